@@ -1,0 +1,93 @@
+#pragma once
+// Components and behaviours. A component is owned by its scene object; a behaviour is a
+// component with a creation step, a per-frame step, trigger-contact and lifecycle handlers.
+
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/task.h"
+
+namespace engine {
+
+class Collider2D;
+class Engine;
+class Log;
+class Random;
+class Scene;
+class SceneObject;
+struct Template;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& Object() const { return *owner_; }
+    Scene& GetScene() const;
+    Engine& GetEngine() const;
+    // True once RemoveComponent or the removal of its object has been asked for.
+    bool IsRemoved() const;
+
+protected:
+    // Runs right after the component has been attached to its object.
+    virtual void OnAttach() {}
+
+private:
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+    bool removed_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    // Creation step: once, at the start of the first frame in which the object is active.
+    virtual void Start() {}
+    // Per-frame step: every frame after the creation step while the object is active.
+    virtual void Update() {}
+    // A collider of this object started to overlap `other`, at least one of them a trigger.
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+
+    bool Started() const { return started_; }
+    bool enabled = true;
+
+protected:
+    // Conveniences for game code; all act on this behaviour's scene.
+    SceneObject* Find(std::string_view name) const;
+    template <class T>
+    T* FindComponent(std::string_view objectName) const;
+    SceneObject& Spawn(const Template& recipe, Vec3 worldPosition) const;
+    void Destroy(SceneObject& object) const;
+    void StartSequence(std::string name, Task task);
+    void StopSequence(std::string_view name);
+    bool IsSequenceRunning(std::string_view name) const;
+    void LoadScene(std::string_view name) const;
+    Random& Rand() const;
+    Log& Logger() const;
+    // Always 1/60 s: the simulation advances by whole frames.
+    float DeltaTime() const;
+
+private:
+    friend class Scene;
+    bool started_ = false;
+};
+
+}  // namespace engine
+
+#include "platform/scene_object.h"
+
+namespace engine {
+
+template <class T>
+T* Behaviour::FindComponent(std::string_view objectName) const {
+    SceneObject* o = Find(objectName);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

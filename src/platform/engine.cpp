@@ -1,0 +1,247 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <exception>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+
+namespace engine {
+namespace {
+
+// The sound record is read by the automation protocol; without a reader it must not grow.
+constexpr size_t kMaxRecordedSounds = 1024;
+
+void InvokeGuarded(Engine& engine, const Handler& handler) {
+    try {
+        handler.Invoke();
+    } catch (const std::exception& e) {
+        engine.GetLog().Write("tap handler " + handler.Name() + " failed: " + e.what());
+    } catch (...) {
+        engine.GetLog().Write("tap handler " + handler.Name() + " failed");
+    }
+}
+
+// Sorting order of the sprite that shows a hit area: its own object's, else the nearest
+// parent's.
+int SortingOrderOf(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->Parent()) {
+        if (auto* r = p->GetComponent<SpriteRenderer>()) return r->sortingOrder;
+    }
+    return 0;
+}
+
+// Depth-first over active objects, with whether the object lies under a canvas.
+template <class F>
+void VisitActive(SceneObject& o, bool underCanvas, F& f) {
+    if (!o.ActiveSelf() || o.IsPendingRemoval()) return;
+    underCanvas = underCanvas || o.GetComponent<Canvas>() != nullptr;
+    f(o, underCanvas);
+    for (size_t i = 0; i < o.ChildCount(); ++i) VisitActive(o.Child(i), underCanvas, f);
+}
+
+bool IsSafeWebAddress(std::string_view url) {
+    std::string lower;
+    for (char c : url.substr(0, 8)) lower.push_back(static_cast<char>(std::tolower(c)));
+    size_t rest;
+    if (lower.rfind("https://", 0) == 0) {
+        rest = 8;
+    } else if (lower.rfind("http://", 0) == 0) {
+        rest = 7;
+    } else {
+        return false;
+    }
+    if (url.size() <= rest || url[rest] == '/') return false;  // no host
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Engine::Engine(const EngineServices& services) : services_(services) {}
+
+Engine::~Engine() {
+    // The scene's behaviours unsubscribe from this engine as they go.
+    scene_.reset();
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+std::unique_ptr<Scene> Engine::Build(std::string_view name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) return nullptr;
+    auto scene = std::make_unique<Scene>(*this, std::string(name));
+    it->second(*scene);
+    return scene;
+}
+
+bool Engine::StartWith(std::string_view name) {
+    auto scene = Build(name);
+    if (!scene) {
+        GetLog().Write("unknown scene \"" + std::string(name) + "\"");
+        return false;
+    }
+    scene_ = std::move(scene);
+    return true;
+}
+
+void Engine::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        GetLog().Write("unknown scene \"" + std::string(name) + "\"");
+        return;
+    }
+    if (!pendingLoad_) pendingLoad_ = std::string(name);
+}
+
+void Engine::RunFrame() {
+    ++frameCount_;
+    time_ = static_cast<double>(frameCount_ - 1) / 60.0;
+    if (!scene_) return;
+    scene_->RunCreationSteps();
+    DeliverInput();
+    scene_->RunUpdates();
+    scene_->RunPhysics(kFrameTime);
+    scene_->RunTweens(kFrameTime);
+    scene_->RunSequences();
+    scene_->CarryOutRemovals();
+    if (pendingLoad_) CarryOutLoad();
+}
+
+void Engine::DeliverInput() {
+    input_.BeginFrame();
+    for (const PointerEvent& e : input_.TakeQueued()) {
+        input_.Track(e);
+        if (pendingLoad_) continue;  // a scene change was asked for: no more taps this frame
+        if (e.kind == PointerEvent::Kind::Press) Press(e);
+        if (e.kind == PointerEvent::Kind::Release) Release(e);
+    }
+}
+
+void Engine::Press(const PointerEvent& e) {
+    UIElement* topUi = nullptr;
+    Collider2D* topHit = nullptr;
+    int topOrder = INT_MIN;
+    auto visit = [&](SceneObject& o, bool underCanvas) {
+        for (const auto& c : o.Components()) {
+            if (c->IsRemoved()) continue;
+            if (underCanvas) {
+                auto* ui = dynamic_cast<UIElement*>(c.get());
+                if (ui && ui->blocksPointer && ui->Contains(e.world)) topUi = ui;  // later = on top
+            } else if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
+                if (!col->tapHandler.IsBound() || !col->enabled || !col->OverlapPoint(e.world)) {
+                    continue;
+                }
+                const int order = SortingOrderOf(o);
+                if (order >= topOrder) {
+                    topOrder = order;
+                    topHit = col;
+                }
+            }
+        }
+    };
+    for (size_t i = 0; i < scene_->RootCount(); ++i) VisitActive(scene_->Root(i), false, visit);
+
+    if (topUi) {
+        if (auto* button = dynamic_cast<UIButton*>(topUi)) {
+            pressedButtons_[e.pointerId] = button->Object().Id();
+        }
+        return;  // the UI took the pointer
+    }
+    if (topHit) InvokeGuarded(*this, topHit->tapHandler);
+}
+
+void Engine::Release(const PointerEvent& e) {
+    auto it = pressedButtons_.find(e.pointerId);
+    if (it == pressedButtons_.end()) return;
+    SceneObject* o = it->second.Get();
+    pressedButtons_.erase(it);
+    if (!o || !o->ActiveInHierarchy() || o->IsPendingRemoval()) return;
+    auto* button = o->GetComponent<UIButton>();
+    if (button && button->interactable && button->Contains(e.world)) {
+        InvokeGuarded(*this, button->onTap);
+    }
+}
+
+void Engine::CarryOutLoad() {
+    const std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    std::unique_ptr<Scene> next = Build(name);
+    if (!next) return;
+    const auto subscribers = sceneLoaded_;  // handlers may subscribe or unsubscribe
+    for (const auto& s : subscribers) {
+        try {
+            s.handler(*next);
+        } catch (const std::exception& ex) {
+            GetLog().Write(std::string("scene-loaded handler failed: ") + ex.what());
+        }
+    }
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::move(next);
+    pressedButtons_.clear();
+    old.reset();
+}
+
+void Engine::SubscribeSceneLoaded(Behaviour& owner, SceneLoadedHandler handler) {
+    sceneLoaded_.push_back({&owner, std::move(handler)});
+}
+
+void Engine::UnsubscribeAll(const Behaviour& owner) {
+    std::erase_if(sceneLoaded_, [&](const Subscription& s) { return s.owner == &owner; });
+}
+
+void Engine::NotifyPause(bool paused) {
+    if (!scene_) return;
+    const std::vector<Behaviour*> list = scene_->Behaviours();
+    for (Behaviour* b : list) {
+        if (b->Started() && !b->IsRemoved()) b->OnApplicationPause(paused);
+    }
+}
+
+void Engine::NotifyQuit() {
+    if (!scene_) return;
+    const std::vector<Behaviour*> list = scene_->Behaviours();
+    for (Behaviour* b : list) {
+        if (b->Started() && !b->IsRemoved()) b->OnApplicationQuit();
+    }
+}
+
+bool Engine::OpenUrl(std::string_view url) {
+    if (!IsSafeWebAddress(url)) {
+        GetLog().Write("refused to open \"" + std::string(url) + "\": only http and https pages");
+        return false;
+    }
+    if (!services_.services || !services_.services->OpenUrl(std::string(url))) {
+        GetLog().Write("could not open \"" + std::string(url) + "\"");
+        return false;
+    }
+    return true;
+}
+
+void Engine::LoadBanner(const BannerRequest& request) {
+    banner_ = request;
+    if (services_.services) services_.services->LoadBanner(request);
+}
+
+void Engine::PlaySound(int channel, const AudioClip& clip, float volume) {
+    if (sounds_.size() >= kMaxRecordedSounds) sounds_.erase(sounds_.begin());
+    sounds_.push_back({frameCount_, channel, clip.path});
+    if (services_.audio) services_.audio->Play(channel, clip, volume);
+}
+
+std::vector<PlayedSound> Engine::TakePlayedSounds() {
+    std::vector<PlayedSound> out;
+    out.swap(sounds_);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// A scene: the tree of objects of one screen, its templates, and the per-scene machinery
+// (timed sequences, tweens, physics). Everything in it ends with it.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/scene_object.h"
+#include "platform/task.h"
+#include "platform/template.h"
+#include "platform/tween.h"
+
+namespace engine {
+
+class Behaviour;
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return *engine_; }
+    const std::string& Name() const { return name_; }
+
+    // A new object, appended as the last root (or last child of `parent`), at local (0, 0, 0).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Templates are owned by the scene; the reference stays valid as long as it.
+    const Template& AddTemplate(std::string name, std::function<void(SceneObject&)> build);
+    // A copy of `recipe` at `worldPosition`, unrotated, as the last root or child of `parent`
+    // (keeping the world position). Its behaviours get their creation step next frame.
+    SceneObject& Instantiate(const Template& recipe, Vec3 worldPosition,
+                             SceneObject* parent = nullptr);
+    // Removal at the end of the frame, with all children. Asking twice is harmless.
+    void Destroy(SceneObject& object);
+
+    // First active object named `name`, depth-first in scene order.
+    SceneObject* Find(std::string_view name) const;
+    // The same, inactive objects included.
+    SceneObject* FindAny(std::string_view name) const;
+
+    size_t RootCount() const { return roots_.size(); }
+    SceneObject& Root(size_t i) const { return *roots_[i]; }
+    // Visits every object depth-first in scene order (inactive ones too).
+    void ForEachObject(const std::function<void(SceneObject&)>& visit) const;
+
+    SequenceScheduler& Sequences() { return sequences_; }
+    TweenManager& Tweens() { return *tweens_; }
+    PhysicsWorld& Physics() { return *physics_; }
+    bool HasPhysics() const { return physics_ != nullptr; }
+
+    // The frame phases, called by the engine in this order.
+    void RunCreationSteps();
+    void RunUpdates();
+    void RunPhysics(float dt);
+    void RunTweens(float dt);
+    void RunSequences();
+    void CarryOutRemovals();
+
+    // Every live behaviour in scene order (the cached update list). Cost: free unless the
+    // tree changed since the last call.
+    const std::vector<Behaviour*>& Behaviours();
+
+    // Bookkeeping from SceneObject.
+    void NoteStructureChanged() { structureChanged_ = true; }
+    void NoteBehaviourAdded() { ++unstarted_; }
+    void NoteComponentRemoved(SceneObject& owner);
+    std::vector<std::unique_ptr<SceneObject>>& RootList() { return roots_; }
+
+private:
+    void RebuildBehaviourList();
+
+    Engine* engine_;
+    std::string name_;
+    SequenceScheduler sequences_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::deque<Template> templates_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<ObjectId> pendingRemoval_;
+    std::vector<ObjectId> pendingComponentRemoval_;
+    std::vector<Behaviour*> behaviours_;
+    bool structureChanged_ = true;
+    int unstarted_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// UI elements. They live under an object carrying a Canvas and use world units: a UI element's
+// object position is the centre of its rectangle, and `size` is the rectangle at scale 1. The
+// canvas draws after the world, in hierarchy order. Only elements with blocksPointer take the
+// pointer (buttons always do); texts and decorative images let it through.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/handler.h"
+#include "platform/resources.h"
+
+namespace engine {
+
+// Marks the root of a UI tree.
+class Canvas : public Component {};
+
+class UIElement : public Component {
+public:
+    Vec2 size{100, 30};
+    bool blocksPointer = false;
+
+    // The element's rectangle in world units (centre and full size, object scale applied).
+    Vec2 WorldSize() const;
+    bool Contains(Vec2 world) const;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UIText : public UIElement {
+public:
+    UIText() = default;
+    UIText(std::string t, float fontSize_, Color c = {}) : text(std::move(t)), fontSize(fontSize_), color(c) {}
+
+    // Setting the same string again is free: renderers cache the picture by content.
+    void SetText(std::string t) {
+        if (t != text) text = std::move(t);
+    }
+
+    std::string text;
+    float fontSize = 20;  // world units from line to line, roughly the glyph height
+    Color color;
+    TextAlign align = TextAlign::Center;
+    bool outline = false;  // a soft dark-brown outline for text over busy art
+    Color outlineColor{0.353f, 0.227f, 0.102f, 1};
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class UIImage : public UIElement {
+public:
+    UIImage() = default;
+    UIImage(const Sprite* s, Vec2 sz, Color c = {}) : sprite(s), color(c) { size = sz; }
+
+    const Sprite* sprite = nullptr;  // null draws a plain rectangle of `color`
+    Color color;
+    FillMethod fillMethod = FillMethod::None;
+    // 0..1: the part shown from the left (horizontal), bottom (vertical), or clockwise from
+    // the top (radial).
+    float fillAmount = 1;
+};
+
+// A panel is an image that blocks the pointer, so taps do not reach what lies beneath.
+class UIPanel : public UIImage {
+public:
+    UIPanel() { blocksPointer = true; }
+    UIPanel(const Sprite* s, Vec2 sz, Color c = {}) : UIImage(s, sz, c) { blocksPointer = true; }
+};
+
+// Acts on release inside its rectangle when the press began on it. The look (an image, a text
+// child) comes from other components; `interactable` false still blocks the pointer but never
+// acts.
+class UIButton : public UIElement {
+public:
+    UIButton() { blocksPointer = true; }
+    explicit UIButton(Handler h, Vec2 sz) : onTap(std::move(h)) {
+        blocksPointer = true;
+        size = sz;
+    }
+    bool interactable = true;
+    Handler onTap;
+};
+
+// A horizontal bar showing value within [minValue, maxValue].
+class UISlider : public UIElement {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    float value = 0;
+    const Sprite* backSprite = nullptr;
+    const Sprite* fillSprite = nullptr;
+    const Sprite* handleSprite = nullptr;
+    Color backColor{0.9f, 0.85f, 0.75f, 1};
+    Color fillColor{1.0f, 0.7f, 0.4f, 1};
+
+    float Normalized() const {
+        if (maxValue <= minValue) return 0;
+        const float t = (value - minValue) / (maxValue - minValue);
+        return t < 0 ? 0 : (t > 1 ? 1 : t);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "platform/ui.h"
+#include "scenes/scenes.h"
+
+namespace game {
+
+// Placeholder until the screen is built: a canvas with the scene's name.
+void BuildExchangeScene(engine::Scene& scene) {
+    engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    scene.CreateObject("Title", &canvas).AddComponent<engine::UIText>("Exchange", 24);
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "platform/ui.h"
+#include "scenes/scenes.h"
+
+namespace game {
+
+// Placeholder until the screen is built: a canvas with the scene's name.
+void BuildMyRoomScene(engine::Scene& scene) {
+    engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    scene.CreateObject("Title", &canvas).AddComponent<engine::UIText>("MyRoom", 24);
+}
+
+}  // namespace game
+
+namespace game {
+
+std::optional<engine::Vec2> RoomCellCentre(engine::Engine&, int, int) { return std::nullopt; }
+
+}  // namespace game

@@ -1,6 +1,7 @@
 #include "platform/random.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -47,8 +48,12 @@ int SeededRandom::RangeInt(int lo, int hi) {
 }
 
 float SeededRandom::RangeFloat(float lo, float hi) {
-    // Dividing by 2^32 - 1 makes both 0 and 1 reachable, so both ends of the range are.
-    const double u = static_cast<double>(Next()) / 4294967295.0;
+    // Dividing by 2^32 - 1 makes both 0 and 1 reachable, so both ends of the range are; the
+    // extreme draws return the ends themselves, which rounding could otherwise lose.
+    const uint32_t raw = Next();
+    if (raw == 0) return lo;
+    if (raw == UINT32_MAX) return hi;
+    const double u = static_cast<double>(raw) / 4294967295.0;
     const float v = static_cast<float>(lo + (static_cast<double>(hi) - lo) * u);
     if (lo <= hi) return v < lo ? lo : (v > hi ? hi : v);
     return v;
@@ -79,7 +84,8 @@ float ScriptedRandom::RangeFloat(float lo, float hi) {
     const Value v = queue_.front();
     queue_.pop_front();
     assert(!v.isInt && "ScriptedRandom: RangeFloat drawn where an int was queued");
-    assert(v.f >= lo && v.f <= hi && "ScriptedRandom: queued float outside the asked range");
+    assert(((v.f >= lo && v.f <= hi) || (v.f >= hi && v.f <= lo)) &&
+           "ScriptedRandom: queued float outside the asked range");
     return v.f;
 }
 

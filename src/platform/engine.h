@@ -114,6 +114,7 @@ public:
     Resources& GetResources() const { return *services_.resources; }
     AudioDevice* Audio() const { return services_.audio; }
     void SetRandom(Random& random) { services_.random = &random; }
+    void SetStore(KeyValueStore& store) { services_.store = &store; }
 
 private:
     void DeliverInput();

@@ -31,6 +31,11 @@ public:
     Log& GetLog() { return log_; }
     Resources& GetResources() { return *resources_; }
     KeyValueStore& Store() { return *store_; }
+    // Switches to `store` (kept alive by the caller), e.g. a save file opened with this log.
+    void UseStore(KeyValueStore& store) {
+        store_ = &store;
+        engine_->SetStore(store);
+    }
     Scene& CurrentScene() { return *engine_->CurrentScene(); }
 
     // Runs `frames` frames.

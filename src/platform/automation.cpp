@@ -1,0 +1,267 @@
+#include "platform/automation.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kMaxStep = 10'000'000;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::optional<float> ParseFloat(const std::string& s) {
+    float v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> ParseInt(const std::string& s) {
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+Json Error(const std::string& message) {
+    return {{"ok", false}, {"error", message}};
+}
+
+Json ColorJson(const Color& c) {
+    return Json::array({c.r, c.g, c.b, c.a});
+}
+
+Json HandlerJson(const Handler& h) {
+    return h.IsBound() ? Json(h.Name()) : Json(nullptr);
+}
+
+// Depth-first over active objects, telling whether each lies under a canvas.
+template <class F>
+void VisitActive(SceneObject& o, bool underCanvas, F& f) {
+    if (!o.ActiveSelf() || o.IsPendingRemoval())
+        return;
+    underCanvas = underCanvas || o.GetComponent<Canvas>() != nullptr;
+    f(o, underCanvas);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        VisitActive(o.Child(i), underCanvas, f);
+}
+
+bool InView(Vec3 centre, Vec2 size) {
+    const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    return centre.x + hw >= -View::kWorldWidth / 2 && centre.x - hw <= View::kWorldWidth / 2 &&
+           centre.y + hh >= -View::kWorldHeight / 2 && centre.y - hh <= View::kWorldHeight / 2;
+}
+
+}  // namespace
+
+int Automation::Run(std::istream& in, std::ostream& out) {
+    bool quit = false;
+    for (std::string line; !quit && std::getline(in, line);) {
+        if (Words(line).empty())
+            continue;
+        out << Execute(line, quit) << '\n' << std::flush;
+    }
+    if (!quit)
+        engine_.NotifyQuit();  // end of input acts as quit
+    return 0;
+}
+
+void Automation::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        engine_.RunFrame();
+        if (hooks_.afterFrame)
+            hooks_.afterFrame();
+    }
+}
+
+Json Automation::FrameReply() {
+    Scene* scene = engine_.CurrentScene();
+    return {{"ok", true},
+            {"frame", engine_.FrameCount()},
+            {"scene", scene ? Json(scene->Name()) : Json(nullptr)}};
+}
+
+std::string Automation::Execute(const std::string& line, bool& quit) {
+    const std::vector<std::string> w = Words(line);
+    if (w.empty())
+        return Error("empty command").dump();
+    const std::string& cmd = w[0];
+    auto point = [&]() -> std::optional<Vec2> {
+        if (w.size() != 3)
+            return std::nullopt;
+        const auto x = ParseFloat(w[1]), y = ParseFloat(w[2]);
+        if (!x || !y)
+            return std::nullopt;
+        return Vec2{*x, *y};
+    };
+    Input& input = engine_.GetInput();
+
+    if (cmd == "step") {
+        const auto n = w.size() == 2 ? ParseInt(w[1]) : std::nullopt;
+        if (!n || *n < 0 || *n > kMaxStep)
+            return Error("usage: step N (0 to 10000000)").dump();
+        RunFrames(*n);
+        return FrameReply().dump();
+    }
+    if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
+        const auto p = point();
+        if (!p)
+            return Error("usage: " + cmd + " X Y").dump();
+        if (cmd == "tap") {
+            input.Queue({PointerEvent::Kind::Press, 0, *p});
+            RunFrames(1);
+            input.Queue({PointerEvent::Kind::Release, 0, *p});
+            RunFrames(1);
+        } else {
+            const auto kind = cmd == "press"  ? PointerEvent::Kind::Press
+                              : cmd == "move" ? PointerEvent::Kind::Move
+                                              : PointerEvent::Kind::Release;
+            input.Queue({kind, 0, *p});
+            RunFrames(1);
+        }
+        return FrameReply().dump();
+    }
+    if (cmd == "ui" && w.size() == 1)
+        return Json{{"ok", true}, {"ui", ListUi()}}.dump();
+    if (cmd == "objects" && w.size() == 1) {
+        return Json{{"ok", true}, {"objects", ListObjects()}}.dump();
+    }
+    if (cmd == "state" && w.size() == 1) {
+        Json state = hooks_.state ? hooks_.state(engine_) : Json(nullptr);
+        return Json{{"ok", true}, {"state", state}}.dump();
+    }
+    if (cmd == "cell") {
+        const auto x = w.size() == 3 ? ParseInt(w[1]) : std::nullopt;
+        const auto y = w.size() == 3 ? ParseInt(w[2]) : std::nullopt;
+        if (!x || !y)
+            return Error("usage: cell X Y (whole numbers)").dump();
+        const auto c = hooks_.cell ? hooks_.cell(engine_, *x, *y) : std::nullopt;
+        if (!c)
+            return Error("no room floor in this scene").dump();
+        return Json{{"ok", true}, {"x", c->x}, {"y", c->y}}.dump();
+    }
+    if (cmd == "sounds" && w.size() == 1) {
+        Json list = Json::array();
+        for (const PlayedSound& s : engine_.TakePlayedSounds()) {
+            list.push_back({{"frame", s.frame}, {"channel", s.channel}, {"clip", s.clip}});
+        }
+        return Json{{"ok", true}, {"sounds", list}}.dump();
+    }
+    if (cmd == "log" && w.size() == 1) {
+        return Json{{"ok", true}, {"log", engine_.GetLog().TakeNew()}}.dump();
+    }
+    if (cmd == "quit" && w.size() == 1) {
+        engine_.NotifyQuit();
+        quit = true;
+        return Json{{"ok", true}}.dump();
+    }
+    return Error("unknown command: " + line.substr(0, 80)).dump();
+}
+
+Json Automation::ListUi() {
+    Json list = Json::array();
+    Scene* scene = engine_.CurrentScene();
+    if (!scene)
+        return list;
+    auto visit = [&](SceneObject& o, bool underCanvas) {
+        if (!underCanvas)
+            return;
+        UIElement* primary = nullptr;
+        const char* type = nullptr;
+        if (auto* b = o.GetComponent<UIButton>()) {
+            primary = b, type = "button";
+        } else if (auto* s = o.GetComponent<UISlider>()) {
+            primary = s, type = "slider";
+        } else if (auto* t = o.GetComponent<UIText>()) {
+            primary = t, type = "text";
+        } else if (auto* p = o.GetComponent<UIPanel>()) {
+            primary = p, type = "panel";
+        } else if (auto* i = o.GetComponent<UIImage>()) {
+            primary = i, type = "image";
+        }
+        if (!primary)
+            return;
+        const Vec3 c = o.Position();
+        const Vec2 size = primary->WorldSize();
+        if (!InView(c, size))
+            return;
+        // A button's text is its own or its first child text; its colour is its image's.
+        const UIText* text = o.GetComponent<UIText>();
+        if (!text && type == std::string("button"))
+            text = o.GetComponentInChildren<UIText>();
+        const UIImage* image = o.GetComponent<UIImage>();
+        Color color = image ? image->color : (text ? text->color : Color{});
+        const auto* button = dynamic_cast<UIButton*>(primary);
+        const bool hasText = text && !text->text.empty();
+        const bool visible = color.a > 0 && (image || hasText || button);
+        list.push_back({{"name", o.Name()},
+                        {"type", type},
+                        {"text", text ? Json(text->text) : Json(nullptr)},
+                        {"x", c.x},
+                        {"y", c.y},
+                        {"w", size.x},
+                        {"h", size.y},
+                        {"visible", visible},
+                        {"interactable", button ? button->interactable : false},
+                        {"color", ColorJson(color)},
+                        {"handler", button ? HandlerJson(button->onTap) : Json(nullptr)}});
+    };
+    for (size_t i = 0; i < scene->RootCount(); ++i)
+        VisitActive(scene->Root(i), false, visit);
+    return list;
+}
+
+Json Automation::ListObjects() {
+    Json list = Json::array();
+    Scene* scene = engine_.CurrentScene();
+    if (!scene)
+        return list;
+    auto visit = [&](SceneObject& o, bool underCanvas) {
+        if (underCanvas)
+            return;
+        const Vec3 p = o.Position();
+        const auto* sprite = o.GetComponent<SpriteRenderer>();
+        Json handler = nullptr;
+        for (const auto& c : o.Components()) {
+            auto* col = dynamic_cast<Collider2D*>(c.get());
+            if (col && !col->IsRemoved() && col->enabled && col->tapHandler.IsBound()) {
+                handler = col->tapHandler.Name();
+                break;
+            }
+        }
+        list.push_back(
+            {{"name", o.Name()},
+             {"tag", o.Tag()},
+             {"x", p.x},
+             {"y", p.y},
+             {"rotation", o.Rotation()},
+             {"scale", o.LossyScale().x},
+             {"sprite", sprite && sprite->sprite ? Json(sprite->sprite->path) : Json(nullptr)},
+             {"handler", handler}});
+    };
+    for (size_t i = 0; i < scene->RootCount(); ++i)
+        VisitActive(scene->Root(i), false, visit);
+    return list;
+}
+
+}  // namespace engine

@@ -262,7 +262,7 @@ Attempt TryConnect(const fs::path& file, std::unique_ptr<SqliteConnection>& out,
     Database db(raw);  // a failed open still hands back a handle that must be closed
     if (code != SQLITE_OK)
         return Failed(db.get(), code, "open");
-    sqlite3_busy_timeout(db.get(), SqliteStore::kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), SqliteStore::kOpenBusyTimeoutMs);
 
     // The first read of the file: this is where garbage, a zero-filled or a truncated file shows.
     std::string result;
@@ -369,6 +369,7 @@ Attempt TryConnect(const fs::path& file, std::unique_ptr<SqliteConnection>& out,
             return Failed(db.get(), code, "prepare");
         }
     }
+    sqlite3_busy_timeout(db.get(), SqliteStore::kBusyTimeoutMs);
     connection->db = std::move(db);
     out = std::move(connection);
     return {Verdict::Ok, {}};

@@ -12,9 +12,12 @@
 // is logged once, not on every flush).
 //
 // Cost: Get/Set/HasKey are map look-ups (O(log n), no I/O). Flush and DeleteAll run on the
-// calling (frame) thread and wait for the disk: a few milliseconds on a phone's flash for the
-// room's 400 entries. A flush with nothing changed returns at once without touching the file.
-// Another process holding the file's write lock makes a flush give up after kBusyTimeoutMs.
+// calling (frame) thread and wait for one sync of the disk (bench/store_bench measures it; well
+// under a millisecond for the room's 400 entries on a desktop SSD, more on slow flash). Setting
+// an entry to the value it already holds costs no write. A flush with nothing changed returns at
+// once without touching the file. Another process holding the file's write lock makes a flush
+// give up after kBusyTimeoutMs. Open reads and checks the whole file (about 1 ms for a full
+// save). Keys and values are arbitrary bytes and never become part of any SQL text.
 //
 // Lifetime: the log must outlive the store. Destroying the store drops unflushed changes. Not
 // thread-safe: use one store from one thread.
@@ -45,6 +48,9 @@ class SqliteStore final : public KeyValueStore {
     static constexpr const char* kFileName = "save.sqlite3";
     // Long enough to ride out another copy's commit, short enough not to stall a frame.
     static constexpr int kBusyTimeoutMs = 4;
+    // Opening happens once, at start-up: giving up there would leave the whole run unsaved, so
+    // it waits longer for another copy that is recovering or checkpointing the file.
+    static constexpr int kOpenBusyTimeoutMs = 500;
 
     // Opens (creating the directory and the file as needed) and loads every entry. Never null:
     // on failure the store runs in memory only (see IsOnDisk).

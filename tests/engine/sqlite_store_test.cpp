@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -421,14 +421,14 @@ TEST_P(CorruptFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
         << AllLines(log_);
 
     std::string aside;
-    const std::regex asideName(R"(save\.sqlite3\.corrupt-(\d+))");
+    const std::string prefix = "save.sqlite3.corrupt-";
     for (const auto& name : DirNames(dir_.Path())) {
-        std::smatch match;
-        if (std::regex_match(name, match, asideName)) {
+        const std::string stamp =
+            name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size()) : std::string();
+        if (!stamp.empty() && std::all_of(stamp.begin(), stamp.end(), ::isdigit)) {
             aside = name;
-            const long long stamp = std::stoll(match[1]);
-            EXPECT_GE(stamp, before);
-            EXPECT_LE(stamp, after);
+            EXPECT_GE(std::stoll(stamp), before);
+            EXPECT_LE(std::stoll(stamp), after);
         }
     }
     ASSERT_FALSE(aside.empty()) << "no corrupt-<time> file";
@@ -510,6 +510,32 @@ TEST_F(SqliteStoreTest, ADataDirectoryThatCannotBeMadeKeepsTheGameInMemory) {
     store->DeleteAll();
     EXPECT_FALSE(store->HasKey("level"));
     EXPECT_EQ(log_.Lines().size(), 2u) << AllLines(log_);
+}
+
+TEST_F(SqliteStoreTest, ASaveLockedByAnotherProgramAtStartUpIsLeftAlone) {
+    {
+        auto store = OpenStore();
+        store->SetInt("level", 5);
+        ASSERT_TRUE(store->Flush());
+    }
+    // Locked is not damaged: the save must not be moved aside, nor written over later.
+    {
+        RawDb other(File());
+        other.Exec("PRAGMA journal_mode=DELETE");
+        other.Exec("BEGIN EXCLUSIVE");
+        auto store = OpenStore();
+        EXPECT_FALSE(store->IsOnDisk());
+        EXPECT_EQ(CountLines(log_, "cannot open"), 1) << AllLines(log_);
+        store->SetInt("level", 1);
+        EXPECT_FALSE(store->Flush());
+        other.Exec("ROLLBACK");
+        EXPECT_FALSE(store->Flush());
+    }
+    for (const auto& name : DirNames(dir_.Path()))
+        EXPECT_EQ(name.find("corrupt"), name.npos);
+    Log laterLog;
+    auto later = SqliteStore::Open(dir_.Path(), laterLog);
+    EXPECT_EQ(later->GetInt("level", 0), 5);
 }
 
 TEST_F(SqliteStoreTest, AReadOnlyDirectoryLeavesTheSaveAlone) {

@@ -160,6 +160,23 @@ def stool():
     ]
 
 
+def leaf(base, angle, length, lift, width, col):
+    """A flat, pointed leaf sticking out of the foliage: base point, compass angle (degrees),
+    reach out, rise, half width."""
+    a = math.radians(angle)
+    d = (math.cos(a), math.sin(a))
+    side = (-d[1] * width, d[0] * width)
+    bx, by, bz = base
+    mid = (bx + d[0] * length * 0.5, by + d[1] * length * 0.5, bz + lift * 0.6)
+    tip = (bx + d[0] * length, by + d[1] * length, bz + lift)
+    quad = [base, (mid[0] + side[0], mid[1] + side[1], mid[2]), tip,
+            (mid[0] - side[0], mid[1] - side[1], mid[2])]
+    up = [(x, y, z + 1.2) for x, y, z in quad]
+    faces = [[0, 1, 2, 3], [4, 5, 6, 7], [0, 1, 5, 4], [1, 2, 6, 5], [2, 3, 7, 6], [3, 0, 4, 7]]
+    # Leaves go down first: the round bush covers their stems and only the tips stick out.
+    return Poly(quad + up, faces, col, outline=2, edge=0.6, gradient=False, layer=-1)
+
+
 def plant():
     soil = lambda r: ('<ellipse cx="0" cy="0" rx="{0}" ry="{0}" fill="#7a5436"/>'.format(fmt(r * 0.8))
                       + circ(-2, 2, 0.9, "#a07050"))
@@ -167,6 +184,9 @@ def plant():
     return [
         Cyl(0, 0, 9, 0, 15, "#e69a70", top=dark("#e69a70", 0.2), top_decal=soil,
             bands=((11.5, 3.5, "#f2b48e"),)),
+        leaf((-3, 4, 27), 135, 11, 9, 3.6, "#8fd488"),
+        leaf((4, -4, 26), 315, 11, 8, 3.6, "#80c97c"),
+        leaf((2, 2, 33), 45, 8, 10, 3.2, "#8fd488"),
         Ball(0, 0, 24, 8.5, LEAF),
         Ball(-3, 6, 20.5, 6, leaf2),
         Ball(5, -5, 21, 6.5, LEAF),
@@ -474,12 +494,12 @@ def display():
             decals={"-x": plaque, "+x": back_plate,
                     "-y": lambda w, h: circ(w / 2, h / 2, 1.5, GOLD)}),
         box(-10, 10, -10, 10, 10, 12, "#e46a8c", outline=0),
-        octahedron(0, 0, 18, 4.5, 6, gem("diamond"), outline=1.5, edge=0.6),
-        octahedron(-5, -6, 15.5, 2.6, 3.5, gem("ruby"), outline=1.2, edge=0.5),
-        octahedron(5, -6, 15.5, 2.6, 3.5, gem("emerald"), outline=1.2, edge=0.5),
-        octahedron(-6, 5, 15.5, 2.6, 3.5, gem("sapphire"), outline=1.2, edge=0.5),
-        octahedron(6, 5, 15, 2.2, 3, gem("topaz"), outline=1.2, edge=0.5),
-        octahedron(-7, -1, 14.5, 1.8, 2.4, gem("amethyst"), outline=1.0, edge=0.5),
+        octahedron(0, 0, 19.5, 5.5, 7.5, gem("diamond"), outline=1.5, edge=0.6),
+        octahedron(-5, -6, 16, 3.2, 4.2, gem("ruby"), outline=1.2, edge=0.5),
+        octahedron(5, -6, 16, 3.2, 4.2, gem("emerald"), outline=1.2, edge=0.5),
+        octahedron(-6, 5, 16, 3.2, 4.2, gem("sapphire"), outline=1.2, edge=0.5),
+        octahedron(6, 5, 15.5, 2.8, 3.6, gem("topaz"), outline=1.2, edge=0.5),
+        octahedron(-7.5, 0, 15, 2.4, 3.2, gem("amethyst"), outline=1.0, edge=0.5),
         box(-11, 11, -11, 11, 10, 32, "#d8f0ff", opacity=0.28, layer=1, gradient=False,
             edge=0.8, decals={"-x": glass_shine, "-y": glass_shine}),
         box(-12, 12, -12, 12, 32, 35, GOLD, layer=2),
@@ -534,11 +554,10 @@ def build_piece(key, height, model):
     y0 = min(extent(t)[1] for t in turned.values())
     x1 = max(extent(t)[2] for t in turned.values())
     y1 = max(extent(t)[3] for t in turned.values())
-    if x0 < -w / 2 or x1 > w / 2 or y1 - y0 > h:
-        print(f"{key}: drawing {x1 - x0:.1f} x {y1 - y0:.1f} does not fit {w} x {h}")
     # Centre the drawing vertically: the shop shows the SW sprite as a thumbnail.
-    py = (h - (y1 + y0)) / 2
-    py = round(py, 1)
+    py = round((h - (y1 + y0)) / 2)
+    if x0 < -w / 2 or x1 > w / 2 or py + y0 < 0 or py + y1 > h:
+        raise SystemExit(f"{key}: drawing {x1 - x0:.1f} x {y1 - y0:.1f} does not fit {w} x {h}")
     paths = {}
     for f in FACINGS:
         defs = Defs(f"{key[:2].lower()}{f.lower()}")

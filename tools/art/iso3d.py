@@ -624,6 +624,9 @@ def extent(solids):
 
 
 def svg_doc(w, h, body, defs, pivot=None):
-    pv = f' data-pivot="{fmt(pivot[0])} {fmt(pivot[1])}"' if pivot else ""
+    def frac(v):  # six places: the pivot must land on the exact unit, even 212 units tall
+        t = f"{v:.6f}".rstrip("0").rstrip(".")
+        return t if t not in ("", "-0") else "0"
+    pv = f' data-pivot="{frac(pivot[0])} {frac(pivot[1])}"' if pivot else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{fmt(w)}" height="{fmt(h)}" '
             f'viewBox="0 0 {fmt(w)} {fmt(h)}"{pv}>{defs.svg()}{body}</svg>\n')

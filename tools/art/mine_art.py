@@ -1076,6 +1076,270 @@ def minecarts():
         minecart(lv)
 
 
+# --------------------------------------------------------------------------- panels and rooms
+
+
+def wood_plank(svg, x, y, w, h, pal=WOOD, rx=4, grain=True, nails=(), vertical=False, sw=SW, seed=0):
+    """A wooden board with a soft gradient across it, a few grain strokes and nail heads."""
+    if vertical:
+        g = svg.lin([(0, pal["lt"]), (0.35, pal["hi"]), (1, pal["md"])], 0, 0, 100, 0)
+    else:
+        g = svg.lin([(0, pal["hi"]), (0.4, pal["lt"]), (1, pal["md"])])
+    svg.rect(x, y, w, h, rx=rx, fill=g, stroke=OUT if sw else None, sw=sw)
+    if grain:
+        rnd = random.Random(seed)
+        for _ in range(max(1, int((h if vertical else w) / 70))):
+            if vertical:
+                gx = x + w * rnd.uniform(0.3, 0.7)
+                gy = y + rnd.uniform(0.1, 0.6) * h
+                ln = h * rnd.uniform(0.15, 0.3)
+                svg.path("M%s %s q-2 %s 0 %s" % (f(gx), f(gy), f(ln / 2), f(ln)), fill=None, stroke=pal["dk"],
+                         sw=1.2, opacity=0.45)
+            else:
+                gx = x + rnd.uniform(0.1, 0.6) * w
+                gy = y + h * rnd.uniform(0.35, 0.65)
+                ln = w * rnd.uniform(0.12, 0.25)
+                svg.path("M%s %s q%s -2 %s 0" % (f(gx), f(gy), f(ln / 2), f(ln)), fill=None, stroke=pal["dk"],
+                         sw=1.2, opacity=0.45)
+    for nx, ny in nails:
+        svg.circle(nx, ny, 2.2, fill="#c9b9a0", stroke=OUT, sw=1.3)
+
+
+def glow(svg, cx, cy, r, col="#ffe3a0", strength=0.55):
+    svg.circle(cx, cy, r, fill=svg.rad([(0, "#fff6d6", strength), (0.35, col, strength * 0.55), (1, col, 0)],
+                                       50, 50, 50), stroke=None)
+
+
+def hanging_lantern(svg, x, y, chain=16):
+    for i in range(int(chain / 5)):
+        svg.ellipse(x, y + 2.5 + i * 5, 1.8, 2.8, fill=None, stroke=OUT, sw=1.4)
+    y += chain
+    svg.path("M%s %s Q%s %s %s %s" % (f(x - 7), f(y + 7), f(x), f(y - 5), f(x + 7), f(y + 7)), fill=None,
+             stroke=OUT, sw=2.4)
+    svg.rect(x - 11, y + 5, 22, 6, rx=3, fill=IRON["lt"])
+    svg.rect(x - 9, y + 11, 18, 22, rx=6, fill=svg.rad([(0, "#ffffff"), (0.35, "#fff1a8"), (1, "#ffbe45")], 50, 50, 62))
+    svg.line(x - 3, y + 12, x - 3, y + 32, stroke=IRON["dk"], sw=1.4, opacity=0.7)
+    svg.line(x + 3, y + 12, x + 3, y + 32, stroke=IRON["dk"], sw=1.4, opacity=0.7)
+    svg.ellipse(x, y + 22, 3, 5, fill="#fff8e0", stroke=None)
+    svg.rect(x - 11, y + 32, 22, 6, rx=3, fill=IRON["lt"])
+
+
+def minigame_back():
+    s = Svg(360, 420)
+    # the frame: broad boards all round, mitred at the corners
+    s.rect(2, 2, 356, 416, rx=30, fill=s.lin([(0, WOOD["hi"]), (0.3, WOOD["lt"]), (1, WOOD["md"])]))
+    # the cave seen through it
+    s.rect(24, 24, 312, 372, rx=18, fill=s.rad([(0, "#5a4038"), (0.55, "#3a2926"), (1, "#22171a")], 50, 58, 62),
+           stroke=OUT, sw=SW)
+    for pts_, op in [
+        ([(26, 120), (48, 96), (56, 150), (44, 220), (58, 300), (30, 340)], 0.55),
+        ([(334, 90), (306, 130), (318, 200), (300, 262), (322, 330), (334, 350)], 0.55),
+        ([(60, 394), (90, 360), (150, 372), (210, 362), (270, 372), (300, 394)], 0.6),
+    ]:
+        s.path(smooth_d(pts_, close=False, t=0.9) + " Z", fill="#2a1c1a", stroke=None, opacity=op)
+    # stalactites along the top of the window
+    top = "M42 26 L318 26 L318 34 Q306 34 300 48 Q294 34 276 36 Q266 60 254 38 Q240 34 226 40 Q216 52 206 38 " \
+          "Q190 32 176 40 Q166 64 154 40 Q140 34 126 40 Q118 50 108 38 Q92 32 80 40 Q70 58 62 38 Q52 34 42 34 Z"
+    s.path(top, fill="#2e201d", stroke=None, opacity=0.9)
+    for x, y, kind, sz in [(52, 262, "Amethyst", 12), (312, 182, "Emerald", 10), (290, 360, "Sapphire", 9),
+                           (70, 360, "Topaz", 8)]:
+        s.open_g(opacity=0.7)
+        draw_gem(s, kind, x, y, sz, 10, outline=1.6, glint=False)
+        s.close_g()
+        s.path(star4_d(x + sz * 0.4, y - sz * 0.5, sz * 0.45, 0.2), fill="#ffffff", stroke=None, opacity=0.8)
+    # inner shadow under the frame's lip
+    s.rect(27, 27, 306, 366, rx=16, fill=None, stroke="#120a0a", sw=6, opacity=0.35)
+    s.rect(24, 24, 312, 372, rx=18, fill=None, stroke=OUT, sw=SW)
+    # board joints at the corners and a bevel light along the top boards
+    for x1, y1, x2, y2 in [(8, 8, 26, 26), (352, 8, 334, 26), (8, 412, 26, 394), (352, 412, 334, 394)]:
+        s.line(x1, y1, x2, y2, stroke=WOOD["dp"], sw=2, opacity=0.7)
+    s.path("M34 8.5 L326 8.5", fill=None, stroke="#ffffff", sw=2, opacity=0.5)
+    s.path("M8.5 36 L8.5 384", fill=None, stroke="#ffffff", sw=2, opacity=0.35)
+    for x1, y1, x2, y2 in [(80, 13, 140, 13), (210, 411, 270, 411), (13, 170, 13, 230), (347, 260, 347, 310)]:
+        s.path("M%s %s Q%s %s %s %s" % (f(x1), f(y1), f((x1 + x2) / 2 + 1), f((y1 + y2) / 2 + 1), f(x2), f(y2)),
+               fill=None, stroke=WOOD["dk"], sw=1.3, opacity=0.5)
+    for x, y in [(13, 13), (347, 13), (13, 407), (347, 407), (180, 13), (180, 407), (13, 210), (347, 210)]:
+        s.circle(x, y, 3, fill="#cdbda3", stroke=OUT, sw=1.5)
+        s.circle(x - 0.8, y - 0.8, 1, fill="#ffffff", stroke=None, opacity=0.7)
+    s.rect(2, 2, 356, 416, rx=30, fill=None)
+    save(s, "Sprites/Mine/MinigameBack")
+
+
+def bg_mine():
+    s = Svg(360, 640)
+    s.rect(0, 0, 360, 640, fill=s.lin([(0, "#4a3020"), (0.45, "#6a4730"), (1, "#5b3c27")]), stroke=None)
+    # a warm, lit chamber in the middle
+    s.ellipse(180, 330, 250, 300, fill=s.rad([(0, "#c29467", 0.95), (0.45, "#a4764f", 0.7), (1, "#7a5436", 0)],
+                                             50, 48, 50), stroke=None)
+    # back wall slabs: soft and low in contrast, so texts and the rock read over them
+    rnd = random.Random(5)
+    for cx, cy, rx, ry in [(110, 170, 60, 34), (240, 150, 70, 30), (180, 240, 56, 30), (92, 300, 48, 36),
+                           (270, 290, 56, 40), (150, 360, 62, 30), (250, 400, 50, 28), (96, 420, 44, 26),
+                           (190, 440, 60, 24)]:
+        pts_ = polar_blob(cx, cy, rx, ry, [rnd.uniform(0.9, 1.08) for _ in range(8)], rnd.uniform(0, 1))
+        s.path(smooth_d(pts_, t=0.8), fill="#d0a47a", stroke=OUT, sw=2, opacity=0.22)
+        s.path("M%s %s q%s %s %s 0" % (f(cx - rx * 0.55), f(cy - ry * 0.45), f(rx * 0.5), f(-ry * 0.3), f(rx)),
+               fill=None, stroke="#f2d2a6", sw=2.4, opacity=0.28)
+    # ceiling with rounded stalactites
+    ceil = ("M0 0 L360 0 L360 96 Q344 100 336 122 Q326 98 306 94 Q296 112 288 132 Q280 100 262 92 Q246 96 240 116 "
+            "Q232 96 214 90 Q198 92 192 110 Q184 90 168 88 Q150 90 144 118 Q136 92 118 92 Q102 96 96 112 "
+            "Q88 94 72 96 Q62 100 56 128 Q48 100 30 98 Q14 100 0 106 Z")
+    s.path(ceil, fill=s.lin([(0, "#3a2518"), (0.7, "#5a3b27"), (1, "#6e4a31")]))
+    for x, y in [(64, 112), (150, 104), (294, 116)]:
+        s.path("M%s %s q3 6 0 12" % (f(x - 5), f(y - 8)), fill=None, stroke="#a27650", sw=2, opacity=0.5)
+    # side walls in front
+    left = ("M0 90 Q30 100 44 140 Q56 180 38 214 Q24 246 48 290 Q64 330 40 372 Q22 410 46 452 Q58 478 40 520 "
+            "L0 540 Z")
+    right = ("M360 96 Q330 110 318 150 Q306 196 326 232 Q340 262 314 306 Q298 346 322 388 Q338 420 312 462 "
+             "Q302 488 322 520 L360 540 Z")
+    for d, x0, x1 in [(left, 0, 100), (right, 100, 0)]:
+        s.path(d, fill=s.lin([(0, "#4e3322"), (1, "#73503a")], x0, 0, x1, 0))
+    for line in ([(8, 160), (26, 176), (30, 200)], [(10, 320), (30, 336)], [(12, 440), (28, 460), (26, 480)],
+                 [(352, 200), (334, 212)], [(350, 330), (330, 350), (332, 370)], [(352, 450), (336, 470)]):
+        s.path(smooth_d(line, close=False), fill=None, stroke="#3a2416", sw=2.2, opacity=0.6)
+    # floor
+    floor = "M0 486 Q60 470 120 474 Q180 478 240 472 Q300 468 360 480 L360 640 L0 640 Z"
+    s.path(floor, fill=s.lin([(0, "#a77b52"), (0.25, "#8e6642"), (1, "#6a4a30")]))
+    s.path("M20 486 Q80 474 140 478 Q200 482 250 476", fill=None, stroke="#d9ad7e", sw=2.4, opacity=0.5)
+    for x, y, r in [(40, 520, 7), (70, 560, 5), (300, 530, 8), (330, 590, 6), (210, 600, 5), (120, 612, 6),
+                    (260, 498, 4), (96, 496, 4)]:
+        shaded_blob(s, polar_blob(x, y, r * 1.3, r, [1, 1.05, 0.95, 1.03, 0.97, 1.02]), ROCK, t=1, outline=2.2)
+    # timber supports: two posts and a lintel with braces
+    for x in (22, 316):
+        wood_plank(s, x, 96, 22, 404, vertical=True, rx=5, seed=x, nails=[(x + 11, 120), (x + 11, 480)])
+    wood_plank(s, 8, 72, 344, 26, rx=6, seed=3, nails=[(33, 85), (327, 85), (180, 85)])
+    s.path("M8.5 78 L351.5 78", fill=None, stroke="#ffffff", sw=2, opacity=0.45)
+    for pts_ in ([(44, 98), (86, 98), (44, 140)], [(316, 98), (274, 98), (316, 140)]):
+        s.poly(pts_, fill=s.lin([(0, WOOD["hi"]), (1, WOOD["md"])]))
+    # embedded gems catching the light
+    for x, y, kind, sz, rot in [(14, 236, "Amethyst", 16, -15), (346, 372, "Emerald", 14, 12),
+                                (112, 196, "Topaz", 11, 8), (258, 250, "Sapphire", 10, -6), (60, 452, "Ruby", 12, 10),
+                                (300, 180, "Amethyst", 9, 20)]:
+        s.ellipse(x + 1, y + 2, sz * 0.58, sz * 0.5, fill="#3a2416", stroke=None, opacity=0.5)
+        draw_gem(s, kind, x, y, sz, rot, outline=min(2.4, sz * 0.17), glint=False)
+        s.path(star4_d(x + sz * 0.45, y - sz * 0.55, sz * 0.5, 0.18), fill="#ffffff", stroke=None, opacity=0.9)
+    # lanterns and their glow
+    glow(s, 296, 146, 110, strength=0.5)
+    glow(s, 66, 272, 80, strength=0.42)
+    hanging_lantern(s, 296, 98, chain=16)
+    # a wall lamp on the left post
+    s.rect(44, 258, 14, 6, rx=3, fill=IRON["md"], sw=2.2)
+    s.rect(54, 258, 5, 16, rx=2, fill=IRON["md"], sw=2)
+    hanging_lantern(s, 66, 262, chain=0)
+    # a soft darkening at the edges keeps the eye in the middle
+    s.rect(0, 0, 360, 640, fill=s.rad([(0, "#2a1a10", 0), (0.7, "#2a1a10", 0), (1, "#2a1a10", 0.35)], 50, 50, 72),
+           stroke=None)
+    save(s, "Sprites/Mine/BG_Mine")
+
+
+def bg_level():
+    s = Svg(360, 640)
+    wall = {"hi": "#fbe6c6", "lt": "#f1d3a8", "md": "#e3bd8a", "dk": "#c79a64", "dp": "#9c7244"}
+    wall2 = {"hi": "#f6dcb6", "lt": "#eac79a", "md": "#d9b07c", "dk": "#bd8f5a", "dp": "#936a3e"}
+    # plank wall
+    for i in range(9):
+        x = i * 40
+        wood_plank(s, x, 0, 40, 470, pal=wall if i % 2 == 0 else wall2, rx=0, vertical=True, sw=0, seed=10 + i,
+                   nails=[(x + 20, 84), (x + 20, 420)])
+        s.line(x, 0, x, 470, stroke=wall["dp"], sw=2, opacity=0.55)
+    # the lamp's pool of light on the wall
+    s.ellipse(180, 250, 220, 240, fill=s.rad([(0, "#fff3d6", 0.55), (0.6, "#fff0d0", 0.2), (1, "#fff0d0", 0)],
+                                             50, 40, 50), stroke=None)
+    # ceiling beam, chair rail, wainscot and floor
+    wood_plank(s, -4, 54, 368, 22, rx=0, seed=20)
+    s.path("M0 60 L360 60", fill=None, stroke="#ffffff", sw=2, opacity=0.45)
+    s.rect(-4, -4, 368, 58, fill=s.lin([(0, "#7a5232"), (1, "#9a6c44")]))
+    for i in range(6):
+        wood_plank(s, -4 + i * 62, 440, 62, 66, pal=WOOD, rx=0, seed=30 + i, sw=2.4)
+    wood_plank(s, -4, 428, 368, 16, rx=3, seed=40)
+    s.path("M0 432.5 L360 432.5", fill=None, stroke="#ffffff", sw=1.6, opacity=0.5)
+    s.rect(-4, 504, 368, 140, fill=s.lin([(0, "#b7834f"), (1, "#8a5c34")]))
+    for y in (530, 562, 600):
+        s.line(0, y, 360, y, stroke="#6e4726", sw=2, opacity=0.6)
+    for x, y in [(60, 504), (200, 530), (120, 562), (300, 562), (40, 600), (240, 600)]:
+        s.line(x, y, x, y + (26 if y == 504 else 32 if y == 530 else 38), stroke="#6e4726", sw=2, opacity=0.5)
+    s.path("M0 507 L360 507", fill=None, stroke="#f2c48e", sw=2, opacity=0.5)
+    # hanging lamp
+    s.line(180, 76, 180, 100, stroke=OUT, sw=2.4)
+    glow(s, 180, 128, 120, strength=0.5)
+    s.path("M160 118 Q162 100 180 100 Q198 100 200 118 Z", fill=s.lin([(0, "#9fd0b4"), (1, "#5f9e7e")]))
+    s.ellipse(180, 120, 22, 5, fill="#6fae8e")
+    s.circle(180, 126, 7, fill="#fff6d0", sw=2.4)
+    s.circle(178, 124, 2.4, fill="#ffffff", stroke=None)
+    # blueprint of a minecart, pinned up on the left (lines only)
+    s.rect(22, 104, 104, 76, rx=4, fill=s.lin([(0, "#9fcbe8"), (1, "#74a8d0")]))
+    s.rect(30, 112, 88, 60, rx=2, fill=None, stroke="#e8f5ff", sw=1.2, opacity=0.7)
+    s.path("M44 130 L104 130 L98 152 L50 152 Z", fill=None, stroke="#ffffff", sw=2, opacity=0.9)
+    s.circle(60, 158, 6, fill=None, stroke="#ffffff", sw=2, opacity=0.9)
+    s.circle(88, 158, 6, fill=None, stroke="#ffffff", sw=2, opacity=0.9)
+    s.path("M54 130 L62 120 L72 126 L82 118 L94 130", fill=None, stroke="#ffffff", sw=1.6, opacity=0.8)
+    s.line(36, 166, 112, 166, stroke="#e8f5ff", sw=1, opacity=0.6)
+    for x, y in [(30, 110), (118, 110)]:
+        s.circle(x, y, 3.4, fill="#ff8a8a", sw=1.6)
+    # a wall clock on the right
+    s.circle(292, 136, 30, fill=s.lin([(0, WOOD["lt"]), (1, WOOD["dk"])]))
+    s.circle(292, 136, 23, fill=s.rad([(0, "#ffffff"), (1, "#f3eadc")], 40, 35, 70), sw=2.4)
+    for i in range(12):
+        a = math.radians(i * 30)
+        r0 = 17 if i % 3 else 15
+        s.line(292 + math.cos(a) * r0, 136 + math.sin(a) * r0, 292 + math.cos(a) * 20, 136 + math.sin(a) * 20,
+               stroke=OUT, sw=1.6 if i % 3 else 2.4)
+    s.line(292, 136, 292, 121, stroke=OUT, sw=2.4)
+    s.line(292, 136, 303, 141, stroke=OUT, sw=2.4)
+    s.circle(292, 136, 2.4, fill="#e0685a", stroke=OUT, sw=1.2)
+    # shelf with gem jars on the left
+    for x, kind in [(24, "Amethyst"), (56, "Topaz"), (88, "Emerald")]:
+        s.rect(x - 1, 232, 26, 8, rx=3, fill="#d7c2a6", sw=2.2)
+        s.rect(x, 238, 24, 30, rx=7, fill="#e9f6fb", sw=2.4, opacity=0.95)
+        for gx, gy, gr in [(x + 7, 259, -10), (x + 16, 260, 15), (x + 12, 252, 0)]:
+            draw_gem(s, kind, gx, gy, 10, gr, outline=1.6, glint=False)
+        s.line(x + 5, 244, x + 5, 262, stroke="#ffffff", sw=2, opacity=0.8)
+    wood_plank(s, 12, 268, 110, 10, rx=3, seed=50)
+    for x in (24, 108):
+        s.path("M%s 278 L%s 290 L%s 278 Z" % (f(x - 4), f(x), f(x + 6)), fill=WOOD["dk"], sw=2)
+    # pegboard with tools on the right
+    s.rect(248, 218, 96, 150, rx=8, fill=s.lin([(0, "#d9bf98"), (1, "#c4a57a")]))
+    for yy in range(232, 362, 16):
+        for xx in range(260, 336, 16):
+            s.circle(xx, yy, 1.4, fill="#8d6f4c", stroke=None, opacity=0.6)
+    s.open_g("translate(274 236) rotate(-8) scale(0.62)")
+    ham_pickaxe(s, 0, 120, 0)
+    s.close_g()
+    # shovel
+    s.rect(300, 234, 6, 80, rx=3, fill=s.lin([(0, WOOD["hi"]), (1, WOOD["dk"])], 0, 0, 100, 0), sw=2.4)
+    s.path("M291 312 L315 312 L314 336 Q303 352 292 336 Z", fill=s.lin([(0, STEEL["hi"]), (1, STEEL["dk"])]), sw=2.4)
+    s.rect(296, 228, 14, 8, rx=4, fill=WOOD["md"], sw=2.2)
+    # hammer
+    s.rect(327, 262, 5, 56, rx=2.5, fill=s.lin([(0, WOOD["hi"]), (1, WOOD["dk"])], 0, 0, 100, 0), sw=2.2)
+    s.rect(317, 252, 25, 12, rx=3, fill=s.lin([(0, IRON["hi"]), (1, IRON["dk"])]), sw=2.4)
+    for x, y in [(274, 232), (303, 226), (330, 250)]:
+        s.circle(x, y, 2.2, fill="#8c7a66", stroke=OUT, sw=1.2)
+    # workbench along the bottom: a toolbox at one end, a gear and a lantern at the other
+    wood_plank(s, -6, 476, 372, 18, rx=4, seed=60)
+    s.path("M0 480 L360 480", fill=None, stroke="#ffffff", sw=1.8, opacity=0.45)
+    for x in (14, 330):
+        wood_plank(s, x, 494, 16, 90, vertical=True, rx=3, seed=x)
+    s.rect(20, 446, 56, 30, rx=5, fill=s.lin([(0, "#f08a7a"), (1, "#c95a4c")]))
+    s.rect(36, 438, 24, 10, rx=4, fill=None, stroke=OUT, sw=3)
+    s.rect(44, 456, 8, 6, rx=2, fill="#f8d77a", sw=1.6)
+    s.line(24, 452, 72, 452, stroke="#ffffff", sw=1.6, opacity=0.5)
+    gear = []
+    for i in range(16):
+        a = math.radians(i * 22.5)
+        r = 14 if i % 2 == 0 else 10.5
+        gear.append((300 + math.cos(a) * r, 462 + math.sin(a) * r))
+    s.path(smooth_d(gear, t=0.35), fill=s.lin([(0, IRON["hi"]), (1, IRON["dk"])]))
+    s.circle(300, 462, 4.5, fill="#e9d8bd", sw=2)
+    s.circle(336, 460, 12, fill=s.rad([(0, "#fff6d6", 0.6), (1, "#ffe3a0", 0)], 50, 50, 50), stroke=None)
+    s.rect(330, 448, 12, 26, rx=4, fill="#fff1b0", sw=2.2)
+    s.rect(328, 444, 16, 6, rx=3, fill=IRON["lt"], sw=2)
+    s.rect(328, 470, 16, 6, rx=3, fill=IRON["lt"], sw=2)
+    # edges darkened a little to frame the screen
+    s.rect(0, 0, 360, 640, fill=s.rad([(0, "#3a2412", 0), (0.72, "#3a2412", 0), (1, "#3a2412", 0.3)], 50, 45, 72),
+           stroke=None)
+    save(s, "Sprites/Level/BG_Level")
+
+
 # --------------------------------------------------------------------------- main
 
 
@@ -1097,6 +1361,9 @@ def main():
     cracks()
     hamsters()
     minecarts()
+    minigame_back()
+    bg_mine()
+    bg_level()
     print("wrote %d sprites under %s" % (len(WRITTEN), RES))
 
 

@@ -31,8 +31,8 @@ PAPER_B = "#f6d3d8"
 SKIRT = "#d9a06a"
 BOARD_A = "#e7bd8a"
 BOARD_B = "#dfb27d"
-GOLDEN = "#f2b25c"
-GOLDEN_DARK = "#d98c3a"
+GOLDEN = "#f5b85c"
+GOLDEN_DARK = "#d9913b"
 BELLY = "#fff3dc"
 EAR = "#f7a3b6"
 
@@ -233,10 +233,10 @@ def frame(x, y, w, h, inner):
 
 
 def sunflower(cx, cy, r):
-    petals = "".join(f'<ellipse cx="{fmt(cx + r * math.cos(a))}" cy="{fmt(cy + r * math.sin(a))}" '
-                     f'rx="{fmt(r * 0.55)}" ry="{fmt(r * 0.3)}" fill="#f8cf3c" '
-                     f'transform="rotate({fmt(math.degrees(a))} {fmt(cx + r * math.cos(a))} '
-                     f'{fmt(cy + r * math.sin(a))})"/>'
+    petals = "".join(f'<g transform="translate({fmt(cx + r * math.cos(a))} '
+                     f'{fmt(cy + r * math.sin(a))}) rotate({fmt(math.degrees(a))})">'
+                     f'<ellipse cx="0" cy="0" rx="{fmt(r * 0.55)}" ry="{fmt(r * 0.3)}" '
+                     f'fill="#f8cf3c"/></g>'
                      for a in [i * math.pi / 5 for i in range(10)])
     return (petals + f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r * 0.6)}" fill="#8a5a30"/>')
 
@@ -295,8 +295,8 @@ def walls():
     corner = proj((e, e, 0))
     for name, solid, defs in (("WallLeft", left, d_left), ("WallRight", right, d_right)):
         x0, y0, x1, y1 = extent([solid])
-        w, h = math.ceil(x1 - x0), math.ceil(y1 - y0)
-        off = (-x0, -y0)
+        w, h = math.ceil(x1) - math.floor(x0), math.ceil(y1) - math.floor(y0)
+        off = (-math.floor(x0), -math.floor(y0))  # whole units: the pivot sits on a unit
         body = render([solid], off, defs)
         pivot = ((corner[0] + off[0]) / w, (corner[1] + off[1]) / h)
         write(name, svg_doc(w, h, body, defs, pivot=pivot))
@@ -324,7 +324,7 @@ def eye(cx, cy):
 
 
 def hamster_front(defs, bob=0.0, lift=0, breath=0.0, paws_up=False):
-    fur = defs.radial([(0, "#ffd596"), (0.6, GOLDEN), (1, GOLDEN_DARK)], cx="45%", cy="35%",
+    fur = defs.radial([(0, "#ffdca0"), (0.55, GOLDEN), (1, GOLDEN_DARK)], cx="45%", cy="35%",
                       r="70%")
     y = bob
     out = [ell(28, 52.5, 15, 3.2, "#5a3a1a", False, extra=' opacity="0.18"')]
@@ -351,7 +351,7 @@ def hamster_front(defs, bob=0.0, lift=0, breath=0.0, paws_up=False):
 
 
 def hamster_back(defs, bob=0.0, lift=0):
-    fur = defs.radial([(0, "#ffd596"), (0.6, GOLDEN), (1, GOLDEN_DARK)], cx="50%", cy="30%",
+    fur = defs.radial([(0, "#ffdca0"), (0.55, GOLDEN), (1, GOLDEN_DARK)], cx="50%", cy="30%",
                       r="70%")
     y = bob
     out = [ell(28, 52.5, 15, 3.2, "#5a3a1a", False, extra=' opacity="0.18"')]
@@ -370,7 +370,7 @@ def hamster_back(defs, bob=0.0, lift=0):
 
 def hamster_side(defs, bob=0.0, step=0):
     """Facing right."""
-    fur = defs.radial([(0, "#ffd596"), (0.6, GOLDEN), (1, GOLDEN_DARK)], cx="55%", cy="35%",
+    fur = defs.radial([(0, "#ffdca0"), (0.55, GOLDEN), (1, GOLDEN_DARK)], cx="55%", cy="35%",
                       r="70%")
     y = bob
     out = [ell(27, 52.5, 17, 3.2, "#5a3a1a", False, extra=' opacity="0.18"')]

@@ -426,7 +426,7 @@ def seed_icon():
 
 # --------------------------------------------------------------------------- rock colours
 
-ROCK = {"hi": "#e6dccd", "lt": "#d2c3ae", "md": "#b6a28a", "dk": "#8f7a64", "dp": "#6f5c4a"}
+ROCK = {"hi": "#e4d8c6", "lt": "#cbb9a2", "md": "#ab957c", "dk": "#87715b", "dp": "#66503e"}
 WOOD = {"hi": "#f3cf98", "lt": "#e2ad6d", "md": "#c98c4e", "dk": "#a06a36", "dp": "#7d4f26"}
 STEEL = {"hi": "#f4f7fb", "lt": "#d9e1ea", "md": "#b3bfcc", "dk": "#8794a3", "dp": "#66717f"}
 
@@ -886,7 +886,7 @@ def hamsters():
     hamster("HamsterDig_F03", (54, 63), 98, lean=4,
             swoosh="M72 22 C84 32 88 48 84 66", impact=(78, 80))
     hamster("HamsterIdle_F01", (70, 52.5), 180, breathe=0.0)
-    hamster("HamsterIdle_F02", (70, 52.5), 180, breathe=1.2)
+    hamster("HamsterIdle_F02", (70, 52.5), 180, breathe=1.6)
 
 
 # --------------------------------------------------------------------------- minecarts
@@ -894,6 +894,7 @@ def hamsters():
 GOLD = {"hi": "#fff6c2", "lt": "#ffe07a", "md": "#f4bf3a", "dk": "#cf9322", "dp": "#a4701a"}
 SILVER = {"hi": "#ffffff", "lt": "#eef3f8", "md": "#cbd6e2", "dk": "#9fb0c2", "dp": "#7a8b9e"}
 IRON = {"hi": "#c9d2dc", "lt": "#9eabb9", "md": "#7f8d9c", "dk": "#647181", "dp": "#4e5866"}
+TIMBER = {"hi": "#e9bb84", "lt": "#d49f63", "md": "#b88048", "dk": "#94602f", "dp": "#714722"}
 PLAIN_WOOD = {"hi": "#f6dcb0", "lt": "#e8c08a", "md": "#d5a264", "dk": "#b07d45", "dp": "#8a5d30"}
 
 CART_TOP, CART_BOT = 68, 116
@@ -1169,7 +1170,7 @@ def bg_mine():
     s = Svg(360, 640)
     s.rect(0, 0, 360, 640, fill=s.lin([(0, "#4a3020"), (0.45, "#6a4730"), (1, "#5b3c27")]), stroke=None)
     # a warm, lit chamber in the middle
-    s.ellipse(180, 330, 250, 300, fill=s.rad([(0, "#c29467", 0.95), (0.45, "#a4764f", 0.7), (1, "#7a5436", 0)],
+    s.ellipse(180, 330, 250, 300, fill=s.rad([(0, "#b08560", 0.9), (0.45, "#98704b", 0.65), (1, "#7a5436", 0)],
                                              50, 48, 50), stroke=None)
     # back wall slabs: soft and low in contrast, so texts and the rock read over them
     rnd = random.Random(5)
@@ -1177,7 +1178,7 @@ def bg_mine():
                            (270, 290, 56, 40), (150, 360, 62, 30), (250, 400, 50, 28), (96, 420, 44, 26),
                            (190, 440, 60, 24)]:
         pts_ = polar_blob(cx, cy, rx, ry, [rnd.uniform(0.9, 1.08) for _ in range(8)], rnd.uniform(0, 1))
-        s.path(smooth_d(pts_, t=0.8), fill="#d0a47a", stroke=OUT, sw=2, opacity=0.22)
+        s.path(smooth_d(pts_, t=0.8), fill="#d0a47a", stroke=OUT, sw=2, opacity=0.16)
         s.path("M%s %s q%s %s %s 0" % (f(cx - rx * 0.55), f(cy - ry * 0.45), f(rx * 0.5), f(-ry * 0.3), f(rx)),
                fill=None, stroke="#f2d2a6", sw=2.4, opacity=0.28)
     # ceiling with rounded stalactites
@@ -1201,16 +1202,27 @@ def bg_mine():
     floor = "M0 486 Q60 470 120 474 Q180 478 240 472 Q300 468 360 480 L360 640 L0 640 Z"
     s.path(floor, fill=s.lin([(0, "#a77b52"), (0.25, "#8e6642"), (1, "#6a4a30")]))
     s.path("M20 486 Q80 474 140 478 Q200 482 250 476", fill=None, stroke="#d9ad7e", sw=2.4, opacity=0.5)
-    for x, y, r in [(40, 520, 7), (70, 560, 5), (300, 530, 8), (330, 590, 6), (210, 600, 5), (120, 612, 6),
+    for x, y, r in [(96, 532, 7), (70, 590, 5), (250, 544, 8), (330, 590, 6), (210, 600, 5), (120, 612, 6),
                     (260, 498, 4), (96, 496, 4)]:
         shaded_blob(s, polar_blob(x, y, r * 1.3, r, [1, 1.05, 0.95, 1.03, 0.97, 1.02]), ROCK, t=1, outline=2.2)
+    # lantern light on the wall and floor
+    glow(s, 296, 150, 130, col="#ffd68a", strength=0.75)
+    glow(s, 70, 282, 96, col="#ffd68a", strength=0.6)
+    # crystal clusters growing at the foot of the walls
+    for base, shards, c in [((318, 548), [(-32, 26, 10), (4, 36, 13), (36, 22, 9)], gem_hex("Amethyst")),
+                            ((44, 554), [(-26, 20, 8), (14, 28, 10)], gem_hex("Diamond"))]:
+        glow(s, base[0], base[1] - 16, 42, col=light(c, 0.4), strength=0.55)
+        for ang, ln, wd in shards:
+            crystal_shard(s, (base[0] + ang * 0.2, base[1]), ang, ln, wd, light(c, 0.25))
+        shaded_blob(s, [(base[0] - 20, base[1] + 5), (base[0] - 10, base[1] - 4), (base[0] + 10, base[1] - 4),
+                        (base[0] + 20, base[1] + 5), (base[0], base[1] + 10)], ROCK, t=0.9, outline=2.6)
     # timber supports: two posts and a lintel with braces
     for x in (22, 316):
-        wood_plank(s, x, 96, 22, 404, vertical=True, rx=5, seed=x, nails=[(x + 11, 120), (x + 11, 480)])
-    wood_plank(s, 8, 72, 344, 26, rx=6, seed=3, nails=[(33, 85), (327, 85), (180, 85)])
-    s.path("M8.5 78 L351.5 78", fill=None, stroke="#ffffff", sw=2, opacity=0.45)
+        wood_plank(s, x, 96, 22, 404, pal=TIMBER, vertical=True, rx=5, seed=x, nails=[(x + 11, 120), (x + 11, 480)])
+    wood_plank(s, 8, 72, 344, 26, pal=TIMBER, rx=6, seed=3, nails=[(33, 85), (327, 85), (180, 85)])
+    s.path("M8.5 78 L351.5 78", fill=None, stroke="#ffffff", sw=2, opacity=0.35)
     for pts_ in ([(44, 98), (86, 98), (44, 140)], [(316, 98), (274, 98), (316, 140)]):
-        s.poly(pts_, fill=s.lin([(0, WOOD["hi"]), (1, WOOD["md"])]))
+        s.poly(pts_, fill=s.lin([(0, TIMBER["hi"]), (1, TIMBER["md"])]))
     # embedded gems catching the light
     for x, y, kind, sz, rot in [(14, 236, "Amethyst", 16, -15), (346, 372, "Emerald", 14, 12),
                                 (112, 196, "Topaz", 11, 8), (258, 250, "Sapphire", 10, -6), (60, 452, "Ruby", 12, 10),
@@ -1218,14 +1230,14 @@ def bg_mine():
         s.ellipse(x + 1, y + 2, sz * 0.58, sz * 0.5, fill="#3a2416", stroke=None, opacity=0.5)
         draw_gem(s, kind, x, y, sz, rot, outline=min(2.4, sz * 0.17), glint=False)
         s.path(star4_d(x + sz * 0.45, y - sz * 0.55, sz * 0.5, 0.18), fill="#ffffff", stroke=None, opacity=0.9)
-    # lanterns and their glow
-    glow(s, 296, 146, 110, strength=0.5)
-    glow(s, 66, 272, 80, strength=0.42)
+    # lanterns (their light is laid on the wall before the timbers, so outlines stay crisp)
     hanging_lantern(s, 296, 98, chain=16)
+    glow(s, 296, 134, 34, col="#fff0b8", strength=0.35)
     # a wall lamp on the left post
     s.rect(44, 258, 14, 6, rx=3, fill=IRON["md"], sw=2.2)
     s.rect(54, 258, 5, 16, rx=2, fill=IRON["md"], sw=2)
     hanging_lantern(s, 66, 262, chain=0)
+    glow(s, 66, 284, 28, col="#fff0b8", strength=0.3)
     # a soft darkening at the edges keeps the eye in the middle
     s.rect(0, 0, 360, 640, fill=s.rad([(0, "#2a1a10", 0), (0.7, "#2a1a10", 0), (1, "#2a1a10", 0.35)], 50, 50, 72),
            stroke=None)
@@ -1245,6 +1257,7 @@ def bg_level():
     # the lamp's pool of light on the wall
     s.ellipse(180, 250, 220, 240, fill=s.rad([(0, "#fff3d6", 0.55), (0.6, "#fff0d0", 0.2), (1, "#fff0d0", 0)],
                                              50, 40, 50), stroke=None)
+    glow(s, 180, 128, 150, col="#ffe2a0", strength=0.7)
     # ceiling beam, chair rail, wainscot and floor
     wood_plank(s, -4, 54, 368, 22, rx=0, seed=20)
     s.path("M0 60 L360 60", fill=None, stroke="#ffffff", sw=2, opacity=0.45)
@@ -1261,7 +1274,6 @@ def bg_level():
     s.path("M0 507 L360 507", fill=None, stroke="#f2c48e", sw=2, opacity=0.5)
     # hanging lamp
     s.line(180, 76, 180, 100, stroke=OUT, sw=2.4)
-    glow(s, 180, 128, 120, strength=0.5)
     s.path("M160 118 Q162 100 180 100 Q198 100 200 118 Z", fill=s.lin([(0, "#9fd0b4"), (1, "#5f9e7e")]))
     s.ellipse(180, 120, 22, 5, fill="#6fae8e")
     s.circle(180, 126, 7, fill="#fff6d0", sw=2.4)

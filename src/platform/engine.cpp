@@ -7,6 +7,8 @@
 
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
@@ -60,6 +62,26 @@ bool IsSafeWebAddress(std::string_view url) {
         if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
     }
     return true;
+}
+
+// file:// address of an absolute path, every byte outside the unreserved set percent-encoded, so
+// that spaces or Japanese folder names reach the browser intact.
+std::string FileUrl(const std::filesystem::path& absolute) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : absolute.generic_string()) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
+        if (unreserved || c == '/') {
+            url.push_back(static_cast<char>(c));
+        } else {
+            url.push_back('%');
+            url.push_back(kHex[c >> 4]);
+            url.push_back(kHex[c & 0xf]);
+        }
+    }
+    return url;
 }
 
 }  // namespace
@@ -225,6 +247,29 @@ bool Engine::OpenUrl(std::string_view url) {
         return false;
     }
     return true;
+}
+
+bool Engine::OpenLocalPage(std::string_view resourcePath) {
+    const std::optional<std::filesystem::path> file =
+        services_.resources ? services_.resources->Locate(resourcePath, "") : std::nullopt;
+    if (!file) {
+        GetLog().Write("no page \"" + std::string(resourcePath) + "\" among the game's resources");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::weakly_canonical(*file, ec);
+    if (ec) absolute = std::filesystem::absolute(*file, ec);
+    const std::string url = FileUrl(absolute);
+    if (!services_.services || !services_.services->OpenUrl(url)) {
+        GetLog().Write("could not open \"" + url + "\"");
+        return false;
+    }
+    return true;
+}
+
+const Settings& Engine::GetSettings() const {
+    static const Settings builtIn;
+    return services_.settings ? *services_.settings : builtIn;
 }
 
 void Engine::LoadBanner(const BannerRequest& request) {

@@ -35,9 +35,11 @@ class Log;
 class Random;
 class Resources;
 struct AudioClip;
+struct Settings;
 
 // What the engine runs on. The caller owns all of these and keeps them alive longer than the
-// engine. audio and services may be null (silence; no browser, no banner).
+// engine. audio and services may be null (silence; no browser, no banner); settings may be null
+// (the built-in values).
 struct EngineServices {
     Log* log = nullptr;
     Random* random = nullptr;
@@ -45,6 +47,7 @@ struct EngineServices {
     Resources* resources = nullptr;
     AudioDevice* audio = nullptr;
     PlatformServices* services = nullptr;
+    const Settings* settings = nullptr;
 };
 
 struct PlayedSound {
@@ -98,6 +101,10 @@ public:
     // Opens an http or https address in the system browser; anything else is refused with a
     // log line. Returns whether it was handed on.
     bool OpenUrl(std::string_view url);
+    // Opens a page shipped with the game ("privacy.html") in the system browser, as a file://
+    // address. The path is looked up among the resource roots only, so it can never name a file
+    // outside the game's own. Returns whether it was handed on; failures are logged.
+    bool OpenLocalPage(std::string_view resourcePath);
     void LoadBanner(const BannerRequest& request);
     const std::optional<BannerRequest>& Banner() const { return banner_; }
 
@@ -112,6 +119,7 @@ public:
     Random& GetRandom() const { return *services_.random; }
     KeyValueStore& Store() const { return *services_.store; }
     Resources& GetResources() const { return *services_.resources; }
+    const Settings& GetSettings() const;
     AudioDevice* Audio() const { return services_.audio; }
     void SetRandom(Random& random) { services_.random = &random; }
     void SetStore(KeyValueStore& store) { services_.store = &store; }

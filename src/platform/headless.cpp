@@ -2,7 +2,8 @@
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(const Options& options) : log_(options.echoLog) {
+HeadlessRunner::HeadlessRunner(const Options& options)
+    : log_(options.echoLog), settings_(options.settings) {
     if (options.store) {
         store_ = options.store;
     } else {
@@ -20,6 +21,8 @@ HeadlessRunner::HeadlessRunner(const Options& options) : log_(options.echoLog) {
     services.random = random;
     services.store = store_;
     services.resources = resources_.get();
+    services.services = options.services;
+    services.settings = &settings_;
     engine_ = std::make_unique<Engine>(services);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/memory_store.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/settings.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ public:
         uint64_t seed = 1;
         std::vector<std::filesystem::path> resourceRoots = Resources::DefaultRoots();
         bool echoLog = false;
+        Settings settings;                     // copied; the runner owns its own
+        PlatformServices* services = nullptr;  // null: no browser, no banner drawn
     };
 
     HeadlessRunner() : HeadlessRunner(Options{}) {}
@@ -31,6 +34,8 @@ public:
     Log& GetLog() { return log_; }
     Resources& GetResources() { return *resources_; }
     KeyValueStore& Store() { return *store_; }
+    // The settings the engine reads; a test may change them between frames.
+    Settings& GetSettings() { return settings_; }
     // Switches to `store` (kept alive by the caller), e.g. a save file opened with this log.
     void UseStore(KeyValueStore& store) {
         store_ = &store;
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<MemoryStore> ownStore_;
     std::unique_ptr<SeededRandom> ownRandom_;
     KeyValueStore* store_;
+    Settings settings_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Engine> engine_;
 };

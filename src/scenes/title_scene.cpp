@@ -1,13 +1,50 @@
+#include "navigation/titlte.h"
+#include "platform/engine.h"
+#include "platform/sprite_renderer.h"
 #include "platform/ui.h"
+#include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
 namespace game {
+namespace {
 
-// Placeholder until the screen is built: a canvas with the scene's name.
+constexpr engine::Color Brown{0.353f, 0.227f, 0.102f, 1};
+constexpr engine::Color White{1, 1, 1, 1};
+
+}  // namespace
+
+// The title: the hamster in front of its mine, the game's name on the plaque and the button that
+// goes in. Like the start-up screen it has no state record.
 void BuildTitleScene(engine::Scene& scene) {
-    engine::SceneObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    scene.CreateObject("Title", &canvas).AddComponent<engine::UIText>("Title", 24);
+    engine::Resources& res = scene.GetEngine().GetResources();
+    AddSoundCtrl(scene);
+    AddBackground(scene, "Sprites/Title/BG_Title");
+
+    engine::SceneObject& art = scene.CreateObject("TitleArt");
+    art.SetPosition({0, 20, 0});
+    art.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Title/Title_Art"), 0);
+
+    engine::SceneObject& controller = scene.CreateObject("Titlte");
+    Titlte& title = controller.AddComponent<Titlte>();
+
+    engine::SceneObject& canvas = AddCanvas(scene);
+    engine::SceneObject& logo = scene.CreateObject("Logo", &canvas);
+    logo.SetLocalPosition({0, 235, 0});
+    logo.AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Title/Logo_Back"),
+                                       engine::Vec2{320, 110});
+    auto& name = scene.CreateObject("GameName", &logo)
+                     .AddComponent<engine::UIText>("ハムスターマイン", 36, Brown);
+    name.size = {300, 44};
+
+    engine::SceneObject& button = scene.CreateObject("StartButton", &canvas);
+    button.SetLocalPosition({0, -200, 0});
+    const engine::Vec2 size{200, 60};
+    button.AddComponent<engine::UIImage>(res.LoadSprite("UI/Button_Green"), size);
+    button.AddComponent<engine::UIButton>(HM_HANDLER(&title, Titlte, TapStartButton), size);
+    auto& label =
+        scene.CreateObject("Label", &button).AddComponent<engine::UIText>("はじめる", 26, White);
+    label.size = size;
+    label.outline = true;
 }
 
 }  // namespace game

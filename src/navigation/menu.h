@@ -1,0 +1,58 @@
+#pragma once
+// The menu bar at the bottom of the game scenes. Four buttons switch scenes; a button is dimmed
+// exactly while its tap is refused, and a refused tap only sounds the cancel clip.
+//
+// Refusals: every button while isPaused (a minigame round, an exchange run or a piece in hand in
+// the room holds the screen); the exchange button until the main tutorial reaches step 9; in the
+// room, the shop and selection buttons until the room tutorial has begun. button3 is the
+// exchange button in every bar; in the room's bar button2 and button4 are the shop and the
+// selection list.
+//
+// Lifetime: one per scene, built by the scene (AddMenuBar); nothing carries over to the next.
+
+#include <cstdint>
+
+#include "platform/component.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class GameData;
+class SoundControl;
+
+class Menu : public engine::Behaviour {
+  public:
+    GameData* gameData = nullptr;          // "GameData", found on creation
+    SoundControl* soundControl = nullptr;  // "SoundCtrl", found on creation
+    bool isRoom = false;                   // set by the scene: the room's bar
+    bool isPaused = false;                 // set by the activities that hold the screen
+    // The four buttons, left to right; each carries a UI image, the one that is dimmed.
+    engine::SceneObject* button1 = nullptr;
+    engine::SceneObject* button2 = nullptr;
+    engine::SceneObject* button3 = nullptr;
+    engine::SceneObject* button4 = nullptr;
+
+    static constexpr float DimmedAlpha = 0.3f;
+    static constexpr int32_t ExchangeOpensAt = 9;  // main tutorial step
+
+    void Start() override;
+    void Update() override;
+
+    void TapLevel();
+    void TapMine();
+    void TapMyRoom();
+    void TapFuniture();
+    void TapFunitureSelect();
+    void TapShop();
+
+  private:
+    // Loads `scene` and sounds the tap, or sounds the refusal and does nothing else.
+    void Go(bool refused, const char* scene);
+    bool FurnitureClosed() const;
+    bool ExchangeClosed() const;
+};
+
+}  // namespace game

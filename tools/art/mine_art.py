@@ -235,6 +235,12 @@ class Svg:
         self.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s/>' % (
             f(cx), f(cy), f(rx), f(ry), self._paint(fill, stroke, sw, opacity, extra)))
 
+    def rot_ellipse(self, cx, cy, rx, ry, ang, **kw):
+        """An ellipse turned by `ang` degrees about its centre (the turn sits on a group)."""
+        self.open_g("rotate(%s %s %s)" % (f(ang), f(cx), f(cy)))
+        self.ellipse(cx, cy, rx, ry, **kw)
+        self.close_g()
+
     def rect(self, x, y, w, h, rx=0, fill=None, stroke=OUT, sw=SW, opacity=None, extra=""):
         r = ' rx="%s"' % f(rx) if rx else ""
         self.add('<rect x="%s" y="%s" width="%s" height="%s"%s%s/>' % (
@@ -444,14 +450,12 @@ def shaded_blob(svg, points, pal, t=0.85, light_at=(30, 25), outline=SW, facets=
     # shadow: the same outline shrunk towards the top-left, cut as a crescent
     cx, cy = x0 + w * 0.5, y0 + h * 0.5
     inner = [(cx - w * 0.1 + (x - cx) * 0.86, cy - h * 0.12 + (y - cy) * 0.86) for x, y in points]
-    svg.path(d + " " + smooth_d(inner[::-1], t=t), fill=pal["dp"], stroke=None, opacity=0.32,
-             extra='fill-rule="evenodd"')
+    svg.path(d + " " + smooth_d(inner[::-1], t=t), fill=pal["dp"], stroke=None, opacity=0.32)
     for line in facets:
         svg.path(smooth_d(line, close=False, t=0.9), fill=None, stroke=pal["dp"], sw=max(1.2, outline * 0.55),
                  opacity=0.6)
     hx, hy = x0 + w * 0.3, y0 + h * 0.26
-    svg.ellipse(hx, hy, w * 0.14, h * 0.08, fill="#ffffff", stroke=None, opacity=0.45,
-                extra='transform="rotate(-30 %s %s)"' % (f(hx), f(hy)))
+    svg.rot_ellipse(hx, hy, w * 0.14, h * 0.08, -30, fill="#ffffff", stroke=None, opacity=0.45)
     for kind, gx, gy, gs, gr in glints:
         draw_gem(svg, kind, gx, gy, gs, gr, outline=outline * 0.6, glint=True)
     svg.path(d, fill=None, stroke=OUT, sw=outline)
@@ -614,8 +618,9 @@ def pickel():
 def effects():
     s = Svg(16, 16)
     s.path(star4_d(8, 8, 7.6, 0.17), fill="#ffffff", stroke=None)
-    s.path(star4_d(8, 8, 4.2, 0.3), fill="#ffffff", stroke=None, opacity=0.6,
-           extra='transform="rotate(45 8 8)"')
+    s.open_g("rotate(45 8 8)")
+    s.path(star4_d(8, 8, 4.2, 0.3), fill="#ffffff", stroke=None, opacity=0.6)
+    s.close_g()
     s.circle(8, 8, 2.2, fill="#ffffff", stroke=None)
     save(s, "Sprites/Effects/Spark")
 
@@ -672,8 +677,7 @@ def rock001():
     s.path(smooth_d([(118, 26), (158, 36), (180, 74), (150, 84), (122, 62)], t=0.7), fill="#ffffff",
            stroke=None, opacity=0.1)
     inner = [(100 - 12 + (x - 100) * 0.84, 92 - 14 + (y - 92) * 0.84) for x, y in body]
-    s.path(d + " " + smooth_d(inner[::-1], t=1.0), fill=ROCK["dp"], stroke=None, opacity=0.36,
-           extra='fill-rule="evenodd"')
+    s.path(d + " " + smooth_d(inner[::-1], t=1.0), fill=ROCK["dp"], stroke=None, opacity=0.36)
     s.path(smooth_d([(60, 128), (100, 122), (148, 118), (170, 132), (140, 156), (90, 160), (52, 148)], t=0.8),
            fill=ROCK["dk"], stroke=None, opacity=0.22)
     # soft creases between the planes
@@ -694,8 +698,8 @@ def rock001():
     socket_gem(s, "Emerald", 108, 142, 21, -6, ROCK)
     socket_gem(s, "Sapphire", 136, 52, 17, 0, ROCK)
     socket_gem(s, "Ruby", 44, 132, 15, 10, ROCK)
-    s.ellipse(62, 44, 20, 9, fill="#ffffff", stroke=None, opacity=0.5, extra='transform="rotate(-28 62 44)"')
-    s.ellipse(44, 62, 5, 3, fill="#ffffff", stroke=None, opacity=0.5, extra='transform="rotate(-50 44 62)"')
+    s.rot_ellipse(62, 44, 20, 9, -28, fill="#ffffff", stroke=None, opacity=0.5)
+    s.rot_ellipse(44, 62, 5, 3, -50, fill="#ffffff", stroke=None, opacity=0.5)
     s.path(d, fill=None)
     s.path(star4_d(150, 30, 9, 0.16), fill="#ffffff", stroke=None)
     s.path(star4_d(28, 100, 5, 0.2), fill="#ffffff", stroke=None, opacity=0.9)
@@ -713,8 +717,7 @@ def rock003_minigame():
     # light greys only: the game multiplies this by the rock type's colour
     s.path(d, fill=s.rad([(0, MG["hi"]), (0.4, MG["lt"]), (0.78, MG["md"]), (1, MG["dk"])], 40, 38, 80))
     inner = [(105 - 9 + (x - 105) * 0.88, 105 - 10 + (y - 105) * 0.88) for x, y in body]
-    s.path(d + " " + smooth_d(inner[::-1], t=1.0), fill=MG["dp"], stroke=None, opacity=0.45,
-           extra='fill-rule="evenodd"')
+    s.path(d + " " + smooth_d(inner[::-1], t=1.0), fill=MG["dp"], stroke=None, opacity=0.45)
     # soft planes and creases, kept inside the rim so any tint shows the same relief
     s.path(smooth_d([(40, 92), (58, 52), (100, 34), (118, 62), (88, 94), (56, 112)], t=0.7), fill="#ffffff",
            stroke=None, opacity=0.55)
@@ -731,8 +734,8 @@ def rock003_minigame():
     for x, y, r in [(80, 128, 2.6), (150, 156, 3), (170, 126, 2), (46, 136, 2), (120, 166, 2.4), (106, 110, 1.8),
                     (76, 70, 1.6), (160, 84, 1.8), (40, 108, 1.5)]:
         s.circle(x, y, r, fill=MG["dp"], stroke=None, opacity=0.45)
-    s.ellipse(70, 50, 22, 10, fill="#ffffff", stroke=None, opacity=0.9, extra='transform="rotate(-32 70 50)"')
-    s.ellipse(48, 72, 6, 3.4, fill="#ffffff", stroke=None, opacity=0.9, extra='transform="rotate(-55 48 72)"')
+    s.rot_ellipse(70, 50, 22, 10, -32, fill="#ffffff", stroke=None, opacity=0.9)
+    s.rot_ellipse(48, 72, 6, 3.4, -55, fill="#ffffff", stroke=None, opacity=0.9)
     s.path(d, fill=None)
     save(s, "Sprites/Mine/Rock003_minigame")
 

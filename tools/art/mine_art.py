@@ -110,12 +110,6 @@ def polar_blob(cx, cy, rx, ry, radii, rot=0.0):
     return out
 
 
-def rot_pt(p, ang_deg, c=(0, 0)):
-    a = math.radians(ang_deg)
-    x, y = p[0] - c[0], p[1] - c[1]
-    return (c[0] + x * math.cos(a) - y * math.sin(a), c[1] + x * math.sin(a) + y * math.cos(a))
-
-
 def star4_d(cx, cy, r, waist=0.22, ry=None):
     """A four-point sparkle with curved sides."""
     ry = r if ry is None else ry

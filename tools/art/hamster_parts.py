@@ -7,7 +7,7 @@ pink ears, nose and paws, small dark-brown eyes with a white catch-light.
 
 import math
 
-from pastel_svg import (OUTLINE, PAL, EYE, NOSE, BLUSH, f, smooth_closed, circle_d, rot_pt)
+from pastel_svg import OUTLINE, PAL, EYE, NOSE, BLUSH, f, smooth_closed, smooth_open, rot_pt
 
 PAW = ("#fff0ec", "#ffd3cc", "#eeaaa2")
 
@@ -82,8 +82,7 @@ def _leg(sp, hip, foot, fill, outline_w=3, width=11, foot_len=11, foot_ang=0.0, 
                             f(foot_ang), pad))
 
 
-def side_hamster(sp, legs, dy=0.0, tilt=0.0, squash=1.0, ear_back=0.0, eye="open",
-                 mouth="closed", breath=1.0):
+def side_hamster(sp, legs, dy=0.0, tilt=0.0, squash=1.0, ear_back=0.0, eye="open", breath=1.0):
     """Draw the side-view hamster into a 90 x 90 sprite.
 
     legs: dict with 'front', 'hind', 'front_far', 'hind_far' foot positions (x, y), and
@@ -114,7 +113,7 @@ def side_hamster(sp, legs, dy=0.0, tilt=0.0, squash=1.0, ear_back=0.0, eye="open
     sp.ellipse(t[0], t[1], 4.2, 3.4, fill=fur, stroke=OUTLINE, sw=2.5)
 
     # far ear peeks out behind the head
-    ear_far = xform([(42.5, 23), (42, 12.5), (47, 9), (52, 11.5), (53, 22)], 0, 0, -ear_back,
+    ear_far = xform([(42, 23), (41.5, 14), (46.5, 10.5), (52, 13), (53, 22)], 0, 0, -ear_back,
                     (49, 22))
     sp.path(smooth_closed([tp(p) for p in ear_far], 0.9), fill=far_fill, stroke=OUTLINE)
 
@@ -130,7 +129,6 @@ def side_hamster(sp, legs, dy=0.0, tilt=0.0, squash=1.0, ear_back=0.0, eye="open
     d = segs_d(belly_edge)
     # back along the inside of the belly to where the muzzle starts
     pts_back = [belly_edge[-1][3]] + inner + [belly_edge[0][0]]
-    from pastel_svg import smooth_open
     back = smooth_open(pts_back, 1.0)
     d += " " + back[back.index("C"):] + " Z"
     bl, bb, bd = PAL["belly"]
@@ -145,10 +143,10 @@ def side_hamster(sp, legs, dy=0.0, tilt=0.0, squash=1.0, ear_back=0.0, eye="open
     sp.path(segs_d(segs) + " Z", stroke=OUTLINE)
 
     # near ear, pink inside
-    ear = xform([(52, 23), (51.5, 11), (57, 6.5), (63.5, 10), (64.5, 22.5)], 0, 0, -ear_back,
+    ear = xform([(51.5, 23), (50.5, 13.5), (57, 9), (64, 12.5), (65, 22.5)], 0, 0, -ear_back,
                 (58, 22))
     sp.path(smooth_closed([tp(p) for p in ear], 0.9), fill=fur, stroke=OUTLINE)
-    ear_in = xform([(55, 20), (54.5, 12.5), (57.5, 9.5), (61, 12), (61.5, 20)], 0, 0, -ear_back,
+    ear_in = xform([(54.5, 20.5), (54, 14.5), (57.5, 12), (61.5, 14.5), (62, 20.5)], 0, 0, -ear_back,
                    (58, 22))
     sp.path(smooth_closed([tp(p) for p in ear_in], 0.9), fill=PAL["earpink"][1])
 
@@ -157,32 +155,23 @@ def side_hamster(sp, legs, dy=0.0, tilt=0.0, squash=1.0, ear_back=0.0, eye="open
     sp.ellipse(ch[0], ch[1], 5.5, 3.4, fill=BLUSH, opacity=0.55)
     e = tp((71.5, 35))
     if eye == "open":
-        sp.ellipse(e[0], e[1], 3.4, 3.9, fill=EYE)
-        sp.circle(e[0] + 1.1, e[1] - 1.4, 1.35, fill="#ffffff")
+        sp.ellipse(e[0], e[1], 3.9, 4.5, fill=EYE)
+        sp.circle(e[0] + 1.3, e[1] - 1.6, 1.5, fill="#ffffff")
+        sp.circle(e[0] - 1.2, e[1] + 1.8, 0.7, fill="#ffffff", opacity=0.8)
     elif eye == "happy":
         sp.path("M%s,%s Q%s,%s %s,%s" % tuple(f(v) for v in (e[0] - 3.5, e[1] + 1, e[0],
                                                                e[1] - 4, e[0] + 3.5, e[1] + 1)),
                 stroke=EYE, sw=2.4)
-    elif eye == "shut":
-        sp.path("M%s,%s Q%s,%s %s,%s" % tuple(f(v) for v in (e[0] - 3.5, e[1] - 0.5, e[0],
-                                                               e[1] + 3, e[0] + 3.5, e[1] - 0.5)),
-                stroke=EYE, sw=2.4)
     n = tp((85, 41))
     sp.ellipse(n[0], n[1], 2.6, 2.2, fill=NOSE, stroke=OUTLINE, sw=1.5)
     m0, m1, m2 = tp((83.5, 45)), tp((83.5, 48)), tp((80.5, 49))
-    if mouth == "open":
-        sp.path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % tuple(
-            f(v) for v in (m0[0], m0[1], m1[0] + 1, m1[1] + 2, m2[0], m2[1] + 0.5,
-                           m2[0] + 1, m0[1] + 1, m0[0], m0[1])),
-            fill="#e86f86", stroke=OUTLINE, sw=1.5)
-    else:
-        sp.path("M%s,%s Q%s,%s %s,%s" % tuple(f(v) for v in (m0[0], m0[1], m1[0], m1[1],
-                                                               m2[0], m2[1])),
-                stroke=OUTLINE, sw=1.5)
+    sp.path("M%s,%s Q%s,%s %s,%s" % tuple(f(v) for v in (m0[0], m0[1], m1[0], m1[1],
+                                                           m2[0], m2[1])),
+            stroke=OUTLINE, sw=1.5)
     # whiskers
     w0 = tp((81, 43.5))
     for ang, ln in ((-14, 9.5), (4, 10), (20, 8.5)):
-        a = math.radians(ang - tilt * 0.0)
+        a = math.radians(ang)
         sp.line(w0[0], w0[1], w0[0] + ln * math.cos(a), w0[1] + ln * math.sin(a),
                 stroke=OUTLINE, sw=1.1, opacity=0.55)
     sp.end()
@@ -209,7 +198,7 @@ def run_frame(sp, k):
 def jump_frame(sp):
     side_hamster(sp, dict(front=(70, 73), front_ang=-30, hind=(30, 76), hind_ang=25,
                           front_far=(62, 75), front_far_ang=-15, hind_far=(40, 77), hind_far_ang=15),
-                 dy=-4.0, tilt=-8.0, squash=0.94, ear_back=14, eye="happy", mouth="open")
+                 dy=-4.0, tilt=-8.0, squash=0.94, ear_back=14, eye="happy")
 
 
 def stand_frame(sp, k):

@@ -28,10 +28,10 @@ PAL = {
     "mint": ("#dcf7ef", "#a9e3d2", "#7cc8b3"),
     "peach": ("#ffe6d3", "#ffc7a3", "#f1a57c"),
     "red": ("#ffd0d0", "#f58f8f", "#dd6767"),
-    # The hamster: golden fur, cream belly, pink ears and nose.
-    "fur": ("#ffdca0", "#f5b85c", "#d9913b"),
-    "belly": ("#fffdf5", "#fff4dc", "#f3dfbb"),
-    "earpink": ("#ffd6df", "#f7a9bb", "#e98aa2"),
+    # The hamster, the same character as in the mine: golden fur, cream belly, pink ears.
+    "fur": ("#ffe6ad", "#f6b961", "#d98a3b"),
+    "belly": ("#fffdf5", "#fff5df", "#f3dfbb"),
+    "earpink": ("#fcd0c9", "#f6a8a0", "#e58c84"),
     "white": ("#ffffff", "#f4f2f0", "#dad5d0"),
 }
 EYE = "#4a2810"

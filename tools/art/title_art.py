@@ -43,12 +43,13 @@ def big_gem(sp, x, y, s, col, rot=0.0, sw=3.0):
     sp.end()
 
 
-def seed(sp, x, y, s, rot, fill="#fffdf7", stripe="#7d6a5a", sw=2.5, opacity=None):
+def seed(sp, x, y, s, rot, fill="#fffdf7", stripe="#7d6a5a", sw=2.5, opacity=None,
+         outline=OUTLINE):
     """A sunflower seed, the game's currency; s = 1 is about 12 x 18 units."""
     sp.group("translate(%s %s) rotate(%s) scale(%s)" % (f(x), f(y), f(rot), f(s)),
              opacity=opacity)
     d = "M0,-9 C4,-6 6,-1 5.6,3 C5.2,7 2.5,8.6 0,8.6 C-2.5,8.6 -5.2,7 -5.6,3 C-6,-1 -4,-6 0,-9 Z"
-    sp.path(d, fill=fill, stroke=OUTLINE if sw else None, sw=sw / s if sw else None)
+    sp.path(d, fill=fill, stroke=outline if sw else None, sw=sw / s if sw else None)
     for xx in (-2.4, 0, 2.4):
         sp.line(xx * 0.8, -5.5 + abs(xx), xx, 6.5, stroke=stripe, sw=1.3 / s, opacity=0.6)
     sp.end()
@@ -67,13 +68,14 @@ def bg_startup():
             x = col * 80 + (40 if row % 2 else 0) + rnd.uniform(-8, 8) - 10
             y = row * 58 + rnd.uniform(-6, 6) + 10
             if (row + col) % 2 == 0:
-                seed(sp, x, y, 0.9, rnd.uniform(-50, 50), fill="#ffffff", stripe="#c9a98f",
-                     sw=0, opacity=0.55)
+                seed(sp, x, y, 0.95, rnd.uniform(-50, 50), fill="#fffaf5", stripe="#d8b49c",
+                     sw=1.6, opacity=0.8, outline="#e2b9a6")
             else:
-                k = (row * 5 + col) % 6
-                gem(sp, x, y, 0.75, tuple(_mix(c, "#ffffff", 0.55) for c in GEMS[k]), 0.01)
-    sp.rect(0, 0, 360, 640, fill=sp.rad([(0, "#fffaf4", 0.85), (0.6, "#fffaf4", 0.35),
-                                         (1, "#fffaf4", 0)], 0.5, 0.42, 0.55, name="glow"))
+                k = rnd.randrange(6)
+                gem(sp, x, y, 0.8, tuple(_mix(c, "#ffffff", 0.5) for c in GEMS[k]), 1.6,
+                    outline="#e2b9a6")
+    sp.rect(0, 0, 360, 640, fill=sp.rad([(0, "#fffaf4", 0.8), (0.55, "#fffaf4", 0.3),
+                                         (1, "#fffaf4", 0)], 0.5, 0.42, 0.5, name="glow"))
     return sp
 
 
@@ -94,10 +96,12 @@ def startup_art():
         sp.circle(x, y, 2.6, fill="#ffffff", opacity=0.85)
     # sunflower seeds arranged like a laurel under the face
     for side in (-1, 1):
-        for k, a in enumerate((120, 140, 160)):
-            ang = 90 + side * (a - 90)
-            x, y = polar(c, c, 74, ang)
-            seed(sp, x, y, 0.8, ang + 90 * side + (0 if side > 0 else 180) - 90 * side, sw=2.4)
+        for a in (28, 50, 72):
+            ang = 90 - side * (90 - a)       # measured from the bottom, out to each side
+            x, y = polar(c, c, 76, ang)
+            # lying along the rim and pointing upward, leaning out a little like a laurel
+            rot = ang - 20 if side > 0 else ang + 180 + 20
+            seed(sp, x, y, 0.85, rot, sw=2.4)
     H.front_face(sp, c, c + 6, 1.12)
     big_gem(sp, c, c - 82, 0.6, PGEMS[4])
     sp.path(sparkle_d(c - 66, c - 50, 9, 0.2), fill="#ffffff", stroke="#f2b94a", sw=1.6)
@@ -151,10 +155,14 @@ def bg_title():
         sp.circle(x, y, r, fill="#ffffff", opacity=rnd.uniform(0.5, 0.9))
     for x, y, r in ((48, 70, 7), (300, 200, 6), (120, 170, 4.5), (250, 48, 5)):
         sp.path(sparkle_d(x, y, r, 0.22), fill="#ffffff", opacity=0.95)
-    # a crescent moon
-    moon = "M%s,%s A34,34 0 1 0 %s,%s A27,27 0 1 1 %s,%s Z" % tuple(f(v) for v in (
-        318, 96, 290, 150, 318, 96))
-    sp.circle(300, 118, 46, fill=sp.rad([(0, "#fffbe6", 0.6), (1, "#fffbe6", 0)], name="moonglow"))
+    # a crescent moon: a disc with a smaller disc's bite taken out of its right side
+    mx, my, mr = 306, 206, 24
+    sp.circle(mx, my, mr * 1.9, fill=sp.rad([(0, "#fffbe6", 0.55), (1, "#fffbe6", 0)],
+                                             name="moonglow"))
+    p0 = (mx + mr * 0.35, my - mr * 0.94)
+    p1 = (mx + mr * 0.35, my + mr * 0.94)
+    moon = "M%s,%s A%s,%s 0 1 0 %s,%s A%s,%s 0 0 1 %s,%s Z" % tuple(f(v) for v in (
+        *p0, mr, mr, *p1, mr * 0.82, mr * 0.82, *p0))
     sp.path(moon, fill=sp.lin([(0, "#fffbe6"), (1, "#ffe9a8")], 0, 0, 0.5, 1, name="moon"),
             stroke=OUTLINE, sw=2.5, stroke_opacity=0.5)
 
@@ -173,27 +181,28 @@ def bg_title():
             fill=sp.lin([(0, "#d9bde8"), (1, "#e8c8df")], 0, 0, 0, 1, name="far"),
             stroke=OUTLINE, sw=2, stroke_opacity=0.25)
     # the mine's hill: a big rounded mound of warm stone with a grassy cap
-    hill = [(-30, 640), (-30, 330), (20, 276), (90, 236), (180, 222), (270, 236), (340, 276),
-            (390, 330), (390, 640)]
+    hill = [(-30, 640), (-30, 430), (14, 350), (80, 270), (180, 236), (280, 270), (346, 350),
+            (390, 430), (390, 640)]
     sp.path(smooth_open(hill, 1.0) + " Z",
             fill=sp.lin([(0, "#e7c7c9"), (0.5, "#d9b1b8"), (1, "#c99ea9")], 0, 0, 0.3, 1,
                         name="hill"), stroke=OUTLINE, sw=3, stroke_opacity=0.6)
-    grass = [(-30, 330), (20, 276), (90, 236), (180, 222), (270, 236), (340, 276), (390, 330)]
-    g2 = [(390, 346), (338, 296), (300, 286), (270, 256), (230, 252), (180, 240), (130, 250),
-          (92, 256), (60, 280), (20, 294), (-30, 346)]
+    grass = [(-30, 430), (14, 350), (80, 270), (180, 236), (280, 270), (346, 350), (390, 430)]
+    g2 = [(390, 446), (342, 372), (316, 330), (280, 292), (236, 270), (180, 256), (124, 270),
+          (80, 292), (44, 330), (18, 372), (-30, 446)]
     sp.path(smooth_open(grass, 1.0) + " " + smooth_open(g2, 1.0).replace("M", "L", 1) + " Z",
             fill=sp.lin([(0, "#d7f2c4"), (1, "#a9d99a")], 0, 0, 0, 1, name="grass"),
             stroke=OUTLINE, sw=2.5, stroke_opacity=0.6)
     # stones set in the hill
-    for x, y, rx, ry in ((40, 380, 22, 14), (318, 400, 24, 15), (60, 470, 16, 11),
+    for x, y, rx, ry in ((46, 400, 20, 13), (316, 410, 22, 14), (60, 470, 16, 11),
                          (300, 492, 18, 12), (20, 540, 20, 13), (344, 560, 16, 11),
-                         (100, 330, 14, 9), (262, 322, 15, 10)):
+                         (84, 340, 14, 9), (276, 338, 15, 10)):
         sp.ellipse(x, y, rx, ry, fill="#e9cfd1", stroke=OUTLINE, sw=2, stroke_opacity=0.4)
         sp.ellipse(x - rx * 0.3, y - ry * 0.35, rx * 0.45, ry * 0.3, fill="#ffffff", opacity=0.45)
     # gems glinting in the rock
-    for x, y, k, s in ((70, 420, 0, 0.7), (292, 446, 3, 0.75), (36, 500, 4, 0.6),
-                       (328, 520, 2, 0.65), (120, 360, 1, 0.55), (250, 352, 5, 0.55)):
-        gem(sp, x, y, s, PGEMS[k], 2.2)
+    for x, y, k, s in ((70, 428, 0, 1.0), (292, 450, 3, 1.05), (36, 500, 4, 0.9),
+                       (328, 520, 2, 0.95), (80, 376, 1, 0.8), (282, 372, 5, 0.8)):
+        gem(sp, x, y, s, PGEMS[k], 2.4)
+        sp.path(sparkle_d(x + 9 * s, y - 8 * s, 4.5 * s, 0.22), fill="#ffffff", opacity=0.9)
     # the entrance: a dark arched tunnel in a timber frame
     tunnel = "M108,470 L108,330 Q108,282 180,282 Q252,282 252,330 L252,470 Z"
     sp.path(tunnel, fill=sp.lin([(0, "#6e5a86"), (0.6, "#5a4670"), (1, "#4a3a5e")], 0, 0, 0, 1,
@@ -240,9 +249,11 @@ def bg_title():
     for x in (cx - 22, cx + 22):
         sp.circle(x, cy + 30, 9, fill=sp.shade("grey", "wheelc"), stroke=OUTLINE)
         sp.circle(x, cy + 30, 3, fill=OUTLINE, opacity=0.6)
-    for x, y, k in ((cx - 24, cy - 8, 4), (cx - 6, cy - 14, 0), (cx + 12, cy - 10, 2),
-                    (cx + 28, cy - 6, 3), (cx + 2, cy - 4, 1)):
-        big_gem(sp, x, y, 0.45, PGEMS[k], sw=2.5)
+    sp.path(smooth_open([(cx - 40, cy - 6), (cx - 26, cy - 20), (cx, cy - 26), (cx + 26, cy - 20),
+                         (cx + 40, cy - 6)], 1.0) + " Z", fill="#d8c6e0", stroke=OUTLINE, sw=2.5)
+    for x, y, k in ((cx - 24, cy - 16, 4), (cx - 4, cy - 24, 0), (cx + 16, cy - 20, 2),
+                    (cx + 30, cy - 12, 3), (cx + 4, cy - 12, 1)):
+        big_gem(sp, x, y, 0.42, PGEMS[k], sw=2.5)
     cart = [(cx - 46, cy - 6), (cx + 46, cy - 6), (cx + 38, cy + 28), (cx - 38, cy + 28)]
     sp.path(rounded_poly_d(cart, 5), fill=sp.shade("blue", "cart"), stroke=OUTLINE)
     sp.path(rrect_d(cx - 48, cy - 10, 96, 10, 5), fill=sp.shade("blue", "lip"), stroke=OUTLINE)
@@ -269,8 +280,22 @@ def title_art():
                  (206, 232, 0.85, 2, -10), (250, 252, 0.8, 4, 15)]
     for x, y, s, k, r in back_gems:
         big_gem(sp, x, y, s, PGEMS[k], r)
-    # the hamster: body, belly, feet
     fur_lt, fur, fur_dk = PAL["fur"]
+    # the pickaxe leans on the hamster's shoulder, behind it; only the raised part shows
+    hx, hy = 250, 84                       # where the iron head sits on the handle
+    ang = math.degrees(math.atan2(hy - 214, hx - 190))   # handle direction, up and to the right
+    sp.group("translate(%s %s) rotate(%s)" % (f(hx), f(hy), f(ang + 90)))
+    sp.path(rrect_d(-7, 0, 14, 150, 7), fill=sp.lin([(0, PAL["wood"][0]), (1, PAL["wood"][2])],
+                                                     0, 0, 1, 0, name="handle"), stroke=OUTLINE)
+    sp.line(-3, 12, -3, 140, stroke="#fff3dc", sw=2.5, opacity=0.8)
+    head = "M-46,22 Q-40,-10 0,-13 Q40,-10 46,22 Q46,27 41,25 Q30,6 0,5 Q-30,6 -41,25 " \
+           "Q-46,27 -46,22 Z"
+    sp.path(head, fill=sp.lin([(0, PAL["blue"][0]), (0.5, PAL["blue"][1]), (1, PAL["blue"][2])],
+                              0.2, 0, 0.5, 1, name="iron"), stroke=OUTLINE)
+    sp.path("M-36,12 Q-28,-4 -6,-7", stroke="#ffffff", sw=3.5, opacity=0.8)
+    sp.path(rrect_d(-10, -14, 20, 24, 5), fill=PAL["darkwood"][1], stroke=OUTLINE)
+    sp.end()
+    # the hamster: body, belly, feet
     body = [(150, 118), (196, 130), (222, 172), (222, 214), (196, 244), (150, 252),
             (104, 244), (78, 214), (78, 172), (104, 130)]
     sp.path(smooth_closed(body, 1.0), fill=sp.lin([(0, fur_lt), (0.5, fur), (1, fur_dk)],
@@ -297,39 +322,30 @@ def title_art():
         ein = [(150 + side * 50, 70), (150 + side * 63, 58), (150 + side * 67, 67),
                (150 + side * 60, 80)]
         sp.path(smooth_closed(ein, 0.9), fill=PAL["earpink"][1])
-    H.front_face(sp, 150, 112, 1.05, ears=False, mouth="open")
+    H.front_face(sp, 150, 116, 1.05, ears=False, mouth="open")
     # the helmet: a yellow dome, a brim and a lamp shining at the front
-    dome = "M94,84 Q92,30 150,28 Q208,30 206,84 Z"
+    dome = "M94,86 Q92,30 150,28 Q208,30 206,86 Z"
     sp.path(dome, fill=sp.lin([(0, "#fff3b8"), (0.45, "#ffd966"), (1, "#f0ad3c")], 0.2, 0, 0.6,
                               1, name="dome"), stroke=OUTLINE)
-    sp.path("M108,70 Q108,40 142,36", stroke="#ffffff", sw=5, opacity=0.7)
-    sp.path("M150,29 L150,82", stroke="#e59a32", sw=6, opacity=0.5)
-    sp.path(rrect_d(80, 78, 140, 14, 7), fill=sp.lin([(0, "#ffe38a"), (1, "#eca23a")], 0, 0, 0,
+    sp.path("M108,72 Q108,42 142,37", stroke="#ffffff", sw=5, opacity=0.7)
+    sp.path(rrect_d(80, 80, 140, 14, 7), fill=sp.lin([(0, "#ffe38a"), (1, "#eca23a")], 0, 0, 0,
                                                       1, name="brim"), stroke=OUTLINE)
     sp.circle(150, 60, 34, fill=sp.rad([(0, "#fffbe0", 0.9), (1, "#fffbe0", 0)], name="lamp_glow"))
     sp.circle(150, 60, 13, fill=sp.shade("grey", "lampring"), stroke=OUTLINE)
     sp.circle(150, 60, 8, fill=sp.rad([(0, "#ffffff"), (1, "#fff1a0")], 0.4, 0.4, 0.6,
                                       name="lamp"))
     sp.circle(147, 57, 2.5, fill="#ffffff")
-    # the pickaxe, held across the body with both paws
-    sp.group("rotate(-38 150 170)")
-    sp.path(rrect_d(143, 100, 14, 150, 7), fill=sp.lin([(0, PAL["wood"][0]), (1, PAL["wood"][2])],
-                                                       0, 0, 1, 0, name="handle"),
-            stroke=OUTLINE)
-    sp.line(147, 110, 147, 240, stroke="#fff3dc", sw=2.5, opacity=0.8)
-    head = "M90,116 Q100,82 150,80 Q200,82 210,116 Q210,121 205,119 Q190,98 150,98 " \
-           "Q110,98 95,119 Q90,121 90,116 Z"
-    sp.path(head, fill=sp.lin([(0, PAL["blue"][0]), (0.5, PAL["blue"][1]), (1, PAL["blue"][2])],
-                              0.2, 0, 0.5, 1, name="iron"), stroke=OUTLINE)
-    sp.path("M100,108 Q110,88 140,85", stroke="#ffffff", sw=3.5, opacity=0.75)
-    sp.path(rrect_d(140, 80, 20, 24, 5), fill=PAL["darkwood"][1], stroke=OUTLINE)
-    sp.end()
-    # paws over the handle
-    for x, y in ((122, 196), (172, 158)):
-        sp.ellipse(x, y, 14, 12, fill=fur, stroke=OUTLINE)
-        sp.ellipse(x - 2, y + 1, 7, 5, fill=H.PAW[1], opacity=0.9)
+    # the right paw grips the handle at the shoulder; the left one waves
+    sp.ellipse(210, 184, 14, 13, fill=fur, stroke=OUTLINE)
+    sp.ellipse(207, 186, 7, 5.5, fill=H.PAW[1], opacity=0.9)
+    sp.line(92, 196, 72, 164, stroke=OUTLINE, sw=20)
+    sp.line(92, 196, 72, 164, stroke=fur, sw=14)
+    sp.ellipse(70, 158, 13, 14, fill=fur, stroke=OUTLINE)
+    sp.ellipse(70, 160, 7, 7.5, fill=H.PAW[1])
+    for t in (-6, 0, 6):
+        sp.circle(70 + t, 150, 2, fill=H.PAW[0])
     # sparkles round the scene
-    for x, y, r in ((36, 196, 10), (268, 180, 8), (250, 40, 7), (48, 60, 6)):
+    for x, y, r in ((34, 206, 10), (270, 190, 8), (262, 30, 6), (44, 110, 7), (40, 48, 5)):
         sp.path(sparkle_d(x, y, r, 0.2), fill="#ffffff", stroke="#f2b94a", sw=1.6)
     return sp
 

@@ -35,7 +35,7 @@ def _mix(a, b, t):
 PGEMS = [tuple(_mix(c, "#ffffff", 0.25) for c in g) for g in GEMS]
 
 
-def gem(sp, x, y, s, col, sw=2.5):
+def gem(sp, x, y, s, col, sw=2.5, outline=OUTLINE, out_op=None):
     """A small faceted gem centred near (x, y); s = 1 is about 20 units wide."""
     lt, base, dk = col
     sp.group("translate(%s %s) scale(%s)" % (f(x), f(y), f(s)))
@@ -43,7 +43,8 @@ def gem(sp, x, y, s, col, sw=2.5):
     sp.polygon([(-6, -5), (6, -5), (3.5, 0), (-3.5, 0)], fill=lt)
     sp.polygon([(3.5, 0), (10, 0), (0, 11)], fill=dk)
     sp.polygon([(-10, 0), (-3.5, 0), (0, 11)], fill=lt, opacity=0.55)
-    sp.polygon([(-6, -5), (6, -5), (10, 0), (0, 11), (-10, 0)], stroke=OUTLINE, sw=sw / s)
+    sp.polygon([(-6, -5), (6, -5), (10, 0), (0, 11), (-10, 0)], stroke=outline, sw=sw / s,
+               stroke_opacity=out_op)
     sp.polygon([(-6.5, -1.5), (-4, -3.8), (-2.8, -3.8), (-5, -1.5)], fill="#ffffff", opacity=0.9)
     sp.end()
 

@@ -5,14 +5,12 @@ Run from anywhere: python3 tools/art/exchange_art.py
 Writes resources/Sprites/Exchange/*.svg.
 """
 
-import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pastel_svg import (OUTLINE, PAL, Sprite, f, smooth_closed, smooth_open, rrect_d, circle_d,
+from pastel_svg import (OUTLINE, PAL, Sprite, f, smooth_closed, smooth_open, rrect_d,
                         ring_d, soft_star_d, sparkle_d, star_points, polar, resources_root)
 import hamster_parts as H
 
@@ -129,9 +127,7 @@ def wheel_stand():
     sp.path(rrect_d(16, 121, 268, 8, 4), fill="#ffffff", opacity=0.55)
     # little seed decorations painted on the plank
     for x, rot in ((60, -20), (110, 15), (190, -15), (240, 20)):
-        sp.add('<ellipse cx="0" cy="0" rx="6" ry="4" transform="translate(%s 137) rotate(%s)" '
-               'fill="%s" stroke="%s" stroke-width="1.5"/>' % (f(x), f(rot), PAL["cream"][0],
-                                                                OUTLINE))
+        sp.ellipse_rot(x, 137, 6, 4, rot, fill=PAL["cream"][0], stroke=OUTLINE, sw=1.5)
     sp.path(soft_star_d(150, 136, 8, 4, 5, -90, 0.3), fill=PAL["yellow"][1], stroke=OUTLINE, sw=1.5)
     return sp
 
@@ -280,16 +276,14 @@ def _sack(sp, x, y, w, h, hue="cream", tie="pink", seeds=True, lean=0.0):
         for dx, dy, r in ((-0.12, -0.88, 20), (0.0, -0.9, -10), (0.12, -0.87, 25),
                           (-0.05, -0.94, 60), (0.07, -0.95, -40)):
             sx, sy = x + w * dx, y + h * dy
-            sp.add('<ellipse cx="0" cy="0" rx="4.2" ry="2.6" transform="translate(%s %s) '
-                   'rotate(%s)" fill="#f7f1e6" stroke="%s" stroke-width="1.2" '
-                   'stroke-opacity="%s"/>' % (f(sx), f(sy), f(r), "#6b5a4a", f(SOFT)))
+            sp.ellipse_rot(sx, sy, 4.2, 2.6, r, fill="#f7f1e6", stroke="#6b5a4a", sw=1.2,
+                           stroke_opacity=SOFT)
     sp.path("M%s,%s Q%s,%s %s,%s" % tuple(f(v) for v in (
         x - w * 0.3, y - h * 0.72, x, y - h * 0.64, x + w * 0.3, y - h * 0.72)),
         stroke=PAL[tie][2], sw=4, opacity=0.9)
     # a seed painted on the front of the sack
-    sp.add('<ellipse cx="0" cy="0" rx="%s" ry="%s" transform="translate(%s %s) rotate(-25)" '
-           'fill="%s" stroke="%s" stroke-width="2" stroke-opacity="%s"/>' % (
-               f(w * 0.13), f(w * 0.2), f(x), f(y - h * 0.36), "#ffffff", OUTLINE, f(SOFT)))
+    sp.ellipse_rot(x, y - h * 0.36, w * 0.13, w * 0.2, -25, fill="#ffffff", stroke=OUTLINE, sw=2,
+                   stroke_opacity=SOFT)
     sp.line(x - w * 0.03, y - h * 0.47, x + w * 0.03, y - h * 0.25, stroke="#9c8a78", sw=1.5)
     sp.path(smooth_open([(x - w * 0.38, y - h * 0.2), (x - w * 0.4, y - h * 0.45),
                          (x - w * 0.28, y - h * 0.66)], 1.0), stroke="#ffffff", sw=3, opacity=0.5)

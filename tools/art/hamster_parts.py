@@ -77,9 +77,7 @@ def _leg(sp, hip, foot, fill, outline_w=3, width=11, foot_len=11, foot_ang=0.0, 
     for p, q, w in ((hip, foot, width), (foot, toe, fw)):
         sp.line(p[0], p[1], q[0], q[1], stroke=fill, sw=w)
     mx, my = (foot[0] + toe[0]) / 2, (foot[1] + toe[1]) / 2
-    sp.add('<ellipse cx="0" cy="0" rx="%s" ry="%s" transform="translate(%s %s) rotate(%s)" '
-           'fill="%s"/>' % (f(fl / 2 + fw * 0.3), f(fw * 0.22), f(mx), f(my + fw * 0.28),
-                            f(foot_ang), pad))
+    sp.ellipse_rot(mx, my + fw * 0.28, fl / 2 + fw * 0.3, fw * 0.22, foot_ang, fill=pad)
 
 
 def side_hamster(sp, legs, dy=0.0, tilt=0.0, squash=1.0, ear_back=0.0, eye="open", breath=1.0):

@@ -269,6 +269,12 @@ class Sprite:
         return self.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/>' % (
             f(cx), f(cy), f(rx), f(ry), style(fill, stroke, sw, **kw)))
 
+    def ellipse_rot(self, cx, cy, rx, ry, deg, fill="none", stroke=None, sw=None, **kw):
+        """An ellipse turned by deg about its centre (the turn sits on a group)."""
+        self.group("translate(%s %s) rotate(%s)" % (f(cx), f(cy), f(deg)))
+        self.ellipse(0, 0, rx, ry, fill, stroke, sw, **kw)
+        return self.end()
+
     def rect(self, x, y, w, h, rx=0, fill="none", stroke=None, sw=None, **kw):
         r = (' rx="%s" ry="%s"' % (f(rx), f(rx))) if rx else ""
         return self.add('<rect x="%s" y="%s" width="%s" height="%s"%s %s/>' % (

@@ -13,11 +13,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pastel_svg import (OUTLINE, PAL, EYE, Sprite, f, smooth_closed, smooth_open, rrect_d,
-                        circle_d, ring_d, soft_star_d, sparkle_d, star_points, polar,
-                        rounded_poly_d, resources_root)
+from pastel_svg import (OUTLINE, PAL, Sprite, f, smooth_closed, smooth_open, rrect_d,
+                        soft_star_d, sparkle_d, polar, rounded_poly_d, resources_root)
 import hamster_parts as H
-from ui_art import GEMS, PGEMS, gem, _mix
+from ui_art import GEMS, PGEMS, gem, mix_hex
 
 OUT = "Sprites/Title/"
 
@@ -29,10 +28,10 @@ def big_gem(sp, x, y, s, col, rot=0.0, sw=3.0):
     top, gir, bot = -12.0, -3.0, 18.0
     outline = [(-11, top), (11, top), (20, gir), (0, bot), (-20, gir)]
     sp.polygon(outline, fill=base)
-    sp.polygon([(-11, top), (11, top), (6, gir), (-6, gir)], fill=_mix(lt, "#ffffff", 0.3))
+    sp.polygon([(-11, top), (11, top), (6, gir), (-6, gir)], fill=mix_hex(lt, "#ffffff", 0.3))
     sp.polygon([(-20, gir), (-11, top), (-6, gir)], fill=lt)
     sp.polygon([(11, top), (20, gir), (6, gir)], fill=base)
-    sp.polygon([(-20, gir), (-6, gir), (0, bot)], fill=_mix(lt, base, 0.5))
+    sp.polygon([(-20, gir), (-6, gir), (0, bot)], fill=mix_hex(lt, base, 0.5))
     sp.polygon([(-6, gir), (6, gir), (0, bot)], fill=base)
     sp.polygon([(6, gir), (20, gir), (0, bot)], fill=dk)
     for p, q in (((-6, gir), (-11, top)), ((6, gir), (11, top)), ((-6, gir), (0, bot)),
@@ -72,7 +71,7 @@ def bg_startup():
                      sw=1.6, opacity=0.8, outline="#e2b9a6")
             else:
                 k = rnd.randrange(6)
-                gem(sp, x, y, 0.8, tuple(_mix(c, "#ffffff", 0.5) for c in GEMS[k]), 1.6,
+                gem(sp, x, y, 0.8, tuple(mix_hex(c, "#ffffff", 0.5) for c in GEMS[k]), 1.6,
                     outline="#e2b9a6")
     sp.rect(0, 0, 360, 640, fill=sp.rad([(0, "#fffaf4", 0.8), (0.55, "#fffaf4", 0.3),
                                          (1, "#fffaf4", 0)], 0.5, 0.42, 0.5, name="glow"))

@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pastel_svg import (OUTLINE, PAL, Sprite, f, smooth_closed, smooth_open, rrect_d, circle_d,
+from pastel_svg import (OUTLINE, PAL, Sprite, f, smooth_closed, rrect_d,
                         ring_d, soft_star_d, sparkle_d, polar, rounded_poly_d, resources_root)
 import hamster_parts as H
 
@@ -26,13 +26,13 @@ GEMS = [("#f0dcff", "#cc99ff", "#a874e0"), ("#ffe9c9", "#ffb366", "#e8924a"),
         ("#ffd6e6", "#ff3380", "#d61f63"), ("#e6fbff", "#80e6ff", "#4cc3e0")]
 
 
-def _mix(a, b, t):
+def mix_hex(a, b, t):
     ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
     cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
     return "#%02x%02x%02x" % tuple(int(x + (y - x) * t) for x, y in zip(ca, cb))
 
 
-PGEMS = [tuple(_mix(c, "#ffffff", 0.25) for c in g) for g in GEMS]
+PGEMS = [tuple(mix_hex(c, "#ffffff", 0.25) for c in g) for g in GEMS]
 
 
 def gem(sp, x, y, s, col, sw=2.5, outline=OUTLINE, out_op=None):
@@ -212,7 +212,7 @@ def wide_button(w, h, hue, r=13):
     lt, base, dk = PAL[hue]
     lip = max(5.0, h * 0.1)
     sp.path(rrect_d(1.5, 1.5, w - 3, h - 3, r), fill=dk)
-    face = sp.lin([(0, lt), (0.55, base), (1, _mix(base, dk, 0.35))], 0, 0, 0, 1, name="face")
+    face = sp.lin([(0, lt), (0.55, base), (1, mix_hex(base, dk, 0.35))], 0, 0, 0, 1, name="face")
     sp.path(rrect_d(3, 3, w - 6, h - 6 - lip, r - 1.5), fill=face)
     sp.path(rrect_d(10, 6, w - 20, (h - lip) * 0.26, (h - lip) * 0.13), fill="#ffffff",
             opacity=0.5)
@@ -274,6 +274,8 @@ def marker_hand():
     """A cartoon hand pointing down at what to tap."""
     sp = Sprite(48, 48)
     skin = sp.lin([(0, "#ffffff"), (0.6, "#fff7ec"), (1, "#f7e0ca")], 0.1, 0, 0.8, 1, name="hand")
+    # drawn with the finger on the middle line, so the tip is at the bottom middle
+    sp.group("translate(5 0)")
     # the cuff
     sp.path(rrect_d(12, 1.5, 26, 9, 4), fill=sp.shade("pink", "cuff"), stroke=OUTLINE, sw=2.6)
     # the index finger, pointing straight down
@@ -289,6 +291,7 @@ def marker_hand():
     # the thumb tucked across the finger's root
     sp.path(smooth_closed([(10, 18), (18, 16), (24, 19.5), (22, 24), (14, 24), (9.5, 22)], 0.9),
             fill=skin, stroke=OUTLINE, sw=2.4)
+    sp.end()
     return sp
 
 
@@ -361,7 +364,7 @@ def tile_frame():
 def round_base(sp, hue, cx=32, cy=32, r=29.5):
     lt, base, dk = PAL[hue]
     sp.circle(cx, cy + 1.5, r - 1.5, fill=dk)
-    sp.circle(cx, cy - 1.5, r - 3, fill=sp.lin([(0, lt), (0.55, base), (1, _mix(base, dk, 0.4))],
+    sp.circle(cx, cy - 1.5, r - 3, fill=sp.lin([(0, lt), (0.55, base), (1, mix_hex(base, dk, 0.4))],
                                                0.2, 0, 0.5, 1, name="rface"))
     sp.path("M%s,%s A%s,%s 0 0 1 %s,%s" % tuple(f(v) for v in (
         *polar(cx, cy - 1.5, r - 8, 200), r - 8, r - 8, *polar(cx, cy - 1.5, r - 8, 290))),
@@ -449,7 +452,7 @@ def button_back():
     lt, base, dk = PAL["blue"]
     sp.path(rrect_d(1.5, 1.5, 61, 45, 16), fill=dk)
     sp.path(rrect_d(3, 3, 58, 38.5, 14.5), fill=sp.lin([(0, lt), (0.55, base),
-                                                        (1, _mix(base, dk, 0.4))], 0, 0, 0, 1,
+                                                        (1, mix_hex(base, dk, 0.4))], 0, 0, 0, 1,
                                                        name="bface"))
     sp.path(rrect_d(10, 6, 44, 6, 3), fill="#ffffff", opacity=0.55)
     sp.path(rrect_d(1.5, 1.5, 61, 45, 16), stroke=OUTLINE)

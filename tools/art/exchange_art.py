@@ -153,7 +153,7 @@ def gem_item():
     for p, q in (((ml, girdle), (tl, top)), ((mr, girdle), (tr, top)), ((ml, girdle), (cx, bot)),
                  ((mr, girdle), (cx, bot)), ((gl, girdle), (gr, girdle))):
         sp.line(p[0], p[1], q[0], q[1], stroke=OUTLINE, sw=1.2, opacity=0.45)
-    sp.polygon(outline, stroke=OUTLINE, sw=2.6)
+    sp.polygon(outline, stroke=OUTLINE, sw=3)
     # catch-lights
     sp.polygon([(7.5, 12), (11, 8), (13, 8), (10, 12)], fill="#ffffff")
     sp.polygon([(6, 16.5), (9.5, 16.5), (14, 25), (12.5, 25)], fill="#ffffff", opacity=0.85)
@@ -167,7 +167,7 @@ def rock_obstacle():
     sp = Sprite(40, 40)
     cx, cy = 20, 20.5
     spikes = star_points(cx, cy, 18.5, 13.5, 14, -90)
-    sp.path(smooth_closed(spikes, 0.35), fill=sp.shade("green", "burr"), stroke=OUTLINE, sw=2.6)
+    sp.path(smooth_closed(spikes, 0.35), fill=sp.shade("green", "burr"), stroke=OUTLINE, sw=3)
     # inner husk, lighter, and the brown nut peeking out at the top
     husk = [(cx + dx, cy + dy) for dx, dy in ((-10, 0), (-8, -8), (0, -11.5), (8, -8), (10, 0),
                                               (7, 8.5), (0, 11), (-7, 8.5))]
@@ -211,7 +211,7 @@ def crash():
     c = 30
     outer = soft_star_d(c, c, 28.5, 17, 8, -80, 0.38)
     sp.path(outer, fill=sp.rad([(0, "#fffbe8"), (0.6, PAL["yellow"][1]), (1, PAL["peach"][1])],
-                               0.42, 0.42, 0.6, name="burst"), stroke=OUTLINE, sw=2.6)
+                               0.42, 0.42, 0.6, name="burst"), stroke=OUTLINE, sw=3)
     puff = [polar(c, c, 13 + (2.5 if i % 2 else 0), i * 36 - 90) for i in range(10)]
     sp.path(smooth_closed(puff, 1.0), fill="#ffffff", opacity=0.95)
     sp.path(sparkle_d(c - 2, c - 2, 7, 0.2), fill=PAL["pink"][1], stroke=OUTLINE, sw=1.4)

@@ -112,7 +112,7 @@ def icon_mine():
     sp.line(18, 33, 18, 9, stroke=PAL["wood"][1], sw=3.5)
     sp.line(17, 31, 17, 13, stroke="#fff3dc", sw=1.2, opacity=0.8)
     head = "M2.5,19 Q5,2.5 18,1.5 Q31,2.5 33.5,19 Q33.5,21.5 31.5,20.5 Q27,13.5 18,14 Q9,13.5 4.5,20.5 Q2.5,21.5 2.5,19 Z"
-    sp.path(head, fill=sp.shade("blue", "iron"), stroke=OUTLINE, sw=2.8)
+    sp.path(head, fill=sp.shade("blue", "iron"), stroke=OUTLINE, sw=3)
     sp.path("M6,12 Q9,6 16,5.2 Q11,7.5 7,12.6 Z", fill="#ffffff", opacity=0.85)
     sp.path(rrect_d(14.5, 4, 7, 11, 2.5), fill=PAL["darkwood"][1], stroke=OUTLINE, sw=2)
     sp.end()
@@ -122,7 +122,7 @@ def icon_mine():
 def icon_level():
     sp = Sprite(36, 36)
     arrow = [(18, 3), (32, 17), (24, 17), (24, 32), (12, 32), (12, 17), (4, 17)]
-    sp.path(rounded_poly_d(arrow, 2.5), fill=sp.shade("green", "arrow"), stroke=OUTLINE, sw=2.8)
+    sp.path(rounded_poly_d(arrow, 2.5), fill=sp.shade("green", "arrow"), stroke=OUTLINE, sw=3)
     sp.path("M18,7.5 L10.5,15 L14.5,15 L14.5,29", stroke="#ffffff", sw=2, opacity=0.7)
     sp.path(soft_star_d(28.5, 7.5, 6.5, 3, 5, -90, 0.3), fill=PAL["yellow"][1], stroke=OUTLINE,
             sw=2)
@@ -132,7 +132,7 @@ def icon_level():
 def icon_exchange():
     sp = Sprite(36, 36)
     c = (16, 17)
-    sp.path(ring_d(c[0], c[1], 13.5, 9.5), fill=sp.shade("wood", "rim"), stroke=OUTLINE, sw=2.6)
+    sp.path(ring_d(c[0], c[1], 13.5, 9.5), fill=sp.shade("wood", "rim"), stroke=OUTLINE, sw=3)
     sp.circle(c[0], c[1], 9.5, fill="#fff6e6")
     for a in (-90, 30, 150):
         p = polar(c[0], c[1], 9, a)
@@ -142,7 +142,7 @@ def icon_exchange():
     # a sunflower seed, the seeds the exchange pays out
     sp.group("translate(27.5 25.5) rotate(35)")
     seed = "M0,-9 C4,-6 6,-1 5.6,3 C5.2,7 2.5,8.6 0,8.6 C-2.5,8.6 -5.2,7 -5.6,3 C-6,-1 -4,-6 0,-9 Z"
-    sp.path(seed, fill="#fffdf7", stroke=OUTLINE, sw=2.6)
+    sp.path(seed, fill="#fffdf7", stroke=OUTLINE, sw=3)
     for x in (-2.4, 0, 2.4):
         sp.line(x * 0.8, -5.5 + abs(x), x, 6.5, stroke="#7d6a5a", sw=1.3, opacity=0.6)
     sp.end()
@@ -151,9 +151,9 @@ def icon_exchange():
 
 def icon_myroom():
     sp = Sprite(36, 36)
-    sp.path(rrect_d(7, 15, 22, 18, 3), fill=sp.shade("cream", "wall"), stroke=OUTLINE, sw=2.6)
+    sp.path(rrect_d(7, 15, 22, 18, 3), fill=sp.shade("cream", "wall"), stroke=OUTLINE, sw=3)
     roof = [(2.5, 17.5), (18, 3.5), (33.5, 17.5)]
-    sp.path(rounded_poly_d(roof, 2.5), fill=sp.shade("pink", "roof"), stroke=OUTLINE, sw=2.8)
+    sp.path(rounded_poly_d(roof, 2.5), fill=sp.shade("pink", "roof"), stroke=OUTLINE, sw=3)
     sp.path("M8,15 L18,6.5 L21,9", stroke="#ffffff", sw=1.8, opacity=0.7)
     sp.path(rrect_d(14.5, 22.5, 7, 10.5, 3), fill=PAL["darkwood"][1], stroke=OUTLINE, sw=2)
     sp.path("M25,20.5 C23.5,19 21.8,20.2 22.6,22 L25,24.6 L27.4,22 C28.2,20.2 26.5,19 25,20.5 Z",
@@ -166,7 +166,7 @@ def icon_shop():
     sp.path("M12,14 Q12,5 18,5 Q24,5 24,14", stroke=OUTLINE, sw=5.5)
     sp.path("M12,14 Q12,5 18,5 Q24,5 24,14", stroke=PAL["yellow"][1], sw=2)
     bag = [(6, 12), (30, 12), (32, 33), (4, 33)]
-    sp.path(rounded_poly_d(bag, 3), fill=sp.shade("pink", "bag"), stroke=OUTLINE, sw=2.8)
+    sp.path(rounded_poly_d(bag, 3), fill=sp.shade("pink", "bag"), stroke=OUTLINE, sw=3)
     sp.path(rrect_d(8.5, 14.5, 19, 2.8, 1.4), fill="#ffffff", opacity=0.6)
     sp.path(soft_star_d(18, 23.5, 6.5, 3, 5, -90, 0.3), fill=PAL["yellow"][0], stroke=OUTLINE,
             sw=1.6)
@@ -180,10 +180,10 @@ def icon_select():
     # a little sofa: back, seat, two round arms and short feet
     for x in (9, 27):
         sp.line(x, 29, x, 32.5, stroke=OUTLINE, sw=3.5)
-    sp.path(rrect_d(7, 7, 22, 16, 6), fill=sp.shade("blue", "back"), stroke=OUTLINE, sw=2.6)
-    sp.path(rrect_d(6, 19, 24, 11, 4), fill=sp.shade("blue", "seat"), stroke=OUTLINE, sw=2.6)
+    sp.path(rrect_d(7, 7, 22, 16, 6), fill=sp.shade("blue", "back"), stroke=OUTLINE, sw=3)
+    sp.path(rrect_d(6, 19, 24, 11, 4), fill=sp.shade("blue", "seat"), stroke=OUTLINE, sw=3)
     for x in (6, 30):
-        sp.circle(x, 20.5, 4.8, fill=sp.shade("blue", "arm"), stroke=OUTLINE, sw=2.6)
+        sp.circle(x, 20.5, 4.8, fill=sp.shade("blue", "arm"), stroke=OUTLINE, sw=3)
     sp.path(rrect_d(10, 9.5, 14, 3, 1.5), fill="#ffffff", opacity=0.65)
     sp.line(18, 10, 18, 19, stroke=OUTLINE, sw=1.4, opacity=0.45)
     sp.path("M18,25.8 C16.6,24.3 14.6,25.3 15.4,27.1 L18,29.6 L20.6,27.1 C21.4,25.3 19.4,24.3 "
@@ -194,7 +194,7 @@ def icon_select():
 def icon_privacy():
     sp = Sprite(36, 36)
     shield = "M18,3 Q24,7 31,7 Q32,21 18,33 Q4,21 5,7 Q12,7 18,3 Z"
-    sp.path(shield, fill=sp.shade("mint", "shield"), stroke=OUTLINE, sw=2.8)
+    sp.path(shield, fill=sp.shade("mint", "shield"), stroke=OUTLINE, sw=3)
     sp.path("M18,6.5 Q13,9.5 8,9.8 Q8.3,15 10,19", stroke="#ffffff", sw=1.8, opacity=0.75)
     # the page inside, its lines standing for the policy text
     page = [(12.5, 10.5), (21, 10.5), (24, 13.5), (24, 25), (12.5, 25)]
@@ -277,13 +277,13 @@ def marker_hand():
     # drawn with the finger on the middle line, so the tip is at the bottom middle
     sp.group("translate(5 0)")
     # the cuff
-    sp.path(rrect_d(12, 1.5, 26, 9, 4), fill=sp.shade("pink", "cuff"), stroke=OUTLINE, sw=2.6)
+    sp.path(rrect_d(12, 1.5, 26, 9, 4), fill=sp.shade("pink", "cuff"), stroke=OUTLINE, sw=3)
     # the index finger, pointing straight down
-    sp.path(rrect_d(11.5, 18, 11, 28.5, 5.5), fill=skin, stroke=OUTLINE, sw=2.6)
+    sp.path(rrect_d(11.5, 18, 11, 28.5, 5.5), fill=skin, stroke=OUTLINE, sw=3)
     sp.path(rrect_d(14, 34, 3, 8, 1.5), fill="#ffffff", opacity=0.95)
     # the back of the hand and the three curled fingers
     back = [(11, 9), (37, 9), (40, 16), (39, 23), (11, 23), (9, 16)]
-    sp.path(smooth_closed(back, 0.6), fill=skin, stroke=OUTLINE, sw=2.6)
+    sp.path(smooth_closed(back, 0.6), fill=skin, stroke=OUTLINE, sw=3)
     for i, x in enumerate((26.5, 31.5, 36.5)):
         y = 27 - i * 0.8
         sp.path(rrect_d(x - 4.2, y - 8.5, 8.4, 12.5, 4.2), fill=skin, stroke=OUTLINE, sw=2.4)
@@ -375,9 +375,9 @@ def round_base(sp, hue, cx=32, cy=32, r=29.5):
 def eraser_icon(sp, cx, cy, s=1.0, faded=False):
     sp.group("translate(%s %s) rotate(-35) scale(%s)" % (f(cx), f(cy), f(s)),
              opacity=0.55 if faded else None)
-    sp.path(rrect_d(-15, -8, 30, 16, 4), fill="#ffffff", stroke=OUTLINE, sw=2.6)
+    sp.path(rrect_d(-15, -8, 30, 16, 4), fill="#ffffff", stroke=OUTLINE, sw=3)
     sp.path(rrect_d(-15, -8, 13, 16, 4), fill=PAL["pink"][1])
-    sp.path(rrect_d(-15, -8, 30, 16, 4), stroke=OUTLINE, sw=2.6)
+    sp.path(rrect_d(-15, -8, 30, 16, 4), stroke=OUTLINE, sw=3)
     sp.line(-2, -8, -2, 8, stroke=OUTLINE, sw=2)
     sp.line(-12, -4.5, 11, -4.5, stroke="#ffffff", sw=2, opacity=0.8)
     sp.end()
@@ -397,11 +397,11 @@ def eraser_cancel_button():
     round_base(sp, "pink")
     eraser_icon(sp, 29, 27, 0.9, faded=True)
     # the cancel mark in a badge at the lower right
-    sp.circle(43, 43, 13, fill=sp.shade("red", "badge"), stroke=OUTLINE, sw=2.6)
+    sp.circle(43, 43, 13, fill=sp.shade("red", "badge"), stroke=OUTLINE, sw=3)
     for a in (45, 135):
         p, q = polar(43, 43, 6, a), polar(43, 43, 6, a + 180)
         sp.line(p[0], p[1], q[0], q[1], stroke=OUTLINE, sw=6)
-        sp.line(p[0], p[1], q[0], q[1], stroke="#ffffff", sw=2.6)
+        sp.line(p[0], p[1], q[0], q[1], stroke="#ffffff", sw=3)
     return sp
 
 
@@ -457,7 +457,7 @@ def button_back():
     sp.path(rrect_d(10, 6, 44, 6, 3), fill="#ffffff", opacity=0.55)
     sp.path(rrect_d(1.5, 1.5, 61, 45, 16), stroke=OUTLINE)
     arrow = [(14, 22), (28, 10), (28, 17), (48, 17), (48, 27), (28, 27), (28, 34)]
-    sp.path(rounded_poly_d(arrow, 2.2), fill="#ffffff", stroke=OUTLINE, sw=2.6)
+    sp.path(rounded_poly_d(arrow, 2.2), fill="#ffffff", stroke=OUTLINE, sw=3)
     return sp
 
 

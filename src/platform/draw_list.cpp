@@ -1,0 +1,312 @@
+#include "platform/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/sprite_renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr float kHalfViewWidth = View::kWorldWidth / 2;
+constexpr float kHalfViewHeight = View::kWorldHeight / 2;
+// The strip shown where the banner picture is missing: the banner space stays visibly the ad's.
+constexpr Color kBannerFallback{1.0f, 0.93f, 0.80f, 1};
+constexpr Color kBannerText{0.353f, 0.227f, 0.102f, 1};
+
+bool Visible(Color c) {
+    return c.a > 0;
+}
+
+// Upper bounds of a text's extent before the font has measured it: no glyph of the font is
+// wider than one em, and lines are fontSize apart. Used only to skip texts parked off screen.
+Vec2 EstimatedTextExtent(std::string_view text, float fontSize) {
+    int lines = 1, longest = 0, current = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            ++lines;
+            current = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            longest = std::max(longest, ++current);
+        }
+    }
+    return {static_cast<float>(longest) * fontSize, static_cast<float>(lines) * fontSize};
+}
+
+Affine2D MirrorOf(bool flipX, bool flipY) {
+    Affine2D m;
+    if (flipX)
+        m.a = -1;
+    if (flipY)
+        m.d = -1;
+    return m;
+}
+
+}  // namespace
+
+bool DrawList::IntersectsView(Vec2 lo, Vec2 hi) {
+    return hi.x >= -kHalfViewWidth && lo.x <= kHalfViewWidth && hi.y >= -kHalfViewHeight &&
+           lo.y <= kHalfViewHeight;
+}
+
+void DrawList::Clear() {
+    items_.clear();
+    vertices_.clear();
+    indices_.clear();
+    texts_.clear();
+    world_.clear();
+    ui_.clear();
+    overlayLines_.clear();
+}
+
+void DrawList::Build(const Scene& scene) {
+    Clear();
+    uint32_t sceneOrder = 0;
+    // Depth-first in scene order, gathering world sprites (to be sorted) and UI elements (kept
+    // in hierarchy order).
+    auto visit = [&](auto& self, const SceneObject& o, bool underCanvas) -> void {
+        if (!o.ActiveSelf() || o.IsPendingRemoval())
+            return;
+        for (const auto& c : o.Components()) {
+            if (c->IsRemoved())
+                continue;
+            if (dynamic_cast<const Canvas*>(c.get()))
+                underCanvas = true;
+        }
+        for (const auto& c : o.Components()) {
+            if (c->IsRemoved())
+                continue;
+            if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                world_.push_back({r->sortingOrder, sceneOrder++, &o, r});
+            } else if (underCanvas && dynamic_cast<const UIElement*>(c.get())) {
+                ui_.push_back({&o, c.get()});
+            }
+        }
+        for (size_t i = 0; i < o.ChildCount(); ++i)
+            self(self, o.Child(i), underCanvas);
+    };
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        visit(visit, scene.Root(i), false);
+
+    std::sort(world_.begin(), world_.end(), [](const WorldEntry& a, const WorldEntry& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                : a.sceneOrder < b.sceneOrder;
+    });
+    for (const WorldEntry& e : world_)
+        AddWorldSprite(*e.object, *e.renderer);
+
+    // Particles are painted here: over every world sprite, under the UI.
+
+    for (const auto& [object, component] : ui_)
+        AddUi(*object, *component);
+}
+
+void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer) {
+    const Sprite* s = renderer.sprite;
+    if (!renderer.enabled || !s || !Visible(renderer.color))
+        return;
+    // Flips mirror the picture about the object's origin (the sprite's pivot), as the object's
+    // own negative scale would.
+    const Affine2D m = object.WorldMatrix() * MirrorOf(renderer.flipX, renderer.flipY);
+    const Vec2 lo{-s->pivot.x * s->width, -(1 - s->pivot.y) * s->height};
+    const Vec2 hi{(1 - s->pivot.x) * s->width, s->pivot.y * s->height};
+    AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, s, renderer.color);
+}
+
+void DrawList::AddUi(const SceneObject& object, const Component& component) {
+    const Affine2D m = object.WorldMatrix();
+    if (auto* text = dynamic_cast<const UIText*>(&component)) {
+        AddText(&object, m, *text);
+    } else if (auto* slider = dynamic_cast<const UISlider*>(&component)) {
+        AddSlider(object, m, *slider);
+    } else if (auto* image = dynamic_cast<const UIImage*>(&component)) {
+        AddImage(object, m, image->size, image->sprite, image->color, image->fillMethod,
+                 image->fillAmount);
+    }
+    // A UIButton draws nothing: its look is the images and texts around it.
+}
+
+void DrawList::AddImage(const SceneObject& object, const Affine2D& m, Vec2 size,
+                        const Sprite* sprite, Color color, FillMethod fill, float amount) {
+    if (!Visible(color))
+        return;
+    const Vec2 lo{-size.x / 2, -size.y / 2};
+    const Vec2 hi{size.x / 2, size.y / 2};
+    if (fill == FillMethod::None || amount >= 1) {
+        AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, sprite, color);
+        return;
+    }
+    if (!(amount > 0))
+        return;  // nothing shown (NaN included)
+    switch (fill) {
+        case FillMethod::Horizontal:
+            AddQuad(&object, m, lo, {lo.x + size.x * amount, hi.y}, {0, 0}, {amount, 1}, sprite,
+                    color);
+            break;
+        case FillMethod::Vertical:
+            AddQuad(&object, m, lo, {hi.x, lo.y + size.y * amount}, {0, 1 - amount}, {1, 1}, sprite,
+                    color);
+            break;
+        case FillMethod::Radial:
+            AddRadial(object, m, size, sprite, color, amount);
+            break;
+        case FillMethod::None:
+            break;
+    }
+}
+
+void DrawList::AddRadial(const SceneObject& object, const Affine2D& m, Vec2 size,
+                         const Sprite* sprite, Color color, float amount) {
+    // A fan from the centre, sweeping clockwise from the top. Angles are taken in the
+    // rectangle's own unit square, so a wide image fills its corners at the same fractions as a
+    // square one.
+    const uint32_t first = static_cast<uint32_t>(vertices_.size());
+    const uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
+    auto push = [&](float nx, float ny) {  // nx, ny in [-1, 1], y up
+        vertices_.push_back(
+            {m.Apply(nx * size.x / 2, ny * size.y / 2), {(nx + 1) / 2, (1 - ny) / 2}});
+    };
+    auto pushAngle = [&](float degrees) {
+        const float r = DegToRad(degrees);
+        const float dx = std::sin(r), dy = std::cos(r);
+        const float k = std::max(std::abs(dx), std::abs(dy));
+        push(dx / k, dy / k);
+    };
+    push(0, 0);
+    const float end = amount * 360;
+    pushAngle(0);
+    for (float corner = 45; corner < end; corner += 90)
+        pushAngle(corner);
+    pushAngle(end);
+    const int rim = static_cast<int>(vertices_.size() - first) - 1;
+    for (int i = 1; i < rim; ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    FinishMesh(&object, first, firstIndex, sprite, color);
+}
+
+void DrawList::AddSlider(const SceneObject& object, const Affine2D& m, const UISlider& slider) {
+    const Vec2 size = slider.size;
+    const Vec2 lo{-size.x / 2, -size.y / 2};
+    const Vec2 hi{size.x / 2, size.y / 2};
+    if (Visible(slider.backColor)) {
+        AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, slider.backSprite, slider.backColor);
+    }
+    const float t = slider.Normalized();
+    const float fillEnd = lo.x + size.x * t;
+    if (t > 0 && Visible(slider.fillColor)) {
+        AddQuad(&object, m, lo, {fillEnd, hi.y}, {0, 0}, {t, 1}, slider.fillSprite,
+                slider.fillColor);
+    }
+    // The handle keeps its picture's proportions at the bar's height, centred on the fill's end.
+    if (const Sprite* h = slider.handleSprite; h && h->height > 0) {
+        const float halfWidth = size.y * h->width / h->height / 2;
+        AddQuad(&object, m, {fillEnd - halfWidth, lo.y}, {fillEnd + halfWidth, hi.y}, {0, 0},
+                {1, 1}, h, Color::White());
+    }
+}
+
+void DrawList::AddText(const SceneObject* object, const Affine2D& m, const UIText& text) {
+    if (text.text.empty() || !Visible(text.color) || !(text.fontSize > 0))
+        return;
+    const Vec2 extent = EstimatedTextExtent(text.text, text.fontSize);
+    float x0 = -extent.x / 2;
+    if (text.align == TextAlign::Left)
+        x0 = -text.size.x / 2;
+    if (text.align == TextAlign::Right)
+        x0 = text.size.x / 2 - extent.x;
+    const float margin = text.outline ? text.fontSize * 0.2f : 0;
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vec2 corner : {Vec2{x0 - margin, -extent.y / 2 - margin},
+                              Vec2{x0 + extent.x + margin, extent.y / 2 + margin},
+                              Vec2{x0 - margin, extent.y / 2 + margin},
+                              Vec2{x0 + extent.x + margin, -extent.y / 2 - margin}}) {
+        const Vec2 w = m.Apply(corner.x, corner.y);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+    }
+    if (!IntersectsView(lo, hi))
+        return;
+
+    DrawText run;
+    run.text = text.text;
+    run.fontSize = text.fontSize;
+    run.align = text.align;
+    run.outline = text.outline;
+    run.outlineColor = text.outlineColor;
+    run.transform = m;
+    run.size = text.size;
+    texts_.push_back(run);
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.source = object;
+    item.color = text.color;
+    item.firstIndex = static_cast<uint32_t>(texts_.size() - 1);
+    items_.push_back(item);
+}
+
+void DrawList::AddQuad(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                       Vec2 uvHi, const Sprite* sprite, Color color) {
+    const uint32_t first = static_cast<uint32_t>(vertices_.size());
+    const uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
+    vertices_.push_back({m.Apply(lo.x, hi.y), {uvLo.x, uvLo.y}});
+    vertices_.push_back({m.Apply(hi.x, hi.y), {uvHi.x, uvLo.y}});
+    vertices_.push_back({m.Apply(hi.x, lo.y), {uvHi.x, uvHi.y}});
+    vertices_.push_back({m.Apply(lo.x, lo.y), {uvLo.x, uvHi.y}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(i);
+    FinishMesh(object, first, firstIndex, sprite, color);
+}
+
+void DrawList::FinishMesh(const SceneObject* object, uint32_t first, uint32_t firstIndex,
+                          const Sprite* sprite, Color color) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (size_t i = first; i < vertices_.size(); ++i) {
+        const Vec2 p = vertices_[i].world;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (indices_.size() == firstIndex || !IntersectsView(lo, hi)) {
+        vertices_.resize(first);
+        indices_.resize(firstIndex);
+        return;
+    }
+    DrawItem item;
+    item.kind = DrawItem::Kind::Mesh;
+    item.source = object;
+    item.sprite = sprite;
+    item.color = color;
+    item.firstVertex = first;
+    item.vertexCount = static_cast<uint32_t>(vertices_.size() - first);
+    item.firstIndex = firstIndex;
+    item.indexCount = static_cast<uint32_t>(indices_.size() - firstIndex);
+    items_.push_back(item);
+}
+
+void DrawList::AddBanner(const Sprite* sprite, std::string_view line) {
+    const Affine2D identity;
+    const Vec2 lo{-kHalfViewWidth, BannerLayout::kBottom};
+    const Vec2 hi{kHalfViewWidth, BannerLayout::kTop};
+    AddQuad(nullptr, identity, lo, hi, {0, 0}, {1, 1}, sprite,
+            sprite ? Color::White() : kBannerFallback);
+    if (line.empty())
+        return;
+    overlayLines_.emplace_back(line);
+    DrawText run;
+    run.text = overlayLines_.back();
+    run.fontSize = BannerLayout::kFontSize;
+    run.transform = Affine2D::FromTRS({0, (lo.y + hi.y) / 2, 0}, 0, {1, 1, 1});
+    run.size = {hi.x - lo.x, hi.y - lo.y};
+    texts_.push_back(run);
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.color = kBannerText;
+    item.firstIndex = static_cast<uint32_t>(texts_.size() - 1);
+    items_.push_back(item);
+}
+
+}  // namespace engine

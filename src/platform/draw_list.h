@@ -1,0 +1,130 @@
+#pragma once
+// The draw list: what one picture of a scene consists of, in the order it is painted, in world
+// units. It knows nothing of SDL, so the order and the geometry can be tested without a window;
+// a renderer maps the world points through the View and paints item after item.
+//
+// Order: world sprites sorted by sortingOrder, equal orders in scene order (depth-first, the
+// components of an object in the order added); then the particles; then every UI element under
+// a Canvas in hierarchy order; then the overlays added by the backend (the banner). Inactive
+// objects (and everything under them), objects being removed, removed components, disabled
+// sprite renderers, null sprites of world renderers, fully transparent colours and items lying
+// wholly outside the view are left out, so nothing that cannot be seen is ever rasterised.
+//
+// Items are meshes (triangles with a texture coordinate into the sprite's picture, or a plain
+// colour when the sprite is null) and text runs (laid out by the renderer, which owns the font).
+//
+// Cost: one walk of the scene per picture; the buffers keep their capacity between pictures, so
+// a steady scene allocates nothing. Lifetime: the list points into the scene (objects, sprites,
+// the texts' strings); it is valid until the scene changes and is meant to be built, painted and
+// dropped within one picture.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class SpriteRenderer;
+
+// A triangle corner: a world point and where it falls in the sprite's picture (u to the right,
+// v downward, both 0..1).
+struct DrawVertex {
+    Vec2 world;
+    Vec2 uv;
+};
+
+// A text run. The renderer rasterises `text` at fontSize x the view scale, centres the block
+// vertically on the element and places it horizontally by `align` within the element's width,
+// then maps it through `transform` (so a scaled or turned element scales and turns its text).
+struct DrawText {
+    std::string_view text;  // may hold "\n" line breaks
+    float fontSize = 20;    // world units from line to line
+    TextAlign align = TextAlign::Center;
+    bool outline = false;
+    Color outlineColor;
+    Affine2D transform;  // the element's world matrix; the element's centre is its origin
+    Vec2 size;           // the element's rectangle at scale 1
+};
+
+struct DrawItem {
+    enum class Kind { Mesh, Text };
+    Kind kind = Kind::Mesh;
+    const SceneObject* source = nullptr;  // the object it came from; null for overlays
+    const Sprite* sprite = nullptr;       // Mesh: the picture, or null for a plain colour
+    Color color;                          // tint, alpha included (Text: the glyph colour)
+    // Mesh: vertices [firstVertex, firstVertex + vertexCount), and indices, relative to
+    // firstVertex, [firstIndex, firstIndex + indexCount). Text: texts()[firstIndex].
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+// Where the banner overlay sits: the full view width, 50 units high at the top of the view.
+struct BannerLayout {
+    static constexpr float kTop = 320;
+    static constexpr float kBottom = 270;
+    static constexpr float kFontSize = 18;
+};
+
+class DrawList {
+  public:
+    // Clears the list and fills it with `scene` in painting order.
+    void Build(const Scene& scene);
+    void Clear();
+
+    // The banner advert drawn over everything: `sprite` across the top of the view (a plain
+    // pastel strip when the sprite is missing) with one line of text on it. `line` is copied.
+    void AddBanner(const Sprite* sprite, std::string_view line);
+
+    const std::vector<DrawItem>& Items() const { return items_; }
+    const std::vector<DrawVertex>& Vertices() const { return vertices_; }
+    const std::vector<int>& Indices() const { return indices_; }
+    const DrawText& TextOf(const DrawItem& item) const { return texts_[item.firstIndex]; }
+
+    // Whether any point of the world box [lo, hi] lies in the view.
+    static bool IntersectsView(Vec2 lo, Vec2 hi);
+
+  private:
+    void AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer);
+    void AddUi(const SceneObject& object, const Component& component);
+    void AddImage(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
+                  Color color, FillMethod fill, float amount);
+    void AddSlider(const SceneObject& object, const Affine2D& m, const UISlider& slider);
+    void AddText(const SceneObject* object, const Affine2D& m, const UIText& text);
+    // A quad of local corners (x0, y0)-(x1, y1) (y up) through `m`, with texture coordinates
+    // (u0, v0)-(u1, v1) (v down). Culled when outside the view.
+    void AddQuad(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
+                 Vec2 uvHi, const Sprite* sprite, Color color);
+    void AddRadial(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
+                   Color color, float amount);
+    // Ends the mesh begun at vertex `first`: culls it, or records it as one item.
+    void FinishMesh(const SceneObject* object, uint32_t first, uint32_t firstIndex,
+                    const Sprite* sprite, Color color);
+
+    struct WorldEntry {
+        int sortingOrder;
+        uint32_t sceneOrder;
+        const SceneObject* object;
+        const SpriteRenderer* renderer;
+    };
+
+    std::vector<DrawItem> items_;
+    std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<DrawText> texts_;
+    std::vector<WorldEntry> world_;
+    std::vector<std::pair<const SceneObject*, const Component*>> ui_;
+    std::deque<std::string> overlayLines_;  // a deque: the texts' views into it stay valid
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+// The draw list: what a picture of a scene contains and in which order, and the geometry of
+// sprites, fills, sliders and texts, checked on real scenes without a window.
+
+#include "platform/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+
+namespace engine {
+namespace {
+
+// Sprites need no file to be listed: the list only uses their size and pivot.
+Sprite MakeSprite(std::string path, float w, float h, Vec2 pivot = {0.5f, 0.5f}) {
+    Sprite s;
+    s.path = std::move(path);
+    s.width = w;
+    s.height = h;
+    s.pivot = pivot;
+    return s;
+}
+
+class DrawListTest : public ::testing::Test {
+  protected:
+    HeadlessRunner runner;
+    DrawList list;
+    Sprite box = MakeSprite("Box", 40, 20);
+
+    Scene& Build(std::function<void(Scene&)> builder) {
+        runner.GetEngine().RegisterScene("Test", std::move(builder));
+        EXPECT_TRUE(runner.GetEngine().StartWith("Test"));
+        list.Build(runner.CurrentScene());
+        return runner.CurrentScene();
+    }
+
+    // Names of the objects the items came from, in painting order ("-" for overlays).
+    std::vector<std::string> Order() const {
+        std::vector<std::string> names;
+        for (const DrawItem& item : list.Items()) {
+            names.push_back(item.source ? item.source->Name() : "-");
+        }
+        return names;
+    }
+
+    const DrawItem& Only() const {
+        EXPECT_EQ(list.Items().size(), 1u);
+        return list.Items().front();
+    }
+
+    std::vector<Vec2> Corners(const DrawItem& item) const {
+        std::vector<Vec2> out;
+        for (uint32_t i = 0; i < item.vertexCount; ++i) {
+            out.push_back(list.Vertices()[item.firstVertex + i].world);
+        }
+        return out;
+    }
+
+    // Area covered by the item's triangles, in world units.
+    double Area(const DrawItem& item) const {
+        double area = 0;
+        const DrawVertex* v = list.Vertices().data() + item.firstVertex;
+        const int* idx = list.Indices().data() + item.firstIndex;
+        for (uint32_t t = 0; t + 2 < item.indexCount + 0u; t += 3) {
+            const Vec2 a = v[idx[t]].world, b = v[idx[t + 1]].world, c = v[idx[t + 2]].world;
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+        return area;
+    }
+
+    static SceneObject& Sprited(Scene& s, const std::string& name, const Sprite* sprite, int order,
+                                SceneObject* parent = nullptr) {
+        SceneObject& o = s.CreateObject(name, parent);
+        o.AddComponent<SpriteRenderer>(sprite, order);
+        return o;
+    }
+};
+
+void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+TEST_F(DrawListTest, WorldSpritesSortBySortingOrderThenSceneOrder) {
+    Build([&](Scene& s) {
+        SceneObject& a = Sprited(s, "a", &box, 2);
+        Sprited(s, "b", &box, 0);
+        Sprited(s, "a-child", &box, 0, &a);  // depth-first: right after its parent
+        Sprited(s, "c", &box, 2);
+        Sprited(s, "d", &box, -5);
+        // Two renderers on one object keep the order they were added in.
+        SceneObject& e = Sprited(s, "e", &box, 1);
+        e.AddComponent<SpriteRenderer>(&box, 1);
+    });
+    EXPECT_EQ(Order(), (std::vector<std::string>{"d", "a-child", "b", "e", "e", "a", "c"}));
+}
+
+TEST_F(DrawListTest, WhatCannotBeSeenIsLeftOut) {
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& hidden = Sprited(s, "inactive", &box, 0);
+        Sprited(s, "under-inactive", &box, 0, &hidden);
+        hidden.SetActive(false);
+        Sprited(s, "disabled", &box, 0).GetComponent<SpriteRenderer>()->enabled = false;
+        Sprited(s, "no-sprite", nullptr, 0);
+        Sprited(s, "transparent", &box, 0).GetComponent<SpriteRenderer>()->color.a = 0;
+        Sprited(s, "parked", &box, 0).SetPosition({500, 0, 0});  // off screen to the right
+        Sprited(s, "edge", &box, 0).SetPosition({195, 0, 0});    // half in view: drawn
+        Sprited(s, "shown", &box, 0);
+        Sprited(s, "doomed", &box, 0);
+        Sprited(s, "component-removed", &box, 0);
+    });
+    SceneObject& doomed = *scene.Find("doomed");
+    scene.Destroy(doomed);
+    SceneObject& stripped = *scene.Find("component-removed");
+    stripped.RemoveComponent(*stripped.GetComponent<SpriteRenderer>());
+    list.Build(scene);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"edge", "shown"}));
+}
+
+TEST_F(DrawListTest, UiComesAfterTheWorldInHierarchyOrder) {
+    Build([&](Scene& s) {
+        Sprited(s, "ground", &box, 0);
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& panel = s.CreateObject("panel", &canvas);
+        panel.AddComponent<UIPanel>(nullptr, Vec2{200, 100});
+        panel.AddComponent<UIText>("on the panel", 20);  // same object: after its image
+        SceneObject& button = s.CreateObject("button", &panel);
+        button.AddComponent<UIButton>(Handler(), Vec2{80, 40});  // draws nothing itself
+        s.CreateObject("label", &button).AddComponent<UIText>("OK", 18);
+        s.CreateObject("icon", &canvas).AddComponent<UIImage>(nullptr, Vec2{20, 20});
+        // A sprite with a high order, made after the canvas, is still world: under the UI.
+        Sprited(s, "sky", &box, 100);
+        // UI elements outside any canvas are not drawn.
+        s.CreateObject("stray").AddComponent<UIText>("lost", 20);
+        SceneObject& second = s.CreateObject("Canvas2");
+        second.AddComponent<Canvas>();
+        s.CreateObject("top", &second).AddComponent<UIImage>(nullptr, Vec2{10, 10});
+    });
+    EXPECT_EQ(Order(), (std::vector<std::string>{"ground", "sky", "panel", "panel", "label", "icon",
+                                                 "top"}));
+    EXPECT_EQ(list.Items()[3].kind, DrawItem::Kind::Text);
+}
+
+TEST_F(DrawListTest, SpriteQuadFollowsPivotTransformAndFlips) {
+    // A 40 x 20 sprite pivoted at its bottom-left corner, turned a quarter anticlockwise,
+    // doubled, at (10, 5): its local right (+x) points up the screen.
+    Sprite pivoted = MakeSprite("Pivoted", 40, 20, {0, 1});
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& o = Sprited(s, "o", &pivoted, 0);
+        o.SetLocalPosition({10, 5, 0});
+        o.SetLocalRotation(90);
+        o.SetLocalScale({2, 2, 1});
+        o.GetComponent<SpriteRenderer>()->color = {1, 0.5f, 0.25f, 0.75f};
+    });
+    {
+        const DrawItem& item = Only();
+        EXPECT_EQ(item.sprite, &pivoted);
+        EXPECT_EQ(item.color, (Color{1, 0.5f, 0.25f, 0.75f}));
+        const auto c = Corners(item);
+        ASSERT_EQ(c.size(), 4u);
+        // Corners: top-left, top-right, bottom-right, bottom-left of the picture.
+        ExpectNear(c[0], {10 - 40, 5}, "top-left");
+        ExpectNear(c[1], {10 - 40, 5 + 80}, "top-right");
+        ExpectNear(c[2], {10, 5 + 80}, "bottom-right");
+        ExpectNear(c[3], {10, 5}, "bottom-left (the pivot)");
+    }
+    // flipX mirrors about the pivot, which stays put.
+    SceneObject& o = *scene.Find("o");
+    o.SetLocalRotation(0);
+    o.SetLocalScale({1, 1, 1});
+    o.GetComponent<SpriteRenderer>()->flipX = true;
+    list.Build(scene);
+    const auto c = Corners(Only());
+    ExpectNear(c[0], {10, 25}, "flipped top-left");
+    ExpectNear(c[1], {10 - 40, 25}, "flipped top-right");
+    ExpectNear(c[3], {10, 5}, "pivot");
+    EXPECT_NEAR(list.Vertices()[0].uv.x, 0, 1e-6) << "the picture's left edge stays at the pivot";
+}
+
+TEST_F(DrawListTest, FillsShowTheRightPart) {
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        s.CreateObject("image", &canvas).AddComponent<UIImage>(&box, Vec2{100, 40});
+    });
+    auto* image = scene.Find("image")->GetComponent<UIImage>();
+
+    image->fillMethod = FillMethod::Horizontal;
+    image->fillAmount = 0.25f;
+    list.Build(scene);
+    {
+        const auto c = Corners(Only());
+        ExpectNear(c[0], {-50, 20}, "horizontal left edge");
+        ExpectNear(c[1], {-25, 20}, "horizontal right edge at a quarter");
+        EXPECT_NEAR(list.Vertices()[1].uv.x, 0.25f, 1e-6) << "the picture is cut, not squeezed";
+    }
+
+    image->fillMethod = FillMethod::Vertical;
+    image->fillAmount = 0.5f;
+    list.Build(scene);
+    {
+        const auto c = Corners(Only());
+        ExpectNear(c[0], {-50, 0}, "vertical fill top at half");
+        ExpectNear(c[3], {-50, -20}, "vertical fill from the bottom");
+        EXPECT_NEAR(list.Vertices()[0].uv.y, 0.5f, 1e-6);
+    }
+
+    // Radial: clockwise from the top; at the quarters the covered area is exact, and it grows
+    // with the amount in between.
+    image->fillMethod = FillMethod::Radial;
+    const double full = 100.0 * 40.0;
+    for (const float amount : {0.25f, 0.5f, 0.75f}) {
+        image->fillAmount = amount;
+        list.Build(scene);
+        EXPECT_NEAR(Area(Only()) / full, amount, 1e-4) << "radial " << amount;
+    }
+    double previous = 0;
+    for (int step = 1; step < 20; ++step) {
+        image->fillAmount = static_cast<float>(step) / 20;
+        list.Build(scene);
+        const double area = Area(Only());
+        EXPECT_GT(area, previous) << "radial fill shrank at " << step;
+        previous = area;
+    }
+    image->fillAmount = 0.25f;  // the first quarter is the top-right one
+    list.Build(scene);
+    for (const Vec2 p : Corners(Only())) {
+        EXPECT_GE(p.x, -1e-3);
+        EXPECT_GE(p.y, -1e-3);
+    }
+
+    for (const FillMethod method :
+         {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial}) {
+        image->fillMethod = method;
+        image->fillAmount = 0;
+        list.Build(scene);
+        EXPECT_TRUE(list.Items().empty()) << "an empty fill still drew";
+        image->fillAmount = std::nanf("");
+        list.Build(scene);
+        EXPECT_TRUE(list.Items().empty()) << "a NaN fill drew";
+        image->fillAmount = 1.5f;
+        list.Build(scene);
+        EXPECT_NEAR(Area(Only()), full, 1e-2) << "an over-full fill is the whole image";
+    }
+}
+
+TEST_F(DrawListTest, SliderDrawsBackFillAndHandleAtTheValue) {
+    Sprite knob = MakeSprite("Knob", 30, 30);
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& o = s.CreateObject("slider", &canvas);
+        o.SetLocalPosition({0, -100, 0});
+        auto& slider = o.AddComponent<UISlider>();
+        slider.size = {200, 20};
+        slider.minValue = 10;
+        slider.maxValue = 20;
+        slider.value = 15;
+        slider.handleSprite = &knob;
+    });
+    ASSERT_EQ(list.Items().size(), 3u);
+    const auto back = Corners(list.Items()[0]);
+    const auto fill = Corners(list.Items()[1]);
+    const auto handle = Corners(list.Items()[2]);
+    ExpectNear(back[1], {100, -90}, "back covers the bar");
+    ExpectNear(fill[1], {0, -90}, "fill ends half way");
+    EXPECT_EQ(list.Items()[1].color, scene.Find("slider")->GetComponent<UISlider>()->fillColor);
+    ExpectNear(handle[0], {-10, -90}, "square handle centred on the fill's end");
+    ExpectNear(handle[2], {10, -110}, "handle as high as the bar");
+
+    auto* slider = scene.Find("slider")->GetComponent<UISlider>();
+    slider->value = 5;  // below the range: no fill, handle at the start
+    list.Build(scene);
+    ASSERT_EQ(list.Items().size(), 2u);
+    ExpectNear(Corners(list.Items()[1])[0], {-110, -90}, "handle at the left end");
+}
+
+TEST_F(DrawListTest, TextRunsCarryTheirLayoutAndParkedTextsAreSkipped) {
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& o = s.CreateObject("text", &canvas);
+        o.SetLocalPosition({20, 30, 0});
+        o.SetLocalScale({2, 2, 1});
+        auto& t = o.AddComponent<UIText>("一行目\nline two", 24, Color{0, 0, 1, 1});
+        t.size = {160, 60};
+        t.align = TextAlign::Left;
+        t.outline = true;
+        SceneObject& parked = s.CreateObject("parked", &canvas);
+        parked.AddComponent<UIText>("ずっと先", 24);
+        parked.SetLocalPosition({500, 0, 0});
+    });
+    const DrawItem& item = Only();
+    ASSERT_EQ(item.kind, DrawItem::Kind::Text);
+    EXPECT_EQ(item.color, (Color{0, 0, 1, 1}));
+    const DrawText& run = list.TextOf(item);
+    EXPECT_EQ(run.text, "一行目\nline two");
+    EXPECT_EQ(run.fontSize, 24);
+    EXPECT_EQ(run.align, TextAlign::Left);
+    EXPECT_TRUE(run.outline);
+    ExpectNear(run.transform.Apply(0, 0), {20, 30}, "text centred on its element");
+    ExpectNear(run.transform.ApplyVector(1, 0), {2, 0}, "text scales with its element");
+    EXPECT_EQ(run.size.x, 160);
+
+    // A text parked off screen is never rasterised: its widest possible extent (four glyphs of
+    // 24 around x = 500) stays out of view.
+    scene.Find("text")->SetActive(false);
+    list.Build(scene);
+    EXPECT_TRUE(list.Items().empty());
+    scene.Find("parked")->SetPosition({220, 0, 0});  // its left half is in view
+    list.Build(scene);
+    EXPECT_EQ(list.Items().size(), 1u);
+}
+
+TEST_F(DrawListTest, BannerIsDrawnOverEverythingAcrossTheTop) {
+    Sprite banner = MakeSprite("UI/Banner_House", 360, 50);
+    Build([&](Scene& s) {
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        s.CreateObject("cover", &canvas).AddComponent<UIImage>(nullptr, Vec2{360, 640});
+    });
+    list.AddBanner(&banner, "家具も増えたよ！");
+    ASSERT_EQ(Order(), (std::vector<std::string>{"cover", "-", "-"}));
+    const DrawItem& strip = list.Items()[1];
+    EXPECT_EQ(strip.sprite, &banner);
+    const auto c = Corners(strip);
+    ExpectNear(c[0], {-180, 320}, "banner top-left");
+    ExpectNear(c[2], {180, 270}, "banner bottom-right");
+    const DrawText& line = list.TextOf(list.Items()[2]);
+    EXPECT_EQ(line.text, "家具も増えたよ！");
+    ExpectNear(line.transform.Apply(0, 0), {0, 295}, "the line sits in the middle of the banner");
+
+    list.Clear();
+    list.AddBanner(nullptr, "");
+    ASSERT_EQ(list.Items().size(), 1u) << "a missing picture still reserves the banner strip";
+    EXPECT_EQ(list.Items()[0].sprite, nullptr);
+}
+
+}  // namespace
+}  // namespace engine

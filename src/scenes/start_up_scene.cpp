@@ -1,3 +1,4 @@
+#include "navigation/idle_bob.h"
 #include "navigation/start_up.h"
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
@@ -41,6 +42,9 @@ void BuildStartUpScene(engine::Scene& scene) {
     engine::SceneObject& art = scene.CreateObject("StartUpArt");
     art.SetPosition({0, 40, 0});
     art.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Title/StartUp_Art"), 0);
+    IdleBob& bob = art.AddComponent<IdleBob>();
+    bob.height = 4;
+    bob.period = 3.6f;
 
     engine::SceneObject& controller = scene.CreateObject("StartUp");
     StartUp& startUp = controller.AddComponent<StartUp>();
@@ -51,8 +55,8 @@ void BuildStartUpScene(engine::Scene& scene) {
     logo.AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Title/Logo_Back"),
                                        engine::Vec2{320, 110});
     auto& name = scene.CreateObject("GameName", &logo)
-                     .AddComponent<engine::UIText>("ハムスターマイン", 36, Brown);
-    name.size = {300, 44};
+                     .AddComponent<engine::UIText>("ハムスターマイン", 28, Brown);
+    name.size = {260, 36};
 
     AddTextButton(scene, canvas, "StartButton", {0, -150, 0}, "UI/Button_Pink", {200, 60},
                   "スタート", 26, HM_HANDLER(&startUp, StartUp, TapStartButton));

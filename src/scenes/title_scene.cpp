@@ -1,3 +1,4 @@
+#include "navigation/idle_bob.h"
 #include "navigation/titlte.h"
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
@@ -23,6 +24,9 @@ void BuildTitleScene(engine::Scene& scene) {
     engine::SceneObject& art = scene.CreateObject("TitleArt");
     art.SetPosition({0, 20, 0});
     art.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Title/Title_Art"), 0);
+    IdleBob& bob = art.AddComponent<IdleBob>();
+    bob.height = 6;
+    bob.period = 3.2f;
 
     engine::SceneObject& controller = scene.CreateObject("Titlte");
     Titlte& title = controller.AddComponent<Titlte>();
@@ -33,8 +37,8 @@ void BuildTitleScene(engine::Scene& scene) {
     logo.AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Title/Logo_Back"),
                                        engine::Vec2{320, 110});
     auto& name = scene.CreateObject("GameName", &logo)
-                     .AddComponent<engine::UIText>("ハムスターマイン", 36, Brown);
-    name.size = {300, 44};
+                     .AddComponent<engine::UIText>("ハムスターマイン", 28, Brown);
+    name.size = {260, 36};
 
     engine::SceneObject& button = scene.CreateObject("StartButton", &canvas);
     button.SetLocalPosition({0, -200, 0});

@@ -1,6 +1,7 @@
 // The way into the game: the start-up screen, the title and the first step into the mine, the
 // privacy-policy button, and which screens carry the banner.
 
+#include <algorithm>
 #include <fstream>
 
 #include "game/navigation/navigation_test_kit.h"
@@ -48,14 +49,55 @@ TEST_F(StartUpTest, StartUpThenTitleThenTheMineWithTheSavedGame) {
     EXPECT_EQ(Log().Count("Saved!"), 0) << "nothing to carry from the start-up or title screen";
 }
 
-TEST_F(StartUpTest, TheScreensShowTheirTexts) {
+TEST_F(StartUpTest, TheScreensShowTheirTextsAndFindAllTheirArt) {
+    auto missingArt = [this] {
+        std::vector<std::string> missing;
+        for (const std::string& line : NewLog()) {
+            if (line.rfind("no sprite at", 0) == 0)
+                missing.push_back(line);
+        }
+        return missing;
+    };
     StartScene("StartUp");
     for (const char* text : {"ハムスターマイン", "スタート", "プライバシーポリシー"})
         EXPECT_NE(FindText(text), nullptr) << text;
+    EXPECT_EQ(missingArt(), std::vector<std::string>{});
     TapHandler("StartUp.TapStartButton");
     Step();
     for (const char* text : {"ハムスターマイン", "はじめる"})
         EXPECT_NE(FindText(text), nullptr) << text;
+    EXPECT_EQ(missingArt(), std::vector<std::string>{});
+    TapHandler("Titlte.TapStartButton");
+    Step();
+    for (const char* text : {"採掘", "レベル", "換金", "マイルーム"})
+        EXPECT_NE(FindText(text), nullptr) << text;
+    GoTo("MyRoom");
+    for (const char* text : {"ショップ", "家具"})
+        EXPECT_NE(FindText(text), nullptr) << text;
+    // The game scenes are other screens' business; the bar's own art must all be there.
+    for (const std::string& line : missingArt()) {
+        EXPECT_EQ(line.find("UI/Menu"), std::string::npos) << line;
+        EXPECT_EQ(line.find("UI/Icon_"), std::string::npos) << line;
+    }
+}
+
+TEST_F(StartUpTest, TheTitleArtFloatsGentlyAndComesBackToRest) {
+    StartScene("Title", 0);
+    engine::SceneObject* art = Scene().Find("TitleArt");
+    ASSERT_NE(art, nullptr);
+    const float rest = art->Position().y;
+    float low = rest, high = rest;
+    for (int frame = 0; frame < 60 * 30; ++frame) {  // half a minute
+        Step();
+        low = std::min(low, art->Position().y);
+        high = std::max(high, art->Position().y);
+    }
+    EXPECT_NEAR(low, rest, 1e-3);
+    EXPECT_NEAR(high, rest + 6, 1e-3);
+    EXPECT_NEAR(art->Position().x, 0, 1e-6) << "it only floats up and down";
+    TapHandler("Titlte.TapStartButton");
+    Step(2);
+    EXPECT_EQ(Scene().Name(), "Mine") << "the floating ends with its scene";
 }
 
 TEST_F(StartUpTest, ThePrivacyButtonOpensOnlyTheShippedPageOrAWebAddress) {

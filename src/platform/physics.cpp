@@ -1,37 +1,69 @@
 #include "platform/physics.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/box2d_world.h"
 #include "platform/scene.h"
 
 namespace engine {
+namespace {
 
-Collider2D::~Collider2D() {
-    if (Object().GetScene().HasPhysics()) Object().GetScene().Physics().Unregister(*this);
+// Below this a shape is scaled to nothing (the inverse transform would be meaningless).
+constexpr float kDegenerateDeterminant = 1e-12f;
+
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() {
+    if (Object().GetScene().HasPhysics())
+        Object().GetScene().Physics().Unregister(*this);
 }
 
-void Collider2D::OnAttach() { Object().GetScene().Physics().Register(*this); }
+void Rigidbody2D::OnAttach() {
+    Object().GetScene().Physics().Register(*this);
+}
+
+Collider2D::~Collider2D() {
+    if (Object().GetScene().HasPhysics())
+        Object().GetScene().Physics().Unregister(*this);
+}
+
+void Collider2D::OnAttach() {
+    Object().GetScene().Physics().Register(*this);
+}
 
 bool Collider2D::IsLive() const {
-    return enabled && !IsRemoved() && Object().ActiveInHierarchy();
+    if (!enabled || IsRemoved() || !Object().ActiveInHierarchy())
+        return false;
+    if (!settled_)
+        settled_ = detail::CreationStepsDone(Object());
+    return settled_;
 }
 
 bool BoxCollider2D::OverlapPoint(Vec2 world) const {
-    const Vec3 local = Object().InverseTransformPoint({world.x, world.y, 0});
+    const Affine2D w = Object().WorldMatrix();
+    if (std::abs(w.Determinant()) < kDegenerateDeterminant)
+        return false;
+    const Vec2 local = w.Inverse().Apply(world.x, world.y);
     return std::abs(local.x - offset.x) <= size.x * 0.5f &&
            std::abs(local.y - offset.y) <= size.y * 0.5f;
 }
 
 bool CircleCollider2D::OverlapPoint(Vec2 world) const {
-    const Vec3 centre = Object().TransformPoint({offset.x, offset.y, 0});
-    const Vec3 scale = Object().LossyScale();
-    const float r = radius * std::max(std::abs(scale.x), std::abs(scale.y));
+    // The same circle the physics uses: the radius follows the longer of the two scaled axes.
+    const Affine2D w = Object().WorldMatrix();
+    const Vec2 centre = w.Apply(offset.x, offset.y);
+    const float r = radius * std::max(std::hypot(w.a, w.b), std::hypot(w.c, w.d));
     const float dx = world.x - centre.x, dy = world.y - centre.y;
-    return dx * dx + dy * dy <= r * r;
+    return r > 0 && dx * dx + dy * dy <= r * r;
 }
 
 bool PolygonCollider2D::OverlapPoint(Vec2 world) const {
-    const Vec3 p = Object().InverseTransformPoint({world.x, world.y, 0});
+    const Affine2D w = Object().WorldMatrix();
+    if (points.size() < 3 || std::abs(w.Determinant()) < kDegenerateDeterminant)
+        return false;
+    const Vec2 p = w.Inverse().Apply(world.x, world.y);
+    // Even-odd crossing test: right for hollow outlines too.
     bool inside = false;
     for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const Vec2 a{points[i].x + offset.x, points[i].y + offset.y};
@@ -43,16 +75,34 @@ bool PolygonCollider2D::OverlapPoint(Vec2 world) const {
     return inside;
 }
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<detail::Box2DWorld>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { (void)dt; }
-void PhysicsWorld::ReportContacts() {}
+void PhysicsWorld::Step(float dt) {
+    world_->Step(dt);
+}
+void PhysicsWorld::ReportContacts() {
+    world_->ReportContacts();
+}
+size_t PhysicsWorld::BodyCount() const {
+    return world_->BodyCount();
+}
 
-void PhysicsWorld::Register(Collider2D& collider) { colliders_.push_back(&collider); }
+void PhysicsWorld::Register(Collider2D& collider) {
+    colliders_.push_back(&collider);
+    world_->Add(collider);
+}
 
 void PhysicsWorld::Unregister(Collider2D& collider) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+    std::erase(colliders_, &collider);
+    world_->Remove(collider);
+}
+
+void PhysicsWorld::Register(Rigidbody2D& body) {
+    world_->Add(body);
+}
+void PhysicsWorld::Unregister(Rigidbody2D& body) {
+    world_->Remove(body);
 }
 
 }  // namespace engine

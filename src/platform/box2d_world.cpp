@@ -1,0 +1,668 @@
+#include "platform/box2d_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/scene_object.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr float kUnitsPerMetre = PhysicsWorld::kUnitsPerMetre;
+// Box2D asserts on polygons it cannot hull. It merges corners closer than half a linear slop;
+// merging a little more eagerly here means it never has to, and anything left with (nearly) no
+// area is dropped before it gets there.
+constexpr float kWeldDistance = 0.55f * b2_linearSlop;
+constexpr float kMinArea = 1e-6f;    // square metres
+constexpr float kMinRadius = 1e-4f;  // metres
+constexpr float kMatrixTolerance = 1e-5f;
+
+b2Vec2 ToMetres(float x, float y) {
+    return {x / kUnitsPerMetre, y / kUnitsPerMetre};
+}
+
+bool Same(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+b2BodyType ToBox2D(Rigidbody2D::Kind kind) {
+    switch (kind) {
+        case Rigidbody2D::Kind::Dynamic:
+            return b2_dynamicBody;
+        case Rigidbody2D::Kind::Kinematic:
+            return b2_kinematicBody;
+        case Rigidbody2D::Kind::Static:
+            return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+float SignedArea(const b2Vec2* p, size_t n) {
+    float twice = 0;
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+        twice += p[j].x * p[i].y - p[i].x * p[j].y;
+    return twice * 0.5f;
+}
+
+float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
+    return b2Cross(a - o, b - o);
+}
+
+bool InTriangle(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
+    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+}  // namespace
+
+bool CreationStepsDone(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            const auto* b = dynamic_cast<const Behaviour*>(c.get());
+            if (b && !b->Started() && !b->IsRemoved())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Collects the colliders overlapping one trigger fixture. The tree hands out candidates by
+// their (fattened) bounding boxes; each is tested exactly.
+class Box2DWorld::TriggerQuery : public b2QueryCallback {
+  public:
+    TriggerQuery(ColliderRec& self, b2Fixture& fixture, std::vector<Pair>& out)
+        : self_(self), fixture_(fixture), out_(out) {}
+
+    bool ReportFixture(b2Fixture* other) override {
+        if (other->GetBody() == fixture_.GetBody())
+            return true;
+        auto* rec = reinterpret_cast<ColliderRec*>(other->GetUserData().pointer);
+        // Two triggers that overlap find each other from both sides; the one created first
+        // does the test.
+        if (rec->trigger && rec->serial < self_.serial)
+            return true;
+        if (!b2TestOverlap(fixture_.GetAABB(0), other->GetAABB(0)))
+            return true;
+        if (!b2TestOverlap(fixture_.GetShape(), 0, other->GetShape(), 0,
+                           fixture_.GetBody()->GetTransform(), other->GetBody()->GetTransform())) {
+            return true;
+        }
+        ColliderRec* first = self_.serial < rec->serial ? &self_ : rec;
+        ColliderRec* second = first == &self_ ? rec : &self_;
+        out_.push_back({(uint64_t{first->serial} << 32) | second->serial, first, second});
+        return true;
+    }
+
+  private:
+    ColliderRec& self_;
+    b2Fixture& fixture_;
+    std::vector<Pair>& out_;
+};
+
+Box2DWorld::Box2DWorld() : world_(b2Vec2(0, -PhysicsWorld::kGravity / kUnitsPerMetre)) {
+    world_.SetAllowSleeping(true);
+    // Sweeping fast bodies against solid walls costs a pass over every contact each step; the
+    // game throws no fast body at a thin wall, so bodies move in plain steps.
+    world_.SetContinuousPhysics(false);
+}
+
+Box2DWorld::~Box2DWorld() = default;
+
+Box2DWorld::BodyRec& Box2DWorld::BodyOf(SceneObject& object) {
+    if (auto it = bodyByObject_.find(&object); it != bodyByObject_.end())
+        return *it->second;
+    auto rec = std::make_unique<BodyRec>();
+    rec->object = &object;
+    rec->index = bodies_.size();
+    BodyRec& ref = *rec;
+    bodies_.push_back(std::move(rec));
+    bodyByObject_.emplace(&object, &ref);
+    return ref;
+}
+
+void Box2DWorld::ReleaseIfUnused(BodyRec& rec) {
+    if (!rec.colliders.empty() || rec.rigidbody)
+        return;
+    if (rec.body)
+        world_.DestroyBody(rec.body);
+    bodyByObject_.erase(rec.object);
+    const size_t index = rec.index;
+    if (index + 1 != bodies_.size()) {
+        std::swap(bodies_[index], bodies_.back());
+        bodies_[index]->index = index;
+    }
+    bodies_.pop_back();
+}
+
+void Box2DWorld::Add(Collider2D& collider) {
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &collider;
+    rec->serial = nextSerial_++;
+    if (dynamic_cast<BoxCollider2D*>(&collider)) {
+        rec->kind = ShapeKind::Box;
+    } else if (dynamic_cast<CircleCollider2D*>(&collider)) {
+        rec->kind = ShapeKind::Circle;
+    } else if (dynamic_cast<PolygonCollider2D*>(&collider)) {
+        rec->kind = ShapeKind::Polygon;
+    } else {
+        rec->kind = ShapeKind::None;
+    }
+    BodyRec& body = BodyOf(collider.Object());
+    rec->body = &body;
+    body.colliders.push_back(rec.get());
+    colliders_.emplace(&collider, std::move(rec));
+}
+
+void Box2DWorld::Remove(Collider2D& collider) {
+    auto it = colliders_.find(&collider);
+    if (it == colliders_.end())
+        return;
+    ColliderRec* rec = it->second.get();
+    DestroyFixtures(*rec);
+    for (auto* list : {&began_, &delivering_}) {
+        for (Pair& p : *list) {
+            if (p.a == rec)
+                p.a = nullptr;
+            if (p.b == rec)
+                p.b = nullptr;
+        }
+    }
+    BodyRec& body = *rec->body;
+    std::erase(body.colliders, rec);
+    body.massDirty = true;
+    colliders_.erase(it);
+    ReleaseIfUnused(body);
+}
+
+void Box2DWorld::Add(Rigidbody2D& rigidbody) {
+    BodyRec& body = BodyOf(rigidbody.Object());
+    assert((!body.rigidbody || body.rigidbody->IsRemoved()) &&
+           "An object carries one Rigidbody2D: remove the old one before adding another");
+    body.rigidbody = &rigidbody;
+    body.velocityKnown = false;
+    body.massDirty = true;
+}
+
+void Box2DWorld::Remove(Rigidbody2D& rigidbody) {
+    auto it = bodyByObject_.find(&rigidbody.Object());
+    if (it == bodyByObject_.end())
+        return;
+    BodyRec& body = *it->second;
+    if (body.rigidbody != &rigidbody)
+        return;
+    body.rigidbody = nullptr;
+    body.velocityKnown = false;
+    ReleaseIfUnused(body);
+}
+
+size_t Box2DWorld::BodyCount() const {
+    return static_cast<size_t>(
+        std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->enabled; }));
+}
+
+void Box2DWorld::Step(float dt) {
+    began_.clear();
+    if (bodies_.empty()) {
+        touching_.clear();
+        return;
+    }
+    for (const auto& rec : bodies_)
+        Prepare(*rec);
+    world_.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    bool anyMoved = false;
+    for (const auto& rec : bodies_) {
+        WriteBack(*rec);
+        anyMoved = anyMoved || rec->wroteBack;
+    }
+    // A body that follows its object may sit under one that the step just moved.
+    if (anyMoved) {
+        for (const auto& rec : bodies_) {
+            if (!rec->wroteBack)
+                FollowObject(*rec);
+        }
+    }
+    FindOverlaps();
+}
+
+void Box2DWorld::Prepare(BodyRec& rec) {
+    rec.wroteBack = false;
+    SceneObject& o = *rec.object;
+    bool live = o.ActiveInHierarchy() && !o.IsPendingRemoval();
+    if (live && !rec.joined)
+        rec.joined = CreationStepsDone(o);
+    live = live && rec.joined;
+    if (!live) {
+        if (rec.body && rec.enabled)
+            rec.body->SetEnabled(false);
+        rec.enabled = false;
+        return;
+    }
+
+    Rigidbody2D* rb = rec.rigidbody && !rec.rigidbody->IsRemoved() ? rec.rigidbody : nullptr;
+    const b2BodyType type = rb ? ToBox2D(rb->kind) : b2_kinematicBody;
+    const Affine2D w = o.WorldMatrix();
+    const float rotation = o.Rotation();
+    const float angle = DegToRad(rotation);
+
+    if (!rec.body) {
+        b2BodyDef def;
+        def.type = type;
+        def.position = ToMetres(w.tx, w.ty);
+        def.angle = angle;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
+        rec.body = world_.CreateBody(&def);
+        rec.x = w.tx;
+        rec.y = w.ty;
+        rec.rotation = rotation;
+        rec.massDirty = true;
+        rec.velocityKnown = false;
+    } else if (!rec.enabled) {
+        rec.body->SetEnabled(true);
+    }
+    rec.enabled = true;
+    if (rec.body->GetType() != type) {
+        rec.body->SetType(type);
+        rec.massDirty = true;
+        rec.velocityKnown = false;
+    }
+
+    // The fixtures live in the body's frame, which has the object's world position and
+    // rotation; what is left of the world transform (scale, and shear under a turned,
+    // unevenly scaled parent) is baked into the shapes.
+    const float linear[4] = {w.a, w.b, w.c, w.d};
+    if (!std::equal(linear, linear + 4, rec.linear) || rotation != rec.shapeRotation) {
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        rec.shapeMatrix[0] = cs * w.a + sn * w.b;
+        rec.shapeMatrix[1] = -sn * w.a + cs * w.b;
+        rec.shapeMatrix[2] = cs * w.c + sn * w.d;
+        rec.shapeMatrix[3] = -sn * w.c + cs * w.d;
+        std::copy(linear, linear + 4, rec.linear);
+        rec.shapeRotation = rotation;
+    }
+    SyncFixtures(rec, rec.shapeMatrix);
+
+    if (w.tx != rec.x || w.ty != rec.y || rotation != rec.rotation) {
+        // Moved by code, a tween or its parent since the last step: jump there. A dynamic
+        // body keeps its velocity, so a fragment's own push and gravity add up.
+        rec.body->SetTransform(ToMetres(w.tx, w.ty), angle);
+        if (type == b2_dynamicBody)
+            rec.body->SetAwake(true);
+        rec.x = w.tx;
+        rec.y = w.ty;
+        rec.rotation = rotation;
+    }
+
+    if (rb && type != b2_staticBody) {
+        if (!rec.velocityKnown || !Same(rb->velocity, rec.velocity)) {
+            rec.body->SetLinearVelocity(ToMetres(rb->velocity.x, rb->velocity.y));
+            rec.velocity = rb->velocity;
+        }
+        if (!rec.velocityKnown || rb->angularVelocity != rec.angularVelocity) {
+            rec.body->SetAngularVelocity(DegToRad(rb->angularVelocity));
+            rec.angularVelocity = rb->angularVelocity;
+        }
+        rec.velocityKnown = true;
+        if (rb->gravityScale != rec.body->GetGravityScale()) {
+            rec.body->SetGravityScale(rb->gravityScale);
+            rec.body->SetAwake(true);
+        }
+        if (rb->drag != rec.body->GetLinearDamping())
+            rec.body->SetLinearDamping(rb->drag);
+        if (rb->angularDrag != rec.body->GetAngularDamping()) {
+            rec.body->SetAngularDamping(rb->angularDrag);
+        }
+    } else if (!rb && (rec.body->GetLinearVelocity() != b2Vec2_zero ||
+                       rec.body->GetAngularVelocity() != 0)) {
+        // Its Rigidbody2D went away: from now on it only follows its object.
+        rec.body->SetLinearVelocity(b2Vec2_zero);
+        rec.body->SetAngularVelocity(0);
+    }
+    if (type == b2_dynamicBody && (rec.massDirty || rb->mass != rec.mass))
+        UpdateMass(rec);
+    rec.massDirty = false;
+    rec.positionBeforeStep = rec.body->GetPosition();
+    rec.angleBeforeStep = rec.body->GetAngle();
+}
+
+void Box2DWorld::SyncFixtures(BodyRec& rec, const float shapeMatrix[4]) {
+    for (ColliderRec* c : rec.colliders) {
+        const Collider2D& col = *c->collider;
+        if (!col.enabled || col.IsRemoved()) {
+            if (c->built) {
+                DestroyFixtures(*c);
+                c->built = false;
+                rec.massDirty = true;
+            }
+            continue;
+        }
+        bool same = c->built && c->trigger == col.isTrigger && Same(c->offset, col.offset);
+        for (int i = 0; same && i < 4; ++i) {
+            same = std::abs(c->shapeMatrix[i] - shapeMatrix[i]) <=
+                   kMatrixTolerance * (1 + std::abs(shapeMatrix[i]));
+        }
+        if (same) {
+            switch (c->kind) {
+                case ShapeKind::Box:
+                    same = Same(c->size, static_cast<const BoxCollider2D&>(col).size);
+                    break;
+                case ShapeKind::Circle:
+                    same = c->radius == static_cast<const CircleCollider2D&>(col).radius;
+                    break;
+                case ShapeKind::Polygon: {
+                    const auto& points = static_cast<const PolygonCollider2D&>(col).points;
+                    same = std::equal(points.begin(), points.end(), c->points.begin(),
+                                      c->points.end(), Same);
+                    break;
+                }
+                case ShapeKind::None:
+                    break;
+            }
+        }
+        if (same)
+            continue;
+
+        c->trigger = col.isTrigger;
+        c->offset = col.offset;
+        std::copy(shapeMatrix, shapeMatrix + 4, c->shapeMatrix);
+        switch (c->kind) {
+            case ShapeKind::Box:
+                c->size = static_cast<const BoxCollider2D&>(col).size;
+                break;
+            case ShapeKind::Circle:
+                c->radius = static_cast<const CircleCollider2D&>(col).radius;
+                break;
+            case ShapeKind::Polygon:
+                c->points = static_cast<const PolygonCollider2D&>(col).points;
+                break;
+            case ShapeKind::None:
+                break;
+        }
+        DestroyFixtures(*c);
+        BuildFixtures(*c);
+        c->built = true;
+        rec.massDirty = true;
+    }
+}
+
+void Box2DWorld::DestroyFixtures(ColliderRec& c) {
+    for (b2Fixture* f : c.fixtures)
+        c.body->body->DestroyFixture(f);
+    c.fixtures.clear();
+}
+
+void Box2DWorld::AddConvex(ColliderRec& c, const b2Vec2* points, size_t count) {
+    b2Vec2 kept[b2_maxPolygonVertices];
+    size_t n = 0;
+    for (size_t i = 0; i < count && n < b2_maxPolygonVertices; ++i) {
+        bool far = true;
+        for (size_t j = 0; far && j < n; ++j) {
+            far = b2DistanceSquared(points[i], kept[j]) > kWeldDistance * kWeldDistance;
+        }
+        if (far)
+            kept[n++] = points[i];
+    }
+    if (n < 3 || std::abs(SignedArea(kept, n)) <= kMinArea)
+        return;
+    b2PolygonShape shape;
+    shape.Set(kept, static_cast<int32>(n));
+    AddFixture(c, shape);
+}
+
+void Box2DWorld::AddFixture(ColliderRec& c, const b2Shape& shape) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 1;
+    def.isSensor = c.trigger;
+    // Triggers are found by querying the tree (see the header); an empty mask keeps Box2D
+    // from making contacts for them, so they neither push nor cost solver time.
+    if (c.trigger)
+        def.filter.maskBits = 0;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixtures.push_back(c.body->body->CreateFixture(&def));
+}
+
+void Box2DWorld::BuildFixtures(ColliderRec& c) {
+    const float* m = c.shapeMatrix;
+    auto toBody = [m](float x, float y) {
+        return ToMetres(m[0] * x + m[2] * y, m[1] * x + m[3] * y);
+    };
+    switch (c.kind) {
+        case ShapeKind::Box: {
+            const float hx = c.size.x * 0.5f, hy = c.size.y * 0.5f;
+            const b2Vec2 corners[4] = {
+                toBody(c.offset.x - hx, c.offset.y - hy), toBody(c.offset.x + hx, c.offset.y - hy),
+                toBody(c.offset.x + hx, c.offset.y + hy), toBody(c.offset.x - hx, c.offset.y + hy)};
+            AddConvex(c, corners, 4);
+            break;
+        }
+        case ShapeKind::Circle: {
+            b2CircleShape shape;
+            shape.m_p = toBody(c.offset.x, c.offset.y);
+            const float stretch = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
+            shape.m_radius = c.radius * stretch / kUnitsPerMetre;
+            if (shape.m_radius >= kMinRadius)
+                AddFixture(c, shape);
+            break;
+        }
+        case ShapeKind::Polygon: {
+            shapeScratch_.clear();
+            for (const Vec2& p : c.points) {
+                shapeScratch_.push_back(toBody(p.x + c.offset.x, p.y + c.offset.y));
+            }
+            AddPolygon(c, shapeScratch_);
+            break;
+        }
+        case ShapeKind::None:
+            break;
+    }
+}
+
+void Box2DWorld::AddPolygon(ColliderRec& c, std::vector<b2Vec2>& p) {
+    // Consecutive corners that Box2D would merge are merged first, the closing one included.
+    size_t n = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (n == 0 || b2DistanceSquared(p[i], p[n - 1]) > kWeldDistance * kWeldDistance) {
+            p[n++] = p[i];
+        }
+    }
+    while (n > 1 && b2DistanceSquared(p[0], p[n - 1]) <= kWeldDistance * kWeldDistance)
+        --n;
+    p.resize(n);
+    if (n < 3)
+        return;
+    const float area = SignedArea(p.data(), n);
+    if (std::abs(area) <= kMinArea)
+        return;
+    if (area < 0)
+        std::reverse(p.begin(), p.end());  // mirrored or drawn clockwise
+
+    bool convex = true;
+    for (size_t i = 0; convex && i < n; ++i) {
+        convex = Cross(p[i], p[(i + 1) % n], p[(i + 2) % n]) >= -kMinArea;
+    }
+    if (convex) {
+        if (n <= b2_maxPolygonVertices) {
+            AddConvex(c, p.data(), n);
+            return;
+        }
+        // A fan of pieces that share the first corner.
+        b2Vec2 piece[b2_maxPolygonVertices];
+        for (size_t i = 1; i + 1 < n;) {
+            const size_t end = std::min(i + b2_maxPolygonVertices - 2, n - 1);
+            size_t k = 0;
+            piece[k++] = p[0];
+            for (size_t j = i; j <= end; ++j)
+                piece[k++] = p[j];
+            AddConvex(c, piece, k);
+            i = end;
+        }
+        return;
+    }
+
+    // Hollow outline: cut off ears (corners whose triangle holds no other corner) one by one.
+    while (p.size() > 3) {
+        const size_t count = p.size();
+        bool cut = false;
+        for (size_t i = 0; i < count && !cut; ++i) {
+            const b2Vec2 a = p[(i + count - 1) % count], b = p[i], e = p[(i + 1) % count];
+            const float turn = Cross(a, b, e);
+            if (std::abs(turn) <= kMinArea * 1e-3f) {  // a corner on a straight edge adds nothing
+                p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+                cut = true;
+                continue;
+            }
+            if (turn < 0)
+                continue;  // a dent, not an ear
+            bool empty = true;
+            for (size_t j = 0; empty && j < count; ++j) {
+                if (j == i || j == (i + 1) % count || j == (i + count - 1) % count)
+                    continue;
+                empty = !InTriangle(p[j], a, b, e);
+            }
+            if (!empty)
+                continue;
+            const b2Vec2 ear[3] = {a, b, e};
+            AddConvex(c, ear, 3);
+            p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+            cut = true;
+        }
+        if (!cut) {
+            // Only a self-crossing outline has no ear; cover what is left as a fan.
+            for (size_t i = 1; i + 1 < p.size(); ++i) {
+                const b2Vec2 tri[3] = {p[0], p[i], p[i + 1]};
+                AddConvex(c, tri, 3);
+            }
+            return;
+        }
+    }
+    AddConvex(c, p.data(), p.size());
+}
+
+void Box2DWorld::UpdateMass(BodyRec& rec) {
+    // Shapes have density 1; the body's mass is then scaled to what its Rigidbody2D asks for,
+    // keeping the spread of the mass (its centre and inertia) that the shapes give.
+    rec.body->ResetMassData();
+    b2MassData data;
+    rec.body->GetMassData(&data);
+    const float mass = std::max(rec.rigidbody->mass, 1e-4f);
+    if (data.mass > 0) {
+        data.I *= mass / data.mass;
+    } else {
+        data.center = b2Vec2_zero;
+        data.I = 0;
+    }
+    data.mass = mass;
+    rec.body->SetMassData(&data);
+    rec.mass = rec.rigidbody->mass;
+}
+
+void Box2DWorld::WriteBack(BodyRec& rec) {
+    if (!rec.enabled)
+        return;
+    Rigidbody2D* rb = rec.rigidbody && !rec.rigidbody->IsRemoved() ? rec.rigidbody : nullptr;
+    if (!rb || rec.body->GetType() == b2_staticBody)
+        return;
+    const b2Vec2 v = rec.body->GetLinearVelocity();
+    rb->velocity = {v.x * kUnitsPerMetre, v.y * kUnitsPerMetre};
+    rb->angularVelocity = RadToDeg(rec.body->GetAngularVelocity());
+    rec.velocity = rb->velocity;
+    rec.angularVelocity = rb->angularVelocity;
+
+    const b2Vec2 p = rec.body->GetPosition();
+    const float angle = rec.body->GetAngle();
+    if (p == rec.positionBeforeStep && angle == rec.angleBeforeStep)
+        return;  // at rest
+    SceneObject& o = *rec.object;
+    o.SetPosition({p.x * kUnitsPerMetre, p.y * kUnitsPerMetre, o.Position().z});
+    if (angle != rec.angleBeforeStep)
+        o.SetRotation(RadToDeg(angle));
+    // What the object reads back, so that only a later move by someone else counts as one.
+    const Vec3 now = o.Position();
+    rec.x = now.x;
+    rec.y = now.y;
+    rec.rotation = o.Rotation();
+    rec.wroteBack = true;
+}
+
+void Box2DWorld::FollowObject(BodyRec& rec) {
+    if (!rec.enabled)
+        return;
+    const SceneObject& o = *rec.object;
+    const Vec3 p = o.Position();
+    const float rotation = o.Rotation();
+    if (p.x == rec.x && p.y == rec.y && rotation == rec.rotation)
+        return;
+    rec.body->SetTransform(ToMetres(p.x, p.y), DegToRad(rotation));
+    rec.x = p.x;
+    rec.y = p.y;
+    rec.rotation = rotation;
+}
+
+void Box2DWorld::FindOverlaps() {
+    scratch_.clear();
+    for (const auto& rec : bodies_) {
+        if (!rec->enabled)
+            continue;
+        for (ColliderRec* c : rec->colliders) {
+            if (!c->trigger)
+                continue;
+            for (b2Fixture* f : c->fixtures) {
+                TriggerQuery query(*c, *f, scratch_);
+                world_.QueryAABB(&query, f->GetAABB(0));
+            }
+        }
+    }
+    auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
+    std::sort(scratch_.begin(), scratch_.end(), byKey);
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end(),
+                               [](const Pair& l, const Pair& r) { return l.key == r.key; }),
+                   scratch_.end());
+    // Pairs touching now that were not touching after the last step have just begun. Serials
+    // are never reused, so a pair whose collider has gone cannot match a new one.
+    std::set_difference(scratch_.begin(), scratch_.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(began_), byKey);
+    touching_.swap(scratch_);
+}
+
+void Box2DWorld::ReportContacts() {
+    delivering_.swap(began_);
+    began_.clear();
+    // Indexes, not iterators or copies: a collider destroyed meanwhile is nulled in the list.
+    for (size_t i = 0; i < delivering_.size(); ++i) {
+        Deliver(delivering_[i].a, delivering_[i].b);
+        Deliver(delivering_[i].b, delivering_[i].a);
+    }
+    delivering_.clear();
+}
+
+void Box2DWorld::Deliver(ColliderRec* self, ColliderRec* other) {
+    if (!self || !other)
+        return;
+    Collider2D& mine = *self->collider;
+    Collider2D& theirs = *other->collider;
+    SceneObject& o = mine.Object();
+    // Components added by a handler are not told about a contact that began before them.
+    const size_t count = o.Components().size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!mine.IsLive() || !theirs.IsLive())
+            return;
+        auto* b = dynamic_cast<Behaviour*>(o.Components()[i].get());
+        if (!b || b->IsRemoved() || !b->Started())
+            continue;
+        try {
+            b->OnTriggerEnter2D(theirs);
+        } catch (const std::exception& e) {
+            mine.GetEngine().GetLog().Write("trigger contact on \"" + o.Name() +
+                                            "\" failed: " + e.what());
+        } catch (...) {
+            mine.GetEngine().GetLog().Write("trigger contact on \"" + o.Name() + "\" failed");
+        }
+    }
+}
+
+}  // namespace engine::detail

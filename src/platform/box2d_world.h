@@ -1,0 +1,134 @@
+#pragma once
+// The Box2D side of PhysicsWorld. Private to the engine: only physics.cpp includes this, so
+// Box2D's headers stay out of everything else.
+//
+// Trigger contacts are not taken from Box2D's contact list: Box2D only pairs fixtures when one
+// body is dynamic, and hidden kinematic bodies (colliders without a Rigidbody2D) would never meet
+// each other. Instead every live trigger queries Box2D's broad-phase tree after the step and
+// tests the candidates exactly; the pairs found are compared with the previous step's to see
+// which overlaps began. Trigger fixtures carry an empty collision mask, so Box2D itself spends
+// no contact work on them and they push nothing.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class SceneObject;
+
+namespace detail {
+
+// Have the creation steps of the object and of every object above it run? Until then its
+// colliders take part in nothing (a spawner may still set fields, a creation step may still
+// remove a collider). Cost: a walk up the parents over their components.
+bool CreationStepsDone(const SceneObject& object);
+
+class Box2DWorld {
+  public:
+    Box2DWorld();
+    ~Box2DWorld();
+    Box2DWorld(const Box2DWorld&) = delete;
+    Box2DWorld& operator=(const Box2DWorld&) = delete;
+
+    void Add(Collider2D& collider);
+    void Remove(Collider2D& collider);
+    void Add(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body);
+
+    void Step(float dt);
+    void ReportContacts();
+    size_t BodyCount() const;
+
+  private:
+    struct BodyRec;
+    enum class ShapeKind { Box, Circle, Polygon, None };
+
+    struct ColliderRec {
+        Collider2D* collider = nullptr;
+        BodyRec* body = nullptr;
+        uint32_t serial = 0;  // creation order; never reused, so stale pair keys match nothing
+        ShapeKind kind = ShapeKind::Box;
+        std::vector<b2Fixture*> fixtures;
+        // What the fixtures were built from; rebuilt when any of it changes.
+        bool built = false;
+        bool trigger = false;
+        float shapeMatrix[4] = {1, 0, 0, 1};
+        Vec2 offset;
+        Vec2 size;
+        float radius = 0;
+        std::vector<Vec2> points;
+    };
+
+    struct BodyRec {
+        SceneObject* object = nullptr;
+        Rigidbody2D* rigidbody = nullptr;
+        b2Body* body = nullptr;
+        std::vector<ColliderRec*> colliders;
+        size_t index = 0;  // in bodies_
+        bool joined = false;
+        bool enabled = false;
+        bool massDirty = true;
+        bool wroteBack = false;  // the last step moved its object
+        // The object's world pose as the body last saw it (world units, degrees).
+        float x = 0, y = 0, rotation = 0;
+        b2Vec2 positionBeforeStep{0, 0};  // metres
+        float angleBeforeStep = 0;        // radians
+        // The rigid body values as physics last wrote or applied them.
+        bool velocityKnown = false;
+        Vec2 velocity;
+        float angularVelocity = 0;
+        float gravityScale = 1;
+        float mass = 0;
+        // The shape matrix (world transform less the body's turn) and what it came from.
+        static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // never equal
+        float linear[4] = {kUnset, kUnset, kUnset, kUnset};
+        float shapeRotation = 0;
+        float shapeMatrix[4] = {1, 0, 0, 1};
+    };
+
+    struct Pair {
+        uint64_t key;  // lower serial in the high half
+        ColliderRec* a;
+        ColliderRec* b;
+    };
+
+    class TriggerQuery;
+
+    BodyRec& BodyOf(SceneObject& object);
+    void ReleaseIfUnused(BodyRec& rec);
+    void Prepare(BodyRec& rec);
+    void SyncFixtures(BodyRec& rec, const float shapeMatrix[4]);
+    void BuildFixtures(ColliderRec& c);
+    void AddPolygon(ColliderRec& c, std::vector<b2Vec2>& points);
+    void AddConvex(ColliderRec& c, const b2Vec2* points, size_t count);
+    void AddFixture(ColliderRec& c, const b2Shape& shape);
+    void DestroyFixtures(ColliderRec& c);
+    void UpdateMass(BodyRec& rec);
+    void WriteBack(BodyRec& rec);
+    void FollowObject(BodyRec& rec);
+    void FindOverlaps();
+    void Deliver(ColliderRec* self, ColliderRec* other);
+
+    b2World world_;
+    std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::unordered_map<const SceneObject*, BodyRec*> bodyByObject_;
+    std::unordered_map<const Collider2D*, std::unique_ptr<ColliderRec>> colliders_;
+    uint32_t nextSerial_ = 1;
+    std::vector<Pair> touching_;  // sorted by key
+    std::vector<Pair> scratch_;
+    std::vector<Pair> began_;       // collected by Step, delivered by ReportContacts
+    std::vector<Pair> delivering_;  // the list being delivered
+    std::vector<b2Vec2> shapeScratch_;
+};
+
+}  // namespace detail
+}  // namespace engine

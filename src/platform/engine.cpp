@@ -160,7 +160,7 @@ void Engine::Press(const PointerEvent& e) {
                 auto* ui = dynamic_cast<UIElement*>(c.get());
                 if (ui && ui->blocksPointer && ui->Contains(e.world)) topUi = ui;  // later = on top
             } else if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
-                if (!col->tapHandler.IsBound() || !col->enabled || !col->OverlapPoint(e.world)) {
+                if (!col->tapHandler.IsBound() || !col->IsLive() || !col->OverlapPoint(e.world)) {
                     continue;
                 }
                 const int order = SortingOrderOf(o);

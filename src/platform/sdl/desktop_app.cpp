@@ -1,0 +1,452 @@
+#include "platform/sdl/desktop_app.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/engine.h"
+#include "platform/frame_stats.h"
+#include "platform/log.h"
+#include "platform/sdl/desktop_services.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace engine {
+namespace {
+
+// The size the font is opened at; every text sets its own size before it is rasterised.
+constexpr int kOpeningFontSize = 24;
+
+}  // namespace
+
+std::unique_ptr<DesktopApp> DesktopApp::Start(const DesktopConfig& config, Log& log,
+                                              std::string& error) {
+    auto app = std::make_unique<DesktopApp>(PassKey(), config, log);
+    if (!app->Init(error))
+        return nullptr;
+    return app;
+}
+
+bool DesktopApp::Init(std::string& error) {
+    auto fail = [&](const std::string& what, const char* why) {
+        error = what + ": " + (why && *why ? why : "no reason given");
+        return false;
+    };
+    // A mouse is never also a finger; fingers still make mouse events, which Handle ignores.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (config_.headless && config_.pictures)
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    // Events even headless: SDL turns SIGINT and SIGTERM into SDL_QUIT, so the game saves.
+    const Uint32 systems = SDL_INIT_EVENTS | (config_.pictures ? SDL_INIT_VIDEO : 0);
+    if (SDL_Init(systems) != 0)
+        return fail("SDL_Init failed", SDL_GetError());
+    sdlStarted_ = true;
+    if (!config_.pictures)
+        return true;
+
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        return fail("IMG_Init failed", IMG_GetError());
+    imageStarted_ = true;
+    if (TTF_Init() != 0)
+        return fail("TTF_Init failed", TTF_GetError());
+    ttfStarted_ = true;
+    font_ = TTF_OpenFont(config_.font.c_str(), kOpeningFontSize);
+    if (!font_)
+        return fail("could not open the font " + config_.font.string(), TTF_GetError());
+
+    if (config_.headless) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+        if (!target_)
+            return fail("could not make the offscreen picture", SDL_GetError());
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        if (!renderer_)
+            return fail("could not make the software renderer", SDL_GetError());
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (config_.fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(DesktopConfig::kTitle, SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
+        if (!window_)
+            return fail("could not open the window", SDL_GetError());
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            log_.Write(std::string("no accelerated renderer (") + SDL_GetError() +
+                       "): drawing in software");
+            // Without this SDL would put the software picture on screen through GL after all.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_)
+            return fail("could not make a renderer", SDL_GetError());
+        SDL_RendererInfo info;
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
+    return true;
+}
+
+DesktopApp::DesktopApp(PassKey, const DesktopConfig& config, Log& log)
+    : config_(config), log_(log) {}
+
+DesktopApp::~DesktopApp() {
+    if (config_.audio)
+        config_.audio->Close();
+    painter_.reset();  // its textures go before their renderer
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (target_)
+        SDL_FreeSurface(target_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (font_)
+        TTF_CloseFont(font_);
+    if (ttfStarted_)
+        TTF_Quit();
+    if (imageStarted_)
+        IMG_Quit();
+    if (sdlStarted_)
+        SDL_Quit();
+}
+
+double DesktopApp::Seconds(uint64_t counter) const {
+    return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double DesktopApp::Now() const {
+    return Seconds(SDL_GetPerformanceCounter());
+}
+
+void DesktopApp::UpdateView(Engine& engine) const {
+    View& view = engine.GetView();
+    int w = config_.width, h = config_.height;
+    if (renderer_ && (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)) {
+        w = config_.width;
+        h = config_.height;
+    }
+    view.pixelWidth = w;
+    view.pixelHeight = h;
+}
+
+bool DesktopApp::FramesDone() const {
+    return config_.frames && framesRun_ >= *config_.frames;
+}
+
+DesktopApp::Ending DesktopApp::Run(Engine& engine) {
+    UpdateView(engine);
+    return config_.headless ? RunHeadless(engine) : RunWindowed(engine);
+}
+
+void DesktopApp::RunOneFrame(Engine& engine) {
+    FlushPointers(engine);
+    const double start = Now();
+    engine.RunFrame();
+    ++framesRun_;
+    if (config_.stats)
+        config_.stats->Add(FrameStats::Phase::Update, Now() - start);
+}
+
+DesktopApp::Ending DesktopApp::RunHeadless(Engine& engine) {
+    for (;;) {
+        const double start = Now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                quit_ = true;
+        }
+        if (quit_)
+            return Ending::Quit;
+        if (FramesDone())
+            return Ending::FramesDone;
+        RunOneFrame(engine);
+        const double end = Now();
+        if (config_.stats) {
+            config_.stats->Add(FrameStats::Phase::Frame, end - start);
+            if (firstPicture_)
+                config_.stats->SetStartUp(end - Seconds(config_.startCounter));
+        }
+        firstPicture_ = false;
+    }
+}
+
+DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
+    double last = Now();
+    double owed = kFrameTime;  // the first picture shows a simulated frame at once
+    for (;;) {
+        const double start = Now();
+        PollEvents(engine);
+        if (quit_)
+            return Ending::Quit;
+        if (hidden_) {
+            WaitWhileHidden(engine);
+            if (quit_)
+                return Ending::Quit;
+            // Time spent hidden is not simulated: the game resumes where it stopped.
+            last = Now();
+            owed = kFrameTime;
+            continue;
+        }
+
+        const double now = Now();
+        owed += now - last;
+        last = now;
+        int ran = 0;
+        while (owed >= kFrameTime - kFrameSlack && ran < kMaxFramesPerPicture && !FramesDone()) {
+            RunOneFrame(engine);
+            owed -= kFrameTime;
+            ++ran;
+        }
+        if (ran == kMaxFramesPerPicture && owed >= kFrameTime)
+            owed = 0;  // a stall: drop it
+
+        const double drawStart = Now();
+        Paint(engine);
+        const double presentStart = Now();
+        SDL_RenderPresent(renderer_);
+        const double presented = Now();
+        if (firstPicture_) {
+            firstPicture_ = false;
+            if (config_.stats)
+                config_.stats->SetStartUp(presented - Seconds(config_.startCounter));
+            // The device can take tens of milliseconds to open; the first picture goes first.
+            if (config_.audio)
+                config_.audio->Open();
+        }
+        if (config_.stats) {
+            config_.stats->Add(FrameStats::Phase::Draw, presentStart - drawStart);
+            config_.stats->Add(FrameStats::Phase::Present, presented - presentStart);
+        }
+        if (FramesDone()) {
+            if (config_.stats)
+                config_.stats->Add(FrameStats::Phase::Frame, Now() - start);
+            return Ending::FramesDone;
+        }
+        Pace(presented);
+        if (config_.stats)
+            config_.stats->Add(FrameStats::Phase::Frame, Now() - start);
+    }
+}
+
+void DesktopApp::Pace(double presented) {
+    const double interval = presented - lastPresented_;
+    lastPresented_ = presented;
+    if (!timerPacing_) {
+        fastPictures_ = interval < kFastPicture ? fastPictures_ + 1 : 0;
+        if (!vsync_ || fastPictures_ >= kFastPicturesForTimer) {
+            timerPacing_ = true;
+            nextDeadline_ = presented;
+            log_.Write(vsync_ ? "vsync does not hold the pictures back: pacing them at 60 Hz"
+                              : "no vsync: pacing the pictures at 60 Hz");
+        }
+    }
+    if (!timerPacing_)
+        return;
+    // Deadlines advance by whole frames so the average stays at 60 Hz; after a long picture
+    // the schedule restarts from now instead of rushing to catch up.
+    nextDeadline_ = std::max(nextDeadline_ + kFrameTime, presented - kFrameTime);
+    const double wait = nextDeadline_ - Now();
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void DesktopApp::Paint(Engine& engine) {
+    if (!painter_)
+        return;
+    list_.Clear();
+    if (const Scene* scene = engine.CurrentScene())
+        list_.Build(*scene);
+    if (config_.services && config_.services->BannerShown()) {
+        list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
+    }
+    painter_->Draw(list_, engine.GetView());
+}
+
+bool DesktopApp::WriteScreenshot(Engine& engine, const std::filesystem::path& file,
+                                 std::string& error) {
+    if (!painter_) {
+        error = "no pictures are painted in this run";
+        return false;
+    }
+    UpdateView(engine);
+    Paint(engine);
+    return engine::WriteScreenshot(renderer_, file, error);
+}
+
+bool DesktopApp::PresentOnce(Engine& engine) {
+    PollEvents(engine);
+    pending_.clear();
+    if (quit_)
+        return false;
+    if (!painter_)
+        return true;
+    Paint(engine);
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    return true;
+}
+
+void DesktopApp::PollEvents(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(e, engine);
+}
+
+void DesktopApp::WaitWhileHidden(Engine& engine) {
+    SDL_Event e;
+    while (hidden_ && !quit_) {
+        if (SDL_WaitEvent(&e)) {
+            Handle(e, engine);
+        } else {
+            // The event queue failed; never spin on it.
+            SDL_Delay(100);
+        }
+    }
+}
+
+void DesktopApp::SetHidden(bool hidden, Engine& engine) {
+    if (hidden_ == hidden)
+        return;
+    hidden_ = hidden;
+    if (config_.audio)
+        config_.audio->SetPaused(hidden);
+    engine.NotifyPause(hidden);
+}
+
+void DesktopApp::ToggleFullscreen() {
+    if (!window_)
+        return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log_.Write(std::string("could not change to or from full screen: ") + SDL_GetError());
+    }
+}
+
+void DesktopApp::Handle(const SDL_Event& e, Engine& engine) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetHidden(true, engine);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetHidden(false, engine);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    SetHidden(true, engine);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetHidden(false, engine);
+                    UpdateView(engine);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateView(engine);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                ToggleFullscreen();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            QueuePointer(
+                mouseDown_ ? PointerEvent::Kind::Press : PointerEvent::Kind::Release, 0,
+                WindowToPixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                engine);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            QueuePointer(
+                PointerEvent::Kind::Move, 0,
+                WindowToPixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                engine);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                break;
+            const View& view = engine.GetView();
+            const Vec2 pixel{e.tfinger.x * static_cast<float>(view.pixelWidth),
+                             e.tfinger.y * static_cast<float>(view.pixelHeight)};
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it == fingers_.end())
+                    it = fingers_.emplace(e.tfinger.fingerId, FreePointerId()).first;
+                QueuePointer(PointerEvent::Kind::Press, it->second, pixel, engine);
+            } else if (it != fingers_.end()) {
+                const bool up = e.type == SDL_FINGERUP;
+                QueuePointer(up ? PointerEvent::Kind::Release : PointerEvent::Kind::Move,
+                             it->second, pixel, engine);
+                if (up)
+                    fingers_.erase(it);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int DesktopApp::FreePointerId() const {
+    for (int id = 0;; ++id) {
+        if (id == 0 && mouseDown_)
+            continue;
+        const bool used = std::any_of(fingers_.begin(), fingers_.end(),
+                                      [id](const auto& f) { return f.second == id; });
+        if (!used)
+            return id;
+    }
+}
+
+Vec2 DesktopApp::WindowToPixel(float x, float y) const {
+    // Mouse positions are in window points; the view works in output pixels (HiDPI).
+    if (!window_ || !renderer_)
+        return {x, y};
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || ww <= 0 || wh <= 0)
+        return {x, y};
+    return {x * static_cast<float>(pw) / static_cast<float>(ww),
+            y * static_cast<float>(ph) / static_cast<float>(wh)};
+}
+
+void DesktopApp::QueuePointer(PointerEvent::Kind kind, int pointer, Vec2 pixel, Engine& engine) {
+    const PointerEvent event{kind, pointer, engine.GetView().ScreenToWorld(pixel)};
+    // Only the last position of a drag matters to a frame; presses and releases all count.
+    if (kind == PointerEvent::Kind::Move && !pending_.empty() &&
+        pending_.back().kind == PointerEvent::Kind::Move && pending_.back().pointerId == pointer) {
+        pending_.back() = event;
+        return;
+    }
+    pending_.push_back(event);
+}
+
+void DesktopApp::FlushPointers(Engine& engine) {
+    for (const PointerEvent& e : pending_)
+        engine.GetInput().Queue(e);
+    pending_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#pragma once
+// The desktop application around an engine: SDL start-up, the window, events and the frame
+// loop. Drawing is SdlRenderer's; this file owns the window, the input and the clock.
+//
+// Windowed: a resizable window showing the view letterboxed at any size; SDL's accelerated
+// renderer with vsync, or the software renderer when there is none. The simulation runs exactly
+// 60 frames per simulated second whatever the display's refresh rate: a fixed-step accumulator
+// over the performance counter runs at most kMaxFramesPerPicture frames per picture (a longer
+// stall is dropped, not caught up), and pictures are paced by vsync, or by a timer at 60 Hz
+// when vsync does not hold them back. Minimised or sent to the background, the game is paused
+// (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in SDL_WaitEvent
+// until it comes back (NotifyPause(false)).
+//
+// Headless: no window and no sound; frames run back to back. Pictures are painted only when a
+// screenshot is asked for, by the software renderer into an offscreen target of the configured
+// size (SDL's offscreen video driver, so no display is needed).
+//
+// Input: the mouse is pointer 0; each finger gets the lowest free pointer number (so a lone
+// finger on a phone is the primary pointer, 0) and keeps it until it lifts. SDL's mouse events
+// made up from touches are ignored. Positions are queued in world units through the engine's
+// View, whose pixel size follows the renderer's output size.
+//
+// Quitting: closing the window, SIGINT and SIGTERM all arrive as SDL_QUIT and end Run; the
+// caller then quits the engine (NotifyQuit) so the game saves.
+//
+// Lifetime: one per process. The log, the audio device and the services passed in must outlive
+// it; it closes the audio device before shutting SDL down.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/input.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class DesktopServices;
+class Engine;
+class FrameStats;
+class Log;
+class SdlAudioDevice;
+class SdlRenderer;
+
+struct DesktopConfig {
+    static constexpr const char* kTitle = "ハムスターマイン";
+
+    int width = 450;  // window (or offscreen target) size in pixels
+    int height = 800;
+    bool fullscreen = false;
+    bool headless = false;
+    // Paint pictures at all: always with a window; headless only for a screenshot.
+    bool pictures = true;
+    std::filesystem::path font;     // needed when painting
+    std::optional<int64_t> frames;  // stop after this many frames
+    FrameStats* stats = nullptr;    // filled when given
+    // The performance counter at the start of main, for the start-up figure.
+    uint64_t startCounter = 0;
+    SdlAudioDevice* audio = nullptr;      // opened after the first picture; null: silence
+    DesktopServices* services = nullptr;  // for the banner; may be null
+};
+
+class DesktopApp {
+  public:
+    static constexpr int kMaxFramesPerPicture = 4;
+    static constexpr double kFrameTime = 1.0 / 60.0;
+    // A frame is due this much early, so that vsync jitter does not alternate 0 and 2 frames.
+    static constexpr double kFrameSlack = 0.001;
+    // Pictures this much faster than a frame, kFastPicturesForTimer times running, mean vsync
+    // is not holding the loop back (no display sync, or a refresh rate far above 60 Hz).
+    static constexpr double kFastPicture = kFrameTime * 0.75;
+    static constexpr int kFastPicturesForTimer = 30;
+
+    // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
+    // names the failing call and SDL's reason, when a start-up call fails.
+    static std::unique_ptr<DesktopApp> Start(const DesktopConfig& config, Log& log,
+                                             std::string& error);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    enum class Ending { Quit, FramesDone };
+    // Runs frames until a quit arrives or the configured number of frames has run.
+    Ending Run(Engine& engine);
+
+    // Paints the current scene and writes it to a PNG file; false with `error` set when
+    // pictures are off or the file cannot be written.
+    bool WriteScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
+
+    // For drivers that run frames themselves (the automation protocol): handles pending window
+    // events (pointer input is dropped: the driver owns input), then paints and presents the
+    // current scene. Returns false once a quit has arrived.
+    bool PresentOnce(Engine& engine);
+
+    // The view's pixel size follows the output; exposed for the stand-alone drivers above.
+    void UpdateView(Engine& engine) const;
+    bool QuitRequested() const { return quit_; }
+
+    struct PassKey {
+        explicit PassKey() = default;
+    };
+    DesktopApp(PassKey, const DesktopConfig& config, Log& log);
+
+  private:
+    bool Init(std::string& error);
+    Ending RunWindowed(Engine& engine);
+    Ending RunHeadless(Engine& engine);
+    void PollEvents(Engine& engine);
+    void Handle(const SDL_Event& e, Engine& engine);
+    void SetHidden(bool hidden, Engine& engine);
+    void WaitWhileHidden(Engine& engine);
+    void ToggleFullscreen();
+    void Paint(Engine& engine);
+    void Pace(double presented);
+    void RunOneFrame(Engine& engine);
+    bool FramesDone() const;
+
+    // Pointer events gathered between frames; consecutive moves of one pointer are merged.
+    void QueuePointer(PointerEvent::Kind kind, int pointer, Vec2 pixel, Engine& engine);
+    void FlushPointers(Engine& engine);
+    Vec2 WindowToPixel(float x, float y) const;
+    int FreePointerId() const;
+
+    double Seconds(uint64_t counter) const;
+    double Now() const;
+
+    DesktopConfig config_;
+    Log& log_;
+    bool sdlStarted_ = false;
+    bool imageStarted_ = false;
+    bool ttfStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless pictures
+    SDL_Renderer* renderer_ = nullptr;
+    TTF_Font* font_ = nullptr;
+    std::unique_ptr<SdlRenderer> painter_;
+    DrawList list_;
+
+    bool quit_ = false;
+    bool hidden_ = false;
+    bool firstPicture_ = true;
+    int64_t framesRun_ = 0;
+
+    bool vsync_ = false;
+    bool timerPacing_ = false;
+    int fastPictures_ = 0;
+    double lastPresented_ = 0;
+    double nextDeadline_ = 0;
+
+    std::vector<PointerEvent> pending_;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;  // finger -> pointer id
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "platform/sdl/desktop_services.h"
+
+#include <SDL.h>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace engine {
+
+bool DesktopServices::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        resources_.GetLog().Write("the browser did not start: " + std::string(SDL_GetError()));
+        return false;
+    }
+    return true;
+}
+
+void DesktopServices::LoadBanner(const BannerRequest& request) {
+    (void)request;  // the house banner needs no ad unit, and a smart banner at the top is all
+    if (bannerShown_)
+        return;
+    bannerShown_ = true;
+    bannerSprite_ = resources_.LoadSprite(kBannerSprite);
+}
+
+}  // namespace engine

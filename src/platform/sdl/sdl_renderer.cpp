@@ -1,0 +1,130 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+SDL_FPoint ToScreen(const View& view, Vec2 world) {
+    const Vec2 p = view.WorldToScreen(world);
+    return {p.x, p.y};
+}
+
+bool IsPlainPlacement(const Affine2D& m) {
+    constexpr float kEps = 1e-4f;
+    return std::abs(m.a - 1) < kEps && std::abs(m.d - 1) < kEps && std::abs(m.b) < kEps &&
+           std::abs(m.c) < kEps;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
+    : renderer_(renderer), sprites_(renderer, log), texts_(renderer, font, log) {}
+
+void SdlRenderer::Draw(const DrawList& list, const View& view) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(renderer_);
+
+    // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.
+    const float s = view.Scale();
+    const int x0 = static_cast<int>(std::floor(view.OffsetX()));
+    const int y0 = static_cast<int>(std::floor(view.OffsetY()));
+    const SDL_Rect viewRect{
+        x0, y0, static_cast<int>(std::ceil(view.OffsetX() + View::kWorldWidth * s)) - x0,
+        static_cast<int>(std::ceil(view.OffsetY() + View::kWorldHeight * s)) - y0};
+    SDL_RenderSetClipRect(renderer_, &viewRect);
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+    SDL_RenderFillRect(renderer_, &viewRect);
+
+    // Plain-colour meshes blend with the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind == DrawItem::Kind::Mesh) {
+            PaintMesh(list, item, view);
+        } else {
+            PaintText(list.TextOf(item), item.color, view);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::PaintMesh(const DrawList& list, const DrawItem& item, const View& view) {
+    SDL_Texture* texture = nullptr;
+    if (item.sprite) {
+        texture = sprites_.Get(*item.sprite, view.Scale());
+        if (!texture)
+            return;  // a picture that cannot be loaded draws nothing
+    }
+    const SDL_Color color = ToSdl(item.color);
+    scratch_.clear();
+    const DrawVertex* v = list.Vertices().data() + item.firstVertex;
+    for (uint32_t i = 0; i < item.vertexCount; ++i) {
+        scratch_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
+    }
+    SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
+                       list.Indices().data() + item.firstIndex, static_cast<int>(item.indexCount));
+}
+
+void SdlRenderer::PaintText(const engine::DrawText& run, Color color, const View& view) {
+    const float scale = view.Scale();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
+    const TextCache::Picture* picture = texts_.Get(run.text, pixelSize, run.align, run.outline);
+    if (!picture)
+        return;
+
+    // The picture's extent in the element's own units; the block is centred vertically and
+    // placed by the alignment within the element's width.
+    const float w = static_cast<float>(picture->width) / scale;
+    const float h = static_cast<float>(picture->height) / scale;
+    float x = -w / 2;
+    if (run.align == TextAlign::Left)
+        x = -run.size.x / 2;
+    if (run.align == TextAlign::Right)
+        x = run.size.x / 2 - w;
+    const Vec2 lo{x, -h / 2};
+    const Vec2 hi{x + w, h / 2};
+    const bool snap = IsPlainPlacement(run.transform);
+
+    if (picture->outline) {
+        const float o = static_cast<float>(picture->outlinePx) / scale;
+        Color outline = run.outlineColor;
+        outline.a *= color.a;  // the outline fades with its text
+        PaintTextQuad(picture->outline, run.transform, {lo.x - o, lo.y - o}, {hi.x + o, hi.y + o},
+                      outline, view, snap);
+    }
+    PaintTextQuad(picture->fill, run.transform, lo, hi, color, view, snap);
+}
+
+void SdlRenderer::PaintTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi,
+                                Color color, const View& view, bool snap) {
+    SDL_FPoint tl = ToScreen(view, m.Apply(lo.x, hi.y));
+    SDL_FPoint tr = ToScreen(view, m.Apply(hi.x, hi.y));
+    SDL_FPoint br = ToScreen(view, m.Apply(hi.x, lo.y));
+    SDL_FPoint bl = ToScreen(view, m.Apply(lo.x, lo.y));
+    if (snap) {
+        // One texel per pixel: move the top-left corner to a whole pixel and keep the size exact.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        tl = {std::round(tl.x), std::round(tl.y)};
+        tr = {tl.x + static_cast<float>(tw), tl.y};
+        br = {tl.x + static_cast<float>(tw), tl.y + static_cast<float>(th)};
+        bl = {tl.x, tl.y + static_cast<float>(th)};
+    }
+    const SDL_Color c = ToSdl(color);
+    const SDL_Vertex quad[4] = {{tl, c, {0, 0}}, {tr, c, {1, 0}}, {br, c, {1, 1}}, {bl, c, {0, 1}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, quad, 4, kIndices, 6);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Paints draw lists with an SDL renderer: the 360 x 640 view letterboxed into the renderer's
+// output (its size in pixels, so HiDPI windows are sharp), everything outside the view clipped
+// away. Meshes go through SDL_RenderGeometry with the sprite's texture (or none, for plain
+// colours) and the tint as vertex colour; texts are rasterised at fontSize x the view scale and
+// drawn pixel-aligned when their element is neither turned nor scaled.
+//
+// Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
+// text caches (and so every texture it made).
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/input.h"
+#include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/text_cache.h"
+
+namespace engine {
+
+class SdlRenderer {
+  public:
+    static constexpr SDL_Color kLetterbox{24, 18, 12, 255};
+    static constexpr SDL_Color kBackdrop{253, 246, 233, 255};  // behind a scene's own backdrop
+
+    SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log);
+
+    // Paints `list` as one picture through `view` (whose pixel size must be the renderer's
+    // output size). Does not present.
+    void Draw(const DrawList& list, const View& view);
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    SpriteTextures& Sprites() { return sprites_; }
+    TextCache& Texts() { return texts_; }
+
+  private:
+    void PaintMesh(const DrawList& list, const DrawItem& item, const View& view);
+    void PaintText(const engine::DrawText& run, Color color, const View& view);
+    // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
+    void PaintTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
+                       const View& view, bool snap);
+
+    SDL_Renderer* renderer_;
+    SpriteTextures sprites_;
+    TextCache texts_;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "platform/sdl/sprite_textures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace engine {
+namespace {
+
+bool IsSvg(const Sprite& sprite) {
+    std::string ext = sprite.file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+}  // namespace
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    }
+}
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [sprite, entry] : entries_) {
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
+    }
+}
+
+SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
+    auto [it, fresh] = entries_.try_emplace(&sprite);
+    Entry& entry = it->second;
+    if (entry.failed)
+        return nullptr;
+    if (!fresh) {
+        const bool fixedSize = entry.scale == 0;
+        const float ratio = fixedSize ? 1 : scale / entry.scale;
+        if (fixedSize || (ratio < kRasteriseAgainRatio && ratio > 1 / kRasteriseAgainRatio)) {
+            return entry.texture;
+        }
+    }
+    bool scalable = false;
+    SDL_Texture* texture = Load(sprite, scale, scalable);
+    if (!texture) {
+        // A failed first load draws nothing from now on; a failed rasterising at a new scale
+        // keeps the old picture, taken as good enough for this scale so it is not retried.
+        if (entry.texture) {
+            entry.scale = scale;
+        } else {
+            entry.failed = true;
+        }
+        return entry.texture;
+    }
+    if (entry.texture)
+        SDL_DestroyTexture(entry.texture);
+    entry.texture = texture;
+    entry.scale = scalable ? scale : 0;
+    return texture;
+}
+
+SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {
+    ++loads_;
+    auto fail = [&](const char* what) -> SDL_Texture* {
+        log_.Write("could not draw sprite \"" + sprite.path + "\" (" + sprite.file.string() +
+                   "): " + what + ": " + SDL_GetError());
+        return nullptr;
+    };
+    SDL_RWops* file = SDL_RWFromFile(sprite.file.c_str(), "rb");
+    if (!file)
+        return fail("cannot open it");
+    SDL_Surface* surface = nullptr;
+    scalable = IsSvg(sprite);
+    if (scalable) {
+        const float limit = maxTextureSide_ > 0 ? static_cast<float>(maxTextureSide_) : 1e9f;
+        // Keep the proportions when the window is so large that a side would pass the limit.
+        const float s = std::min(
+            {scale, limit / std::max(sprite.width, 1.0f), limit / std::max(sprite.height, 1.0f)});
+        const int w = std::max(1, static_cast<int>(std::lround(sprite.width * s)));
+        const int h = std::max(1, static_cast<int>(std::lround(sprite.height * s)));
+        surface = IMG_LoadSizedSVG_RW(file, w, h);
+        SDL_RWclose(file);
+    } else {
+        surface = IMG_Load_RW(file, 1);
+    }
+    if (!surface)
+        return fail("cannot read it");
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture)
+        return fail("cannot make a texture");
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+}  // namespace engine

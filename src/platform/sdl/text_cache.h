@@ -1,0 +1,100 @@
+#pragma once
+// Rasterised texts, kept by (string, pixel size, alignment, outline) and independent of colour:
+// the glyphs are white and the renderer tints them (texture colour and alpha modulation), so a
+// text that only changes colour, or is set to the same string again, costs a hash lookup.
+//
+// The cache is bounded by entry count and by texture bytes; past either bound the least
+// recently drawn pictures go first, so a long session with ever-changing numbers stays flat.
+// A text that cannot be rasterised (bad UTF-8, a font error) is logged once and then reads as
+// null, like a missing sprite: it draws nothing.
+//
+// Cost: a hit is a hash of the string and a list splice. A miss rasterises on the calling
+// (frame) thread: roughly 0.1 ms for a short line at phone-text sizes, more for long
+// multi-line texts. Lifetime: textures belong to the renderer given at construction; the cache
+// must be destroyed before it and before the font.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/ui.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Log;
+
+class TextCache {
+  public:
+    static constexpr size_t kMaxEntries = 256;
+    static constexpr size_t kMaxBytes = size_t{32} << 20;
+    static constexpr int kMaxPixelSize = 512;  // larger requests are drawn at this size
+
+    struct Picture {
+        SDL_Texture* fill = nullptr;     // white glyphs
+        SDL_Texture* outline = nullptr;  // white outline, outlinePx larger on every side
+        int width = 0;                   // of the fill, in pixels
+        int height = 0;
+        int outlinePx = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, TTF_Font* font, Log& log, size_t maxEntries = kMaxEntries,
+              size_t maxBytes = kMaxBytes);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The picture of `text` with lines pixelSize pixels apart, lines aligned by `align`, or
+    // null when it cannot be rasterised. The pointer is valid until the next call.
+    const Picture* Get(std::string_view text, int pixelSize, TextAlign align, bool outline);
+
+    // The outline's width for a text size: thin enough to keep small texts readable.
+    static int OutlineWidth(int pixelSize);
+
+    size_t Count() const { return lru_.size(); }
+    size_t Bytes() const { return bytes_; }
+    // Pictures made so far (hits do not count).
+    uint64_t Rasterised() const { return rasterised_; }
+
+  private:
+    struct Key {
+        std::string_view text;  // points into the entry's own string
+        int pixelSize = 0;
+        TextAlign align = TextAlign::Center;
+        bool outline = false;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::string text;
+        Key key;
+        Picture picture;
+        size_t bytes = 0;
+        bool failed = false;
+    };
+    using Lru = std::list<Entry>;
+
+    void Rasterise(Entry& entry);
+    void Release(Entry& entry);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* font_;
+    Log& log_;
+    size_t maxEntries_;
+    size_t maxBytes_;
+    int fontSize_ = -1;  // the size the font is set to now
+    Lru lru_;            // most recently drawn first
+    std::unordered_map<Key, Lru::iterator, KeyHash> index_;
+    size_t bytes_ = 0;
+    uint64_t rasterised_ = 0;
+};
+
+}  // namespace engine

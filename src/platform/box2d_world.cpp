@@ -71,39 +71,6 @@ bool CreationStepsDone(const SceneObject& object) {
     return true;
 }
 
-// Collects the colliders overlapping one trigger fixture. The tree hands out candidates by
-// their (fattened) bounding boxes; each is tested exactly.
-class Box2DWorld::TriggerQuery : public b2QueryCallback {
-  public:
-    TriggerQuery(ColliderRec& self, b2Fixture& fixture, std::vector<Pair>& out)
-        : self_(self), fixture_(fixture), out_(out) {}
-
-    bool ReportFixture(b2Fixture* other) override {
-        if (other->GetBody() == fixture_.GetBody())
-            return true;
-        auto* rec = reinterpret_cast<ColliderRec*>(other->GetUserData().pointer);
-        // Two triggers that overlap find each other from both sides; the one created first
-        // does the test.
-        if (rec->trigger && rec->serial < self_.serial)
-            return true;
-        if (!b2TestOverlap(fixture_.GetAABB(0), other->GetAABB(0)))
-            return true;
-        if (!b2TestOverlap(fixture_.GetShape(), 0, other->GetShape(), 0,
-                           fixture_.GetBody()->GetTransform(), other->GetBody()->GetTransform())) {
-            return true;
-        }
-        ColliderRec* first = self_.serial < rec->serial ? &self_ : rec;
-        ColliderRec* second = first == &self_ ? rec : &self_;
-        out_.push_back({(uint64_t{first->serial} << 32) | second->serial, first, second});
-        return true;
-    }
-
-  private:
-    ColliderRec& self_;
-    b2Fixture& fixture_;
-    std::vector<Pair>& out_;
-};
-
 Box2DWorld::Box2DWorld() : world_(b2Vec2(0, -PhysicsWorld::kGravity / kUnitsPerMetre)) {
     world_.SetAllowSleeping(true);
     // Sweeping fast bodies against solid walls costs a pass over every contact each step; the
@@ -128,8 +95,7 @@ Box2DWorld::BodyRec& Box2DWorld::BodyOf(SceneObject& object) {
 void Box2DWorld::ReleaseIfUnused(BodyRec& rec) {
     if (!rec.colliders.empty() || rec.rigidbody)
         return;
-    if (rec.body)
-        world_.DestroyBody(rec.body);
+    DestroyBody(rec);
     bodyByObject_.erase(rec.object);
     const size_t index = rec.index;
     if (index + 1 != bodies_.size()) {
@@ -137,6 +103,18 @@ void Box2DWorld::ReleaseIfUnused(BodyRec& rec) {
         bodies_[index]->index = index;
     }
     bodies_.pop_back();
+}
+
+void Box2DWorld::DestroyBody(BodyRec& rec) {
+    if (!rec.body)
+        return;
+    for (ColliderRec* c : rec.colliders) {
+        for (Piece& piece : c->pieces)
+            piece.fixture = nullptr;
+        c->hasFixtures = false;
+    }
+    world_.DestroyBody(rec.body);
+    rec.body = nullptr;
 }
 
 void Box2DWorld::Add(Collider2D& collider) {
@@ -174,7 +152,6 @@ void Box2DWorld::Remove(Collider2D& collider) {
     }
     BodyRec& body = *rec->body;
     std::erase(body.colliders, rec);
-    body.massDirty = true;
     colliders_.erase(it);
     ReleaseIfUnused(body);
 }
@@ -202,7 +179,7 @@ void Box2DWorld::Remove(Rigidbody2D& rigidbody) {
 
 size_t Box2DWorld::BodyCount() const {
     return static_cast<size_t>(
-        std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->enabled; }));
+        std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->live; }));
 }
 
 void Box2DWorld::Step(float dt) {
@@ -235,11 +212,10 @@ void Box2DWorld::Prepare(BodyRec& rec) {
     bool live = o.ActiveInHierarchy() && !o.IsPendingRemoval();
     if (live && !rec.joined)
         rec.joined = CreationStepsDone(o);
-    live = live && rec.joined;
-    if (!live) {
-        if (rec.body && rec.enabled)
+    rec.live = live && rec.joined;
+    if (!rec.live) {
+        if (rec.body && rec.body->IsEnabled())
             rec.body->SetEnabled(false);
-        rec.enabled = false;
         return;
     }
 
@@ -249,31 +225,9 @@ void Box2DWorld::Prepare(BodyRec& rec) {
     const float rotation = o.Rotation();
     const float angle = DegToRad(rotation);
 
-    if (!rec.body) {
-        b2BodyDef def;
-        def.type = type;
-        def.position = ToMetres(w.tx, w.ty);
-        def.angle = angle;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
-        rec.body = world_.CreateBody(&def);
-        rec.x = w.tx;
-        rec.y = w.ty;
-        rec.rotation = rotation;
-        rec.massDirty = true;
-        rec.velocityKnown = false;
-    } else if (!rec.enabled) {
-        rec.body->SetEnabled(true);
-    }
-    rec.enabled = true;
-    if (rec.body->GetType() != type) {
-        rec.body->SetType(type);
-        rec.massDirty = true;
-        rec.velocityKnown = false;
-    }
-
-    // The fixtures live in the body's frame, which has the object's world position and
-    // rotation; what is left of the world transform (scale, and shear under a turned,
-    // unevenly scaled parent) is baked into the shapes.
+    // The shapes live in the body's frame, which has the object's world position and rotation;
+    // what is left of the world transform (scale, and shear under a turned, unevenly scaled
+    // parent) is baked into the shapes.
     const float linear[4] = {w.a, w.b, w.c, w.d};
     if (!std::equal(linear, linear + 4, rec.linear) || rotation != rec.shapeRotation) {
         const float cs = std::cos(angle), sn = std::sin(angle);
@@ -284,7 +238,40 @@ void Box2DWorld::Prepare(BodyRec& rec) {
         std::copy(linear, linear + 4, rec.linear);
         rec.shapeRotation = rotation;
     }
-    SyncFixtures(rec, rec.shapeMatrix);
+    SyncPieces(rec);
+
+    // Box2D only needs to know of bodies that move by themselves or push others.
+    bool solid = false;
+    for (const ColliderRec* c : rec.colliders)
+        solid = solid || (c->built && !c->trigger);
+    if (!rb && !solid) {
+        DestroyBody(rec);
+        rec.x = w.tx;
+        rec.y = w.ty;
+        rec.rotation = rotation;
+        rec.xf.Set(ToMetres(w.tx, w.ty), angle);
+        return;
+    }
+    if (!rec.body) {
+        b2BodyDef def;
+        def.type = type;
+        def.position = ToMetres(w.tx, w.ty);
+        def.angle = angle;
+        rec.body = world_.CreateBody(&def);
+        rec.x = w.tx;
+        rec.y = w.ty;
+        rec.rotation = rotation;
+        rec.massDirty = true;
+        rec.velocityKnown = false;
+    } else if (!rec.body->IsEnabled()) {
+        rec.body->SetEnabled(true);
+    }
+    if (rec.body->GetType() != type) {
+        rec.body->SetType(type);
+        rec.massDirty = true;
+        rec.velocityKnown = false;
+    }
+    SyncFixtures(rec);
 
     if (w.tx != rec.x || w.ty != rec.y || rotation != rec.rotation) {
         // Moved by code, a tween or its parent since the last step: jump there. A dynamic
@@ -327,16 +314,18 @@ void Box2DWorld::Prepare(BodyRec& rec) {
     rec.massDirty = false;
     rec.positionBeforeStep = rec.body->GetPosition();
     rec.angleBeforeStep = rec.body->GetAngle();
+    rec.xf = rec.body->GetTransform();
 }
 
-void Box2DWorld::SyncFixtures(BodyRec& rec, const float shapeMatrix[4]) {
+void Box2DWorld::SyncPieces(BodyRec& rec) {
+    const float* shapeMatrix = rec.shapeMatrix;
     for (ColliderRec* c : rec.colliders) {
         const Collider2D& col = *c->collider;
         if (!col.enabled || col.IsRemoved()) {
             if (c->built) {
                 DestroyFixtures(*c);
+                c->pieces.clear();
                 c->built = false;
-                rec.massDirty = true;
             }
             continue;
         }
@@ -383,16 +372,37 @@ void Box2DWorld::SyncFixtures(BodyRec& rec, const float shapeMatrix[4]) {
                 break;
         }
         DestroyFixtures(*c);
-        BuildFixtures(*c);
+        c->pieces.clear();
+        BuildPieces(*c);
         c->built = true;
+    }
+}
+
+void Box2DWorld::SyncFixtures(BodyRec& rec) {
+    for (ColliderRec* c : rec.colliders) {
+        if (!c->built || c->trigger || c->hasFixtures)
+            continue;
+        for (Piece& piece : c->pieces) {
+            b2FixtureDef def;
+            def.shape = &piece.Shape();
+            def.density = 1;
+            piece.fixture = rec.body->CreateFixture(&def);
+        }
+        c->hasFixtures = true;
         rec.massDirty = true;
     }
 }
 
 void Box2DWorld::DestroyFixtures(ColliderRec& c) {
-    for (b2Fixture* f : c.fixtures)
-        c.body->body->DestroyFixture(f);
-    c.fixtures.clear();
+    if (!c.hasFixtures)
+        return;
+    for (Piece& piece : c.pieces) {
+        if (piece.fixture)
+            c.body->body->DestroyFixture(piece.fixture);
+        piece.fixture = nullptr;
+    }
+    c.hasFixtures = false;
+    c.body->massDirty = true;
 }
 
 void Box2DWorld::AddConvex(ColliderRec& c, const b2Vec2* points, size_t count) {
@@ -408,25 +418,11 @@ void Box2DWorld::AddConvex(ColliderRec& c, const b2Vec2* points, size_t count) {
     }
     if (n < 3 || std::abs(SignedArea(kept, n)) <= kMinArea)
         return;
-    b2PolygonShape shape;
-    shape.Set(kept, static_cast<int32>(n));
-    AddFixture(c, shape);
+    Piece& piece = c.pieces.emplace_back();
+    piece.polygonShape.Set(kept, static_cast<int32>(n));
 }
 
-void Box2DWorld::AddFixture(ColliderRec& c, const b2Shape& shape) {
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.density = 1;
-    def.isSensor = c.trigger;
-    // Triggers are found by querying the tree (see the header); an empty mask keeps Box2D
-    // from making contacts for them, so they neither push nor cost solver time.
-    if (c.trigger)
-        def.filter.maskBits = 0;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.fixtures.push_back(c.body->body->CreateFixture(&def));
-}
-
-void Box2DWorld::BuildFixtures(ColliderRec& c) {
+void Box2DWorld::BuildPieces(ColliderRec& c) {
     const float* m = c.shapeMatrix;
     auto toBody = [m](float x, float y) {
         return ToMetres(m[0] * x + m[2] * y, m[1] * x + m[3] * y);
@@ -441,20 +437,22 @@ void Box2DWorld::BuildFixtures(ColliderRec& c) {
             break;
         }
         case ShapeKind::Circle: {
-            b2CircleShape shape;
-            shape.m_p = toBody(c.offset.x, c.offset.y);
             const float stretch = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
-            shape.m_radius = c.radius * stretch / kUnitsPerMetre;
-            if (shape.m_radius >= kMinRadius)
-                AddFixture(c, shape);
+            const float radius = c.radius * stretch / kUnitsPerMetre;
+            if (radius < kMinRadius)
+                break;
+            Piece& piece = c.pieces.emplace_back();
+            piece.circle = true;
+            piece.circleShape.m_p = toBody(c.offset.x, c.offset.y);
+            piece.circleShape.m_radius = radius;
             break;
         }
         case ShapeKind::Polygon: {
-            shapeScratch_.clear();
+            outline_.clear();
             for (const Vec2& p : c.points) {
-                shapeScratch_.push_back(toBody(p.x + c.offset.x, p.y + c.offset.y));
+                outline_.push_back(toBody(p.x + c.offset.x, p.y + c.offset.y));
             }
-            AddPolygon(c, shapeScratch_);
+            AddPolygon(c, outline_);
             break;
         }
         case ShapeKind::None:
@@ -562,8 +560,9 @@ void Box2DWorld::UpdateMass(BodyRec& rec) {
 }
 
 void Box2DWorld::WriteBack(BodyRec& rec) {
-    if (!rec.enabled)
+    if (!rec.live || !rec.body)
         return;
+    rec.xf = rec.body->GetTransform();
     Rigidbody2D* rb = rec.rigidbody && !rec.rigidbody->IsRemoved() ? rec.rigidbody : nullptr;
     if (!rb || rec.body->GetType() == b2_staticBody)
         return;
@@ -590,43 +589,83 @@ void Box2DWorld::WriteBack(BodyRec& rec) {
 }
 
 void Box2DWorld::FollowObject(BodyRec& rec) {
-    if (!rec.enabled)
+    if (!rec.live)
         return;
     const SceneObject& o = *rec.object;
     const Vec3 p = o.Position();
     const float rotation = o.Rotation();
     if (p.x == rec.x && p.y == rec.y && rotation == rec.rotation)
         return;
-    rec.body->SetTransform(ToMetres(p.x, p.y), DegToRad(rotation));
+    rec.xf.Set(ToMetres(p.x, p.y), DegToRad(rotation));
+    if (rec.body)
+        rec.body->SetTransform(rec.xf.p, rec.xf.q.GetAngle());
     rec.x = p.x;
     rec.y = p.y;
     rec.rotation = rotation;
 }
 
 void Box2DWorld::FindOverlaps() {
-    scratch_.clear();
+    // Every live piece by its bounding box, swept along the axis on which they spread most.
+    extents_.clear();
+    bool anyTrigger = false;
+    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
     for (const auto& rec : bodies_) {
-        if (!rec->enabled)
+        if (!rec->live)
             continue;
         for (ColliderRec* c : rec->colliders) {
-            if (!c->trigger)
-                continue;
-            for (b2Fixture* f : c->fixtures) {
-                TriggerQuery query(*c, *f, scratch_);
-                world_.QueryAABB(&query, f->GetAABB(0));
+            anyTrigger = anyTrigger || (c->built && c->trigger && !c->pieces.empty());
+            for (const Piece& piece : c->pieces) {
+                b2AABB box;
+                piece.Shape().ComputeAABB(&box, rec->xf, 0);
+                extents_.push_back({{box.lowerBound.x, box.lowerBound.y},
+                                    {box.upperBound.x, box.upperBound.y},
+                                    c,
+                                    &piece});
+                for (int k = 0; k < 2; ++k) {
+                    const float centre = (extents_.back().lo[k] + extents_.back().hi[k]) * 0.5f;
+                    lo[k] = std::min(lo[k], centre);
+                    hi[k] = std::max(hi[k], centre);
+                }
+            }
+        }
+    }
+    found_.clear();
+    if (anyTrigger) {
+        const int axis = hi[1] - lo[1] > hi[0] - lo[0] ? 1 : 0, other = 1 - axis;
+        std::sort(extents_.begin(), extents_.end(),
+                  [axis](const Extent& l, const Extent& r) { return l.lo[axis] < r.lo[axis]; });
+        for (size_t i = 0; i < extents_.size(); ++i) {
+            const Extent& a = extents_[i];
+            for (size_t j = i + 1; j < extents_.size() && extents_[j].lo[axis] <= a.hi[axis]; ++j) {
+                const Extent& b = extents_[j];
+                if (!a.collider->trigger && !b.collider->trigger)
+                    continue;
+                if (a.collider->body == b.collider->body)
+                    continue;
+                if (b.lo[other] > a.hi[other] || a.lo[other] > b.hi[other])
+                    continue;
+                if (!b2TestOverlap(&a.piece->Shape(), 0, &b.piece->Shape(), 0, a.collider->body->xf,
+                                   b.collider->body->xf)) {
+                    continue;
+                }
+                ColliderRec* first =
+                    a.collider->serial < b.collider->serial ? a.collider : b.collider;
+                ColliderRec* second = first == a.collider ? b.collider : a.collider;
+                found_.push_back({(uint64_t{first->serial} << 32) | second->serial, first, second});
             }
         }
     }
     auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
-    std::sort(scratch_.begin(), scratch_.end(), byKey);
-    scratch_.erase(std::unique(scratch_.begin(), scratch_.end(),
-                               [](const Pair& l, const Pair& r) { return l.key == r.key; }),
-                   scratch_.end());
+    std::sort(found_.begin(), found_.end(), byKey);
+    found_.erase(std::unique(found_.begin(), found_.end(),
+                             [](const Pair& l, const Pair& r) { return l.key == r.key; }),
+                 found_.end());
     // Pairs touching now that were not touching after the last step have just begun. Serials
     // are never reused, so a pair whose collider has gone cannot match a new one.
-    std::set_difference(scratch_.begin(), scratch_.end(), touching_.begin(), touching_.end(),
+    std::set_difference(found_.begin(), found_.end(), touching_.begin(), touching_.end(),
                         std::back_inserter(began_), byKey);
-    touching_.swap(scratch_);
+    touching_.swap(found_);
 }
 
 void Box2DWorld::ReportContacts() {

@@ -1,13 +1,14 @@
 #pragma once
-// The Box2D side of PhysicsWorld. Private to the engine: only physics.cpp includes this, so
-// Box2D's headers stay out of everything else.
+// The Box2D side of PhysicsWorld. Private to the engine: only physics.cpp and its own source
+// include this, so Box2D's headers stay out of everything else.
 //
-// Trigger contacts are not taken from Box2D's contact list: Box2D only pairs fixtures when one
-// body is dynamic, and hidden kinematic bodies (colliders without a Rigidbody2D) would never meet
-// each other. Instead every live trigger queries Box2D's broad-phase tree after the step and
-// tests the candidates exactly; the pairs found are compared with the previous step's to see
-// which overlaps began. Trigger fixtures carry an empty collision mask, so Box2D itself spends
-// no contact work on them and they push nothing.
+// Box2D simulates; it does not find the trigger contacts. Its world holds the bodies that move
+// or push (objects with a Rigidbody2D, and objects with solid colliders) and only the solid
+// shapes. Box2D only pairs shapes when one body is dynamic, so colliders without a Rigidbody2D
+// would never meet each other there. Instead, after the step, every live shape (trigger or solid)
+// is swept along one axis by its bounding box, each candidate pair with a trigger in it is
+// tested exactly with Box2D's overlap test, and the pairs found are compared with the previous
+// step's to see which overlaps began.
 
 #include <box2d/box2d.h>
 
@@ -52,14 +53,26 @@ class Box2DWorld {
     struct BodyRec;
     enum class ShapeKind { Box, Circle, Polygon, None };
 
+    // One convex piece of a collider's shape, in the body's frame, in metres.
+    struct Piece {
+        bool circle = false;
+        b2CircleShape circleShape;
+        b2PolygonShape polygonShape;
+        b2Fixture* fixture = nullptr;  // solid colliders on a Box2D body only
+        const b2Shape& Shape() const {
+            return circle ? static_cast<const b2Shape&>(circleShape) : polygonShape;
+        }
+    };
+
     struct ColliderRec {
         Collider2D* collider = nullptr;
         BodyRec* body = nullptr;
         uint32_t serial = 0;  // creation order; never reused, so stale pair keys match nothing
         ShapeKind kind = ShapeKind::Box;
-        std::vector<b2Fixture*> fixtures;
-        // What the fixtures were built from; rebuilt when any of it changes.
+        std::vector<Piece> pieces;
+        // Live, with pieces built from the values below; rebuilt when any of them changes.
         bool built = false;
+        bool hasFixtures = false;
         bool trigger = false;
         float shapeMatrix[4] = {1, 0, 0, 1};
         Vec2 offset;
@@ -71,22 +84,23 @@ class Box2DWorld {
     struct BodyRec {
         SceneObject* object = nullptr;
         Rigidbody2D* rigidbody = nullptr;
-        b2Body* body = nullptr;
+        b2Body* body = nullptr;  // only while it has something to simulate or push with
         std::vector<ColliderRec*> colliders;
         size_t index = 0;  // in bodies_
         bool joined = false;
-        bool enabled = false;
+        bool live = false;
         bool massDirty = true;
         bool wroteBack = false;  // the last step moved its object
-        // The object's world pose as the body last saw it (world units, degrees).
+        // The object's world pose as physics last saw it (world units, degrees), and the same
+        // as a Box2D transform in metres, current after each step.
         float x = 0, y = 0, rotation = 0;
+        b2Transform xf;
         b2Vec2 positionBeforeStep{0, 0};  // metres
         float angleBeforeStep = 0;        // radians
         // The rigid body values as physics last wrote or applied them.
         bool velocityKnown = false;
         Vec2 velocity;
         float angularVelocity = 0;
-        float gravityScale = 1;
         float mass = 0;
         // The shape matrix (world transform less the body's turn) and what it came from.
         static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // never equal
@@ -101,17 +115,23 @@ class Box2DWorld {
         ColliderRec* b;
     };
 
-    class TriggerQuery;
+    // A piece's bounding box for the sweep.
+    struct Extent {
+        float lo[2], hi[2];
+        ColliderRec* collider;
+        const Piece* piece;
+    };
 
     BodyRec& BodyOf(SceneObject& object);
     void ReleaseIfUnused(BodyRec& rec);
     void Prepare(BodyRec& rec);
-    void SyncFixtures(BodyRec& rec, const float shapeMatrix[4]);
-    void BuildFixtures(ColliderRec& c);
+    void SyncPieces(BodyRec& rec);
+    void SyncFixtures(BodyRec& rec);
+    void DestroyFixtures(ColliderRec& c);
+    void DestroyBody(BodyRec& rec);
+    void BuildPieces(ColliderRec& c);
     void AddPolygon(ColliderRec& c, std::vector<b2Vec2>& points);
     void AddConvex(ColliderRec& c, const b2Vec2* points, size_t count);
-    void AddFixture(ColliderRec& c, const b2Shape& shape);
-    void DestroyFixtures(ColliderRec& c);
     void UpdateMass(BodyRec& rec);
     void WriteBack(BodyRec& rec);
     void FollowObject(BodyRec& rec);
@@ -123,11 +143,12 @@ class Box2DWorld {
     std::unordered_map<const SceneObject*, BodyRec*> bodyByObject_;
     std::unordered_map<const Collider2D*, std::unique_ptr<ColliderRec>> colliders_;
     uint32_t nextSerial_ = 1;
+    std::vector<Extent> extents_;
     std::vector<Pair> touching_;  // sorted by key
-    std::vector<Pair> scratch_;
+    std::vector<Pair> found_;
     std::vector<Pair> began_;       // collected by Step, delivered by ReportContacts
     std::vector<Pair> delivering_;  // the list being delivered
-    std::vector<b2Vec2> shapeScratch_;
+    std::vector<b2Vec2> outline_;
 };
 
 }  // namespace detail

@@ -81,6 +81,7 @@ TEST_F(PhysicsTest, AnOverlapIsReportedOnceToBothSidesAndAgainAfterItEnds) {
     Start([&](Scene& s) {
         Probe& mover = Object(s, "mover", -100, 0);
         mover.Object().AddComponent<BoxCollider2D>(Vec2{20, 20}).isTrigger = true;
+        mover.Object().AddComponent<CircleCollider2D>(5.0f);  // its own colliders never meet
         // Touching from frame 3 to 6, apart at 7 and 8, touching again from 9 on.
         mover.step = WalkX({-100, -50, -15, -10, 0, 5, 50, 100, 0, 0, 0, 0});
         Object(s, "block", 0, 0).Object().AddComponent<BoxCollider2D>(Vec2{20, 20});
@@ -168,6 +169,24 @@ TEST_F(PhysicsTest, AChildOfATurningParentMeetsWhatIsWhereItHasTurnedTo) {
     // degrees (frame 28), 27.6 at 9 degrees (frame 27).
     EXPECT_EQ(Contacts(), (Journal{"obstacle<hamster@28", "hamster<obstacle@28",
                                    "obstacle<hamster@148", "hamster<obstacle@148"}));
+}
+
+TEST_F(PhysicsTest, AChildOfAFallingBodyMeetsWhereTheStepHasJustCarriedIt) {
+    Start([&](Scene& s) {
+        Probe& cart = Object(s, "cart", 0, 0);
+        auto& rb = cart.Object().AddComponent<Rigidbody2D>();
+        rb.gravityScale = 0;
+        rb.velocity = {0, -60};  // down 1 unit a frame
+        Object(s, "gem", 0, -10, &cart.Object())
+            .Object()
+            .AddComponent<CircleCollider2D>(5.0f)
+            .isTrigger = true;
+        Object(s, "floor", 0, -40.5f).Object().AddComponent<BoxCollider2D>(Vec2{10, 10});
+    });
+    runner.Step(25);
+    // After the step of frame f the cart is at -f and the gem's bottom at -f - 15, below the
+    // floor's top (-35.5) from frame 21 on.
+    EXPECT_EQ(Contacts(), (Journal{"gem<floor@21", "floor<gem@21"}));
 }
 
 TEST_F(PhysicsTest, TwoObjectsMovedByCodeEachFrameMeetOnce) {

@@ -38,6 +38,8 @@ bool DesktopApp::Init(std::string& error) {
     };
     // A mouse is never also a finger; fingers still make mouse events, which Handle ignores.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A click that also brings the window to the front is a tap, as every touch is on a phone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (config_.headless && config_.pictures)
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -1,0 +1,215 @@
+// The real window on a private X display: a click lands on the same world point at any window
+// size (the view is letterboxed, and the bars take no taps), and SIGTERM ends the program
+// cleanly through the game's quit. Also the command line of the game itself: headless
+// screenshots and the exit statuses of good and bad arguments.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "platform/input.h"
+#include "virtual_display.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Stream = ChildProcess::Stream;
+
+// A fresh folder for one test's save and pictures, removed afterwards.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "hm-e2e-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty())
+            fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Width and height from a PNG file's header, or {0, 0}.
+std::pair<int, int> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N')
+        return {0, 0};
+    auto be32 = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    return {be32(16), be32(20)};
+}
+
+std::vector<std::string> LinesWith(const ChildProcess& child, Stream stream,
+                                   const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : child.Lines(stream)) {
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+    }
+    return out;
+}
+
+std::string Dump(const ChildProcess& child) {
+    std::string all;
+    for (const std::string& line : child.Lines(Stream::Err))
+        all += "  " + line + "\n";
+    return all;
+}
+
+// The environment of a program under test on `display`. The X and GL libraries a window
+// brings in keep a few allocations to the end (some from drivers already unloaded by then, so
+// no suppression can name them); leak checking of the game's own code is left to the headless
+// runs and the engine tests.
+std::vector<std::pair<std::string, std::string>> WindowEnv(const VirtualDisplay& display) {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    std::string asan = inherited ? inherited : "";
+    asan += (asan.empty() ? "" : ":") + std::string("detect_leaks=0");
+    return {{"DISPLAY", display.Name()}, {"ASAN_OPTIONS", asan}};
+}
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+class ProbeWindowTest : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(ProbeWindowTest, AClickAtAButtonsCentreHitsItAndTheBarsTakeNothing) {
+    const WindowSize size = GetParam();
+    std::string error;
+    auto display = VirtualDisplay::Start(error);
+    ASSERT_TRUE(display) << error;
+
+    ChildProcess::Options options;
+    options.args = {HM_PROBE, "--window",
+                    std::to_string(size.width) + "x" + std::to_string(size.height), "--mute"};
+    options.env = WindowEnv(*display);
+    auto probe = ChildProcess::Start(options, error);
+    ASSERT_TRUE(probe) << error;
+    const auto window = display->WaitForWindow(probe->Pid());
+    ASSERT_TRUE(window) << "the probe's window never appeared\n" << Dump(*probe);
+
+    engine::View view;
+    view.pixelWidth = size.width;
+    view.pixelHeight = size.height;
+    auto click = [&](engine::Vec2 world) {
+        const engine::Vec2 px = view.WorldToScreen(world);
+        ASSERT_TRUE(display->Click(*window, static_cast<int>(px.x), static_cast<int>(px.y)));
+    };
+    // In a letterbox bar, where there is one: no button.
+    if (view.OffsetX() >= 4) {
+        ASSERT_TRUE(display->Click(*window, static_cast<int>(view.OffsetX() / 2), size.height / 2));
+    } else if (view.OffsetY() >= 4) {
+        ASSERT_TRUE(display->Click(*window, size.width / 2, static_cast<int>(view.OffsetY() / 2)));
+    }
+    click({100 + 50, -200});  // just right of the target: the backdrop under it
+    click({100, -200});       // the target's centre
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: tapped Target"))
+        << "the click at the target's centre missed it\n"
+        << Dump(*probe);
+    EXPECT_EQ(LinesWith(*probe, Stream::Err, "probe: tapped"),
+              (std::vector<std::string>{"probe: tapped Backdrop", "probe: tapped Target"}))
+        << Dump(*probe);
+
+    probe->Signal(SIGTERM);
+    const auto status = probe->Wait(20s);
+    ASSERT_TRUE(status) << "SIGTERM did not end the probe";
+    EXPECT_EQ(*status, 0) << Dump(*probe);
+    EXPECT_FALSE(LinesWith(*probe, Stream::Err, "probe: quit").empty())
+        << "the quit notification did not go out\n"
+        << Dump(*probe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProbeWindowTest,
+                         ::testing::Values(WindowSize{300, 300}, WindowSize{1200, 900},
+                                           WindowSize{450, 800}, WindowSize{400, 1000}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+TEST(GameWindowTest, TheGameOpensItsWindowAndQuitsCleanlyOnSigterm) {
+    std::string error;
+    auto display = VirtualDisplay::Start(error);
+    ASSERT_TRUE(display) << error;
+    ScratchDir data;
+    ChildProcess::Options options;
+    options.args = {HM_GAME, "--mute", "--data-dir", data.Path().string()};
+    options.env = WindowEnv(*display);
+    auto game = ChildProcess::Start(options, error);
+    ASSERT_TRUE(game) << error;
+    const auto window = display->WaitForWindow(game->Pid());
+    ASSERT_TRUE(window) << "no window\n" << Dump(*game);
+    std::string title;
+    display->Xdotool({"getwindowname", *window}, &title);
+    EXPECT_NE(title.find("ハムスターマイン"), std::string::npos) << title;
+
+    game->Signal(SIGTERM);
+    const auto status = game->Wait(20s);
+    ASSERT_TRUE(status) << "SIGTERM did not end the game";
+    EXPECT_EQ(*status, 0) << Dump(*game);
+    EXPECT_TRUE(fs::exists(data.Path() / "save.sqlite3"));
+}
+
+TEST(GameProcessTest, HeadlessScreenshotsNeedNoDisplay) {
+    ScratchDir data;
+    struct Case {
+        std::vector<std::string> extra;
+        std::pair<int, int> size;
+    };
+    for (const Case& c : {Case{{}, {450, 800}}, Case{{"--window", "300x500"}, {300, 500}}}) {
+        const fs::path shot = data.Path() / "shot.png";
+        ChildProcess::Options options;
+        options.args = {HM_GAME,        "--headless",  "--frames",   "3",
+                        "--screenshot", shot.string(), "--data-dir", data.Path().string()};
+        options.args.insert(options.args.end(), c.extra.begin(), c.extra.end());
+        options.env = {{"DISPLAY", ""}};
+        std::string out;
+        EXPECT_EQ(RunToEnd(options, &out), 0) << out;
+        EXPECT_EQ(PngSize(shot), c.size) << out;
+        fs::remove(shot);
+    }
+}
+
+TEST(GameProcessTest, ArgumentsDecideTheExitStatus) {
+    ScratchDir data;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "hamster-mine "},
+        {{"--help"}, 0, "usage: hamster-mine"},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"--window", "wide"}, 2, "usage: hamster-mine"},
+        {{"--headless", "--scene", "NoSuchScene"}, 2, "NoSuchScene"},
+        {{"--headless", "--resources", "/no/such/folder"}, 2, "/no/such/folder"},
+        {{"--headless", "--frames", "2"}, 0, ""},
+        {{"--headless", "--frames", "2", "--stats"}, 0, "p99"},
+    };
+    for (const Case& c : cases) {
+        ChildProcess::Options options;
+        options.args = {HM_GAME, "--data-dir", data.Path().string()};
+        options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+        std::string out;
+        EXPECT_EQ(RunToEnd(options, &out), c.status) << c.args.back() << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.args.back() << "\n" << out;
+    }
+}
+
+}  // namespace
+}  // namespace e2e

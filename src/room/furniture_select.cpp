@@ -1,0 +1,27 @@
+#include "room/furniture_select.h"
+
+#include <cassert>
+
+#include "platform/engine.h"
+#include "room/furniture_data.h"
+#include "room/furniture_node.h"
+#include "state/game_data.h"
+#include "state/sound_control.h"
+
+namespace game {
+
+void FurnitureSelect::Start() {
+    gameData = FindComponent<GameData>("GameData");
+    soundControl = FindComponent<SoundControl>("SoundCtrl");
+    assert(gameData && soundControl && "FurnitureSelect: the scene needs GameData and SoundCtrl");
+    assert(node && "FurnitureSelect: the scene must set the tile template");
+    furnitureDataList = FurnitureDataBase::Load(GetEngine().GetResources());
+    nodeMax = BuildFurnitureTiles(Object(), *node, *furnitureDataList, false);
+}
+
+void FurnitureSelect::TapBackButton() {
+    LoadScene("MyRoom");
+    soundControl->SETap();
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#pragma once
+// The room controller ("RoomController" in the room scene): the furniture map of the 5 x 5
+// floor, its pieces, and the placing, turning, confirming and erasing of pieces.
+//
+// The floor is the cells x, y = -6..-2 of the room grid; cell (x, y) is map row -x, column -y.
+// A map value is 0 for an empty cell, else item number x 10 + facing digit (0 SW, 1 NW, 2 NE,
+// 3 SE). Each of the 400 map cells is an integer entry of the store under "furture<row>,<col>";
+// the map is read on every opening of the room and written at once when it changes (all of it
+// on done and at a first start, one cell on an erase).
+//
+// States, read from the held item (`currentFurniture` of the state record) and `isSetting`:
+// Viewing (0, false), Placing (item, false), Setting (item, true), Erasing (-1, false). While
+// anything is in hand or being set the menu bar is paused.
+//
+// Bad data never stops the room: a stored cell whose item is not in the catalogue is drawn as
+// nothing and treated as empty (one log line each), a held item outside the catalogue is
+// dropped, and owned counts are changed only within their list.
+//
+// Cost: opening reads 400 entries; done writes 400 and flushes once; a frame is a handful of
+// look-ups. Lifetime: one per room scene; a reload builds a new one from the store.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/iso_grid.h"
+#include "platform/math.h"
+
+namespace engine {
+class Camera;
+class SceneObject;
+struct Sprite;
+struct Template;
+}  // namespace engine
+
+namespace game {
+
+class FurnitureDataBase;
+class GameData;
+class Menu;
+class SoundControl;
+
+class MyRoom : public engine::Behaviour {
+  public:
+    static constexpr int MapSize = 20;
+    using FurnitureMap = std::array<std::array<int32_t, MapSize>, MapSize>;
+
+    int32_t playerType = 0;  // not consulted
+    FurnitureMap furnitureMap{};
+    engine::Camera* mainCamera = nullptr;  // set by the scene; null reads the pointer directly
+    engine::IsoGrid roomGrid;              // set by the scene
+    engine::SceneObject* tilemapGround = nullptr;  // the floor picture; not consulted
+    GameData* gameData = nullptr;
+    SoundControl* soundControl = nullptr;
+    std::shared_ptr<const FurnitureDataBase> furnitureDataList;
+    const engine::Template* presetFurniture = nullptr;  // set by the scene
+    engine::SceneObject* furnitureImage = nullptr;      // the cursor image, or null
+    bool isSetting = false;
+    engine::SceneObject* furniture = nullptr;  // the piece being set
+    engine::Vec3i currentFurniturePos;
+    int32_t furnitureNumber = 0;                    // pieces on the map when the room opened
+    int32_t furnitureOld = 0;                       // the value the piece being set replaced
+    static constexpr int32_t furnitureNumMax = 15;  // no rule compares with it
+    Menu* menuScript = nullptr;                     // set by the scene
+    engine::SceneObject* turnButton = nullptr;
+    engine::SceneObject* doneButton = nullptr;
+    engine::SceneObject* cancelButton = nullptr;
+    engine::SceneObject* eraserButton = nullptr;
+    std::array<std::array<std::string, MapSize>, MapSize> Key_FurnitureMap;
+
+    // The floor's cells, both ends included.
+    static constexpr int FloorMin = -6;
+    static constexpr int FloorMax = -2;
+    static constexpr int CursorOrder = 20;
+    static constexpr float DoneDimmedAlpha = 0.3f;
+    static constexpr int32_t DoneOpensAt = 10;  // room tutorial step
+    static constexpr const char* EraserSprite = "UI/FurnitureEraserButton01";
+    static constexpr const char* EraserCancelSprite = "UI/FurnitureEraserCancelButton01";
+
+    void Start() override;
+    void Update() override;
+
+    void SetFurnitureFirst();
+    void FurnitureInstallationMode();
+    void SetFurniture(engine::Vec3i pos);
+    void SetFurnitureOverwrite(engine::Vec3i pos, engine::SceneObject& owFurniture);
+    void TapTurnButton();
+    void TapCancelSetButton();
+    void TapDoneSetFurnitureButton();
+    void TapEraserButton();
+    void FurnitureMapSave();
+
+    static bool IsFloorCell(engine::Vec3i cell);
+    // The map value of a floor cell (0 for cells outside the map).
+    int32_t CellValue(engine::Vec3i cell) const;
+    // The world point under the pointer, through the camera.
+    engine::Vec2 PointerWorld() const;
+    // "furture" + row + "," + column.
+    static std::string MapKey(int row, int column);
+
+  private:
+    int32_t& MapAt(engine::Vec3i cell);
+    bool IsKnownItem(int32_t item) const;
+    const engine::Sprite* SpriteOf(int32_t item, int facing) const;
+    void ShowSprite(engine::SceneObject& piece, const engine::Sprite* sprite);
+    void SetSortingOrder(engine::SceneObject& piece);
+    void DropCursorImage();
+    void RestartStep();
+
+    const engine::Sprite* eraserSprite_ = nullptr;
+    const engine::Sprite* eraserCancelSprite_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "scenes/furniture_list_ui.h"
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "room/furniture_node.h"
+#include "room/list_scroll.h"
+
+namespace game {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr engine::Color Ink{0.353f, 0.227f, 0.102f, 1};  // the outline brown
+constexpr engine::Color Cream{1.0f, 0.96f, 0.88f, 1};
+constexpr Vec2 TileSize{100, 120};
+// The tile's picture well and label strip, from the tile's centre.
+constexpr Vec3 ThumbAt{0, 14, 0};
+constexpr Vec2 ThumbSize{60, 60};
+constexpr Vec3 LabelAt{0, -39, 0};
+constexpr Vec2 LabelSize{84, 20};
+constexpr float LabelFont = 14;
+
+// An opaque strip of the view between two heights.
+void AddCover(engine::Scene& scene, SceneObject& canvas, const char* name, float top,
+              float bottom) {
+    SceneObject& cover = scene.CreateObject(name, &canvas);
+    cover.SetLocalPosition({0, (top + bottom) / 2, 0});
+    cover.AddComponent<engine::UIPanel>(nullptr, Vec2{360, top - bottom}, Cream);
+}
+
+}  // namespace
+
+const engine::Template& AddFurnitureTileTemplate(engine::Scene& scene) {
+    engine::Resources& res = scene.GetEngine().GetResources();
+    const engine::Sprite* tile = res.LoadSprite("UI/Tile");
+    return scene.AddTemplate("FurnitureNode", [tile](SceneObject& root) {
+        engine::Scene& s = root.GetScene();
+        root.AddComponent<engine::UIImage>(tile, TileSize);
+        auto& node = root.AddComponent<FurnitureNode>();
+        root.AddComponent<engine::UIButton>(HM_HANDLER(&node, FurnitureNode, TapThisNode),
+                                            TileSize);
+        SceneObject& thumb = s.CreateObject("Thumb", &root);
+        thumb.SetLocalPosition(ThumbAt);
+        thumb.AddComponent<engine::UIImage>(nullptr, ThumbSize);
+        SceneObject& label = s.CreateObject("Label", &root);
+        label.SetLocalPosition(LabelAt);
+        auto& text = label.AddComponent<engine::UIText>("", LabelFont, FurnitureNode::LabelColor);
+        text.size = LabelSize;
+        text.outline = true;
+    });
+}
+
+SceneObject& AddFurnitureListContent(engine::Scene& scene, SceneObject& canvas) {
+    SceneObject& content = scene.CreateObject("Content", &canvas);
+    content.SetLocalPosition({0, FurnitureListLayout::ListTop, 0});
+    auto& scroll = content.AddComponent<ListScroll>();
+    scroll.columns = FurnitureListLayout::Columns;
+    scroll.cellWidth = FurnitureListLayout::CellWidth;
+    scroll.cellHeight = FurnitureListLayout::CellHeight;
+    scroll.windowHeight = FurnitureListLayout::ListTop - FurnitureListLayout::ListBottom;
+    return content;
+}
+
+SceneObject& AddFurnitureListFrame(engine::Scene& scene, SceneObject& canvas, const char* title) {
+    engine::Resources& res = scene.GetEngine().GetResources();
+    AddCover(scene, canvas, "HeaderCover", 320, FurnitureListLayout::ListTop);
+    AddCover(scene, canvas, "FooterCover", FurnitureListLayout::ListBottom, -320);
+
+    SceneObject& header = scene.CreateObject("Header", &canvas);
+    header.SetLocalPosition({0, FurnitureListLayout::HeaderY, 0});
+    SceneObject& titleObject = scene.CreateObject("Title", &header);
+    auto& titleText = titleObject.AddComponent<engine::UIText>(title, 22, Ink);
+    titleText.size = {180, 30};
+
+    SceneObject& box = scene.CreateObject("DescriptionBox", &canvas);
+    box.SetLocalPosition({0, FurnitureListLayout::DescriptionY, 0});
+    box.AddComponent<engine::UIImage>(res.LoadSprite("UI/Panel"), Vec2{344, 118});
+    SceneObject& description = scene.CreateObject("Description", &box);
+    auto& text = description.AddComponent<engine::UIText>("家具をタップしてね", 16, Ink);
+    text.size = {310, 96};
+    return header;
+}
+
+SceneObject& AddPictureButton(engine::Scene& scene, SceneObject& parent, const char* name,
+                              const char* sprite, Vec2 size, Vec3 at, engine::Handler handler) {
+    SceneObject& button = scene.CreateObject(name, &parent);
+    button.SetLocalPosition(at);
+    button.AddComponent<engine::UIImage>(scene.GetEngine().GetResources().LoadSprite(sprite), size);
+    button.AddComponent<engine::UIButton>(std::move(handler), size);
+    return button;
+}
+
+}  // namespace game

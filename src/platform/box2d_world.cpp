@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "platform/engine.h"

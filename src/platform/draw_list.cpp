@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/particles.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 
@@ -57,6 +58,7 @@ void DrawList::Clear() {
     indices_.clear();
     texts_.clear();
     world_.clear();
+    particles_.clear();
     ui_.clear();
     overlayLines_.clear();
 }
@@ -80,6 +82,8 @@ void DrawList::Build(const Scene& scene) {
                 continue;
             if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
                 world_.push_back({r->sortingOrder, sceneOrder++, &o, r});
+            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+                particles_.push_back({p->sortingOrder, sceneOrder++, &o, p});
             } else if (underCanvas && dynamic_cast<const UIElement*>(c.get())) {
                 ui_.push_back({&o, c.get()});
             }
@@ -90,14 +94,19 @@ void DrawList::Build(const Scene& scene) {
     for (size_t i = 0; i < scene.RootCount(); ++i)
         visit(visit, scene.Root(i), false);
 
-    std::sort(world_.begin(), world_.end(), [](const WorldEntry& a, const WorldEntry& b) {
+    auto painted = [](const WorldEntry& a, const WorldEntry& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
                                                 : a.sceneOrder < b.sceneOrder;
-    });
-    for (const WorldEntry& e : world_)
-        AddWorldSprite(*e.object, *e.renderer);
-
-    // Particles are painted here: over every world sprite, under the UI.
+    };
+    std::sort(world_.begin(), world_.end(), painted);
+    for (const WorldEntry& e : world_) {
+        AddWorldSprite(*e.object, static_cast<const SpriteRenderer&>(*e.component));
+    }
+    // Effects belong over the things they burst from, whatever order those sort at.
+    std::sort(particles_.begin(), particles_.end(), painted);
+    for (const WorldEntry& e : particles_) {
+        AddParticles(*e.object, static_cast<const ParticleSystem&>(*e.component));
+    }
 
     for (const auto& [object, component] : ui_)
         AddUi(*object, *component);
@@ -113,6 +122,22 @@ void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& r
     const Vec2 lo{-s->pivot.x * s->width, -(1 - s->pivot.y) * s->height};
     const Vec2 hi{(1 - s->pivot.x) * s->width, s->pivot.y * s->height};
     AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, s, renderer.color);
+}
+
+void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& system) {
+    const Sprite* s = system.sprite;
+    // A particle's size is its full width; a sprite keeps its proportions.
+    const float aspect = s && s->width > 0 ? s->height / s->width : 1;
+    const DrawItem::Kind kind = s ? DrawItem::Kind::Mesh : DrawItem::Kind::Dot;
+    for (const Particle& p : system.Particles()) {
+        if (!Visible(p.color) || !(p.size > 0)) {
+            continue;
+        }
+        const Affine2D m =
+            Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1});
+        const Vec2 half{p.size / 2, p.size * aspect / 2};
+        AddQuad(&object, m, {-half.x, -half.y}, half, {0, 0}, {1, 1}, s, p.color, kind);
+    }
 }
 
 void DrawList::AddUi(const SceneObject& object, const Component& component) {
@@ -250,7 +275,7 @@ void DrawList::AddText(const SceneObject* object, const Affine2D& m, const UITex
 }
 
 void DrawList::AddQuad(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
-                       Vec2 uvHi, const Sprite* sprite, Color color) {
+                       Vec2 uvHi, const Sprite* sprite, Color color, DrawItem::Kind kind) {
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     const uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
     vertices_.push_back({m.Apply(lo.x, hi.y), {uvLo.x, uvLo.y}});
@@ -259,11 +284,11 @@ void DrawList::AddQuad(const SceneObject* object, const Affine2D& m, Vec2 lo, Ve
     vertices_.push_back({m.Apply(lo.x, lo.y), {uvLo.x, uvHi.y}});
     for (int i : {0, 1, 2, 0, 2, 3})
         indices_.push_back(i);
-    FinishMesh(object, first, firstIndex, sprite, color);
+    FinishMesh(object, first, firstIndex, sprite, color, kind);
 }
 
 void DrawList::FinishMesh(const SceneObject* object, uint32_t first, uint32_t firstIndex,
-                          const Sprite* sprite, Color color) {
+                          const Sprite* sprite, Color color, DrawItem::Kind kind) {
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (size_t i = first; i < vertices_.size(); ++i) {
         const Vec2 p = vertices_[i].world;
@@ -276,7 +301,7 @@ void DrawList::FinishMesh(const SceneObject* object, uint32_t first, uint32_t fi
         return;
     }
     DrawItem item;
-    item.kind = DrawItem::Kind::Mesh;
+    item.kind = kind;
     item.source = object;
     item.sprite = sprite;
     item.color = color;

@@ -4,14 +4,16 @@
 // a renderer maps the world points through the View and paints item after item.
 //
 // Order: world sprites sorted by sortingOrder, equal orders in scene order (depth-first, the
-// components of an object in the order added); then the particles; then every UI element under
+// components of an object in the order added); then the particles, over every sprite, the
+// systems among themselves by their sortingOrder and scene order; then every UI element under
 // a Canvas in hierarchy order; then the overlays added by the backend (the banner). Inactive
 // objects (and everything under them), objects being removed, removed components, disabled
 // sprite renderers, null sprites of world renderers, fully transparent colours and items lying
 // wholly outside the view are left out, so nothing that cannot be seen is ever rasterised.
 //
 // Items are meshes (triangles with a texture coordinate into the sprite's picture, or a plain
-// colour when the sprite is null) and text runs (laid out by the renderer, which owns the font).
+// colour when the sprite is null), dots (a quad showing the renderer's soft round dot, for
+// particles without a sprite) and text runs (laid out by the renderer, which owns the font).
 //
 // Cost: one walk of the scene per picture; the buffers keep their capacity between pictures, so
 // a steady scene allocates nothing. Lifetime: the list points into the scene (objects, sprites,
@@ -31,6 +33,7 @@
 
 namespace engine {
 
+class ParticleSystem;
 class Scene;
 class SceneObject;
 class SpriteRenderer;
@@ -56,13 +59,13 @@ struct DrawText {
 };
 
 struct DrawItem {
-    enum class Kind { Mesh, Text };
+    enum class Kind { Mesh, Dot, Text };
     Kind kind = Kind::Mesh;
     const SceneObject* source = nullptr;  // the object it came from; null for overlays
     const Sprite* sprite = nullptr;       // Mesh: the picture, or null for a plain colour
     Color color;                          // tint, alpha included (Text: the glyph colour)
-    // Mesh: vertices [firstVertex, firstVertex + vertexCount), and indices, relative to
-    // firstVertex, [firstIndex, firstIndex + indexCount). Text: texts()[firstIndex].
+    // Mesh and Dot: vertices [firstVertex, firstVertex + vertexCount), and indices, relative
+    // to firstVertex, [firstIndex, firstIndex + indexCount). Text: TextOf(item).
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;
@@ -96,6 +99,7 @@ class DrawList {
 
   private:
     void AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer);
+    void AddParticles(const SceneObject& object, const ParticleSystem& system);
     void AddUi(const SceneObject& object, const Component& component);
     void AddImage(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
                   Color color, FillMethod fill, float amount);
@@ -104,18 +108,19 @@ class DrawList {
     // A quad of local corners (x0, y0)-(x1, y1) (y up) through `m`, with texture coordinates
     // (u0, v0)-(u1, v1) (v down). Culled when outside the view.
     void AddQuad(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
-                 Vec2 uvHi, const Sprite* sprite, Color color);
+                 Vec2 uvHi, const Sprite* sprite, Color color,
+                 DrawItem::Kind kind = DrawItem::Kind::Mesh);
     void AddRadial(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
                    Color color, float amount);
     // Ends the mesh begun at vertex `first`: culls it, or records it as one item.
     void FinishMesh(const SceneObject* object, uint32_t first, uint32_t firstIndex,
-                    const Sprite* sprite, Color color);
+                    const Sprite* sprite, Color color, DrawItem::Kind kind = DrawItem::Kind::Mesh);
 
     struct WorldEntry {
         int sortingOrder;
         uint32_t sceneOrder;
         const SceneObject* object;
-        const SpriteRenderer* renderer;
+        const Component* component;  // a SpriteRenderer or a ParticleSystem
     };
 
     std::vector<DrawItem> items_;
@@ -123,6 +128,7 @@ class DrawList {
     std::vector<int> indices_;
     std::vector<DrawText> texts_;
     std::vector<WorldEntry> world_;
+    std::vector<WorldEntry> particles_;
     std::vector<std::pair<const SceneObject*, const Component*>> ui_;
     std::deque<std::string> overlayLines_;  // a deque: the texts' views into it stay valid
 };

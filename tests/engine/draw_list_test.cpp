@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/particles.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
@@ -146,6 +147,49 @@ TEST_F(DrawListTest, UiComesAfterTheWorldInHierarchyOrder) {
     EXPECT_EQ(Order(), (std::vector<std::string>{"ground", "sky", "panel", "panel", "label", "icon",
                                                  "top"}));
     EXPECT_EQ(list.Items()[3].kind, DrawItem::Kind::Text);
+}
+
+TEST_F(DrawListTest, ParticlesComeOverEverySpriteAndUnderTheUi) {
+    // Still particles (no speed, no gravity, no turning) sit where they were emitted.
+    auto still = [](ParticleSystem& p, int count, float size) {
+        p.burstCount = count;
+        p.seed = 5;
+        p.startSpeed = {0, 0};
+        p.gravity = {0, 0};
+        p.startSize = {size, size};
+        p.startRotation = {0, 0};
+        p.angularSpeed = {0, 0};
+        p.lifetime = {5, 5};
+        p.endSizeFactor = 1;
+    };
+    Scene& scene = Build([&](Scene& s) {
+        Sprited(s, "rock", &box, 50);
+        SceneObject& burst = s.CreateObject("burst");
+        burst.SetLocalPosition({30, 40, 0});
+        still(burst.AddComponent<ParticleSystem>(), 3, 10);
+        SceneObject& sparks = s.CreateObject("sparks");
+        auto& withSprite = sparks.AddComponent<ParticleSystem>();
+        still(withSprite, 2, 10);
+        withSprite.sprite = &box;
+        withSprite.sortingOrder = -3;  // orders the effects among themselves only
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        s.CreateObject("hud", &canvas).AddComponent<UIImage>(nullptr, Vec2{10, 10});
+    });
+    runner.Step(1);  // the systems burst in their creation step
+    list.Build(scene);
+    ASSERT_EQ(Order(), (std::vector<std::string>{"rock", "sparks", "sparks", "burst", "burst",
+                                                 "burst", "hud"}));
+    const DrawItem& spark = list.Items()[1];
+    EXPECT_EQ(spark.kind, DrawItem::Kind::Mesh);
+    EXPECT_EQ(spark.sprite, &box);
+    const auto c = Corners(spark);
+    EXPECT_NEAR(c[1].x - c[0].x, 10, 1e-3) << "a particle's size is its width";
+    EXPECT_NEAR(c[0].y - c[3].y, 5, 1e-3) << "and the sprite keeps its proportions";
+    const DrawItem& dot = list.Items()[3];
+    EXPECT_EQ(dot.kind, DrawItem::Kind::Dot) << "no sprite: the renderer's soft dot";
+    const auto d = Corners(dot);
+    ExpectNear({(d[0].x + d[2].x) / 2, (d[0].y + d[2].y) / 2}, {30, 40}, "dot centre");
 }
 
 TEST_F(DrawListTest, SpriteQuadFollowsPivotTransformAndFlips) {

@@ -1,8 +1,8 @@
-// The renderer end to end: an engine test scene (turned, scaled, tinted and sorted sprites, a
-// radial and a horizontal fill, a slider, multi-line and aligned texts, the banner strip, a
-// parked panel) drawn by the desktop backend's headless path (SDL's offscreen driver and the
-// software renderer) into a PNG, and compared with the reference picture checked in beside
-// the test sprites.
+// The renderer end to end: an engine test scene (turned, scaled, tinted and sorted sprites,
+// particles, a radial and a horizontal fill, a slider, multi-line and aligned texts, the banner
+// strip, a parked panel) drawn by the desktop backend's headless path (SDL's offscreen driver and
+// the software renderer) into a PNG, and compared with the reference picture checked in beside the
+// test sprites.
 //
 // After a deliberate change to the drawing, regenerate the reference with
 //   HM_UPDATE_SCREENSHOTS=1 ./engine_screenshot_test
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/particles.h"
 #include "platform/sdl/desktop_app.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/font_locator.h"
@@ -65,6 +66,18 @@ void BuildTestScene(Scene& s, Resources& resources) {
     // Wholly in the letterbox bar: never seen.
     sprite("in-the-bar", ball, 0, {186, 60}).Object().SetLocalScale({0.2f, 0.2f, 1});
     sprite("far", box, 0, {500, 0});
+    // Soft dots over the stretched ball, frozen in place for the picture.
+    SceneObject& burst = s.CreateObject("burst");
+    burst.SetLocalPosition({100, 230});
+    auto& dots = burst.AddComponent<ParticleSystem>();
+    dots.seed = 3;
+    dots.burstCount = 8;
+    dots.emitRadius = 40;
+    dots.startSpeed = {0, 0};
+    dots.gravity = {0, 0};
+    dots.lifetime = {10, 10};
+    dots.startSize = {10, 22};
+    dots.SetStartColor({1, 0.85f, 0.3f, 0.9f});
 
     SceneObject& canvas = s.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();

@@ -30,6 +30,39 @@ bool IsPlainPlacement(const Affine2D& m) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
     : renderer_(renderer), sprites_(renderer, log), texts_(renderer, font, log) {}
 
+SdlRenderer::~SdlRenderer() {
+    if (dot_)
+        SDL_DestroyTexture(dot_);
+}
+
+SDL_Texture* SdlRenderer::Dot() {
+    if (dot_)
+        return dot_;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kDotSize, kDotSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return nullptr;
+    constexpr float kHalf = kDotSize / 2.0f;
+    for (int y = 0; y < kDotSize; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kDotSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - kHalf) / kHalf;
+            const float dy = (static_cast<float>(y) + 0.5f - kHalf) / kHalf;
+            const float edge = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            // Solid in the middle, fading over the outer half.
+            const float a = std::min(1.0f, edge * 2.0f);
+            row[x] = (static_cast<Uint32>(std::lround(a * a * 255.0f)) << 24) | 0x00ffffffu;
+        }
+    }
+    dot_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (dot_) {
+        SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
+    }
+    return dot_;
+}
+
 void SdlRenderer::Draw(const DrawList& list, const View& view) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -50,10 +83,10 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
     // Plain-colour meshes blend with the renderer's draw mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const DrawItem& item : list.Items()) {
-        if (item.kind == DrawItem::Kind::Mesh) {
-            PaintMesh(list, item, view);
-        } else {
+        if (item.kind == DrawItem::Kind::Text) {
             PaintText(list.TextOf(item), item.color, view);
+        } else {
+            PaintMesh(list, item, view);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -61,7 +94,11 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
 
 void SdlRenderer::PaintMesh(const DrawList& list, const DrawItem& item, const View& view) {
     SDL_Texture* texture = nullptr;
-    if (item.sprite) {
+    if (item.kind == DrawItem::Kind::Dot) {
+        texture = Dot();
+        if (!texture)
+            return;
+    } else if (item.sprite) {
         texture = sprites_.Get(*item.sprite, view.Scale());
         if (!texture)
             return;  // a picture that cannot be loaded draws nothing

@@ -2,7 +2,8 @@
 // Paints draw lists with an SDL renderer: the 360 x 640 view letterboxed into the renderer's
 // output (its size in pixels, so HiDPI windows are sharp), everything outside the view clipped
 // away. Meshes go through SDL_RenderGeometry with the sprite's texture (or none, for plain
-// colours) and the tint as vertex colour; texts are rasterised at fontSize x the view scale and
+// colours, the soft dot for particles without a sprite) and the tint as vertex colour; texts
+// are rasterised at fontSize x the view scale and
 // drawn pixel-aligned when their element is neither turned nor scaled.
 //
 // Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
@@ -24,7 +25,12 @@ class SdlRenderer {
     static constexpr SDL_Color kLetterbox{24, 18, 12, 255};
     static constexpr SDL_Color kBackdrop{253, 246, 233, 255};  // behind a scene's own backdrop
 
+    static constexpr int kDotSize = 32;  // pixels of the soft dot picture
+
     SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Paints `list` as one picture through `view` (whose pixel size must be the renderer's
     // output size). Does not present.
@@ -41,7 +47,11 @@ class SdlRenderer {
     void PaintTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
                        const View& view, bool snap);
 
+    // The soft round dot of particles without a sprite, made on first use.
+    SDL_Texture* Dot();
+
     SDL_Renderer* renderer_;
+    SDL_Texture* dot_ = nullptr;
     SpriteTextures sprites_;
     TextCache texts_;
     std::vector<SDL_Vertex> scratch_;

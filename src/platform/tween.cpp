@@ -388,20 +388,6 @@ TweenManager::TweenManager() : TweenManager(kDefaultSeed) {}
 TweenManager::TweenManager(uint64_t seed) : random_(seed) {}
 TweenManager::~TweenManager() = default;
 
-TweenManager::Entry* TweenManager::Live(uint32_t index, uint32_t generation) {
-    if (index >= entries_.size())
-        return nullptr;
-    Entry& e = entries_[index];
-    return e.alive && e.generation == generation ? &e : nullptr;
-}
-
-const TweenManager::Entry* TweenManager::Live(uint32_t index, uint32_t generation) const {
-    if (index >= entries_.size())
-        return nullptr;
-    const Entry& e = entries_[index];
-    return e.alive && e.generation == generation ? &e : nullptr;
-}
-
 TweenStep* TweenManager::SoleStep(uint32_t index, uint32_t generation) {
     Entry* e = Live(index, generation);
     if (!e || e->sequence || e->steps.empty())
@@ -446,7 +432,7 @@ TweenHandle TweenManager::Play(Tween tween) {
         // completion callback attached to the returned handle runs too.
         TweenStep& s = e.steps.front();
         if (SceneObject* o = target.Get()) {
-            BeginStep(s, *o);
+            BeginStep(s, *o, index, 0);
             if (Live(index, generation))
                 ApplyEnd(s, *o);
         }
@@ -538,7 +524,7 @@ void TweenManager::RunSteps(uint32_t index, SceneObject* owner) {
             continue;
         }
         if (!s.started) {
-            BeginStep(s, *object);
+            BeginStep(s, *object, index, i);
             if (!Live(index, generation))
                 return;
         }
@@ -565,7 +551,7 @@ void TweenManager::RunSteps(uint32_t index, SceneObject* owner) {
     }
 }
 
-void TweenManager::BeginStep(TweenStep& s, SceneObject& object) {
+void TweenManager::BeginStep(TweenStep& s, SceneObject& object, uint32_t entry, size_t index) {
     s.started = true;
     switch (s.kind) {
         case TweenKind::To:
@@ -578,7 +564,7 @@ void TweenManager::BeginStep(TweenStep& s, SceneObject& object) {
             break;
         case TweenKind::Shake:
         case TweenKind::Punch:
-            FinishOtherOffsets(s, object);
+            FinishOtherOffsets(s, object, entry, index);
             s.start = Read(object, s.property);
             s.end = s.start;
             s.shake.seed = (static_cast<uint64_t>(random_.Next()) << 32) | random_.Next();
@@ -644,25 +630,28 @@ void TweenManager::ApplyEnd(TweenStep& s, SceneObject& object) {
     }
 }
 
-void TweenManager::FinishOtherOffsets(const TweenStep& step, SceneObject& object) {
-    for (const uint32_t index : active_) {
-        Entry& e = entries_[index];
-        if (!e.alive)
-            continue;
-        for (size_t i = e.firstPending; i < e.steps.size(); ++i) {
-            TweenStep& other = e.steps[i];
-            if (&other == &step || !other.started || other.done || other.cutShort)
-                continue;
-            if (!IsOffset(other.kind) || other.target != step.target ||
-                other.property != step.property) {
-                continue;
+void TweenManager::FinishOtherOffsets(const TweenStep& step, SceneObject& object, uint32_t entry,
+                                      size_t index) {
+    // Only the latest shake or punch of a value can be running uncut (each new one cuts the one
+    // before), so one record per object and value finds it; a stale record fails the checks.
+    const ObjectId id = step.target;
+    if (id.index >= offsetOwners_.size())
+        offsetOwners_.resize(id.index + 1);
+    OffsetOwner& owner = offsetOwners_[id.index][step.property == TweenProperty::LocalScale];
+    if (owner.objectGeneration == id.generation) {
+        if (Entry* e = Live(owner.entry, owner.entryGeneration);
+            e && owner.step < e->steps.size()) {
+            TweenStep& other = e->steps[owner.step];
+            if (&other != &step && other.started && !other.done && !other.cutShort &&
+                IsOffset(other.kind) && other.target == id && other.property == step.property) {
+                // Back to its rest value now, so the new one starts from there; it ends (and
+                // calls back) the next time it is played.
+                Write(object, other.property, other.start, AxesOf(other), false);
+                other.cutShort = true;
             }
-            // Back to its rest value now, so the new one starts from there; it ends (and calls
-            // back) the next time it is played.
-            Write(object, other.property, other.start, AxesOf(other), false);
-            other.cutShort = true;
         }
     }
+    owner = {id.generation, entry, entries_[entry].generation, static_cast<uint32_t>(index)};
 }
 
 void TweenManager::FinishEntry(uint32_t index) {
@@ -682,6 +671,7 @@ void TweenManager::Retire(uint32_t index) {
     e.alive = false;
     ++e.generation;
     --alive_;
+    ++retired_;
     // The storage (steps, callbacks) is released in Compact, never under a running step.
 }
 
@@ -709,7 +699,7 @@ void TweenManager::CompleteEntry(uint32_t index) {
             if (!object)
                 continue;
             if (!s.started) {
-                BeginStep(s, *object);
+                BeginStep(s, *object, index, i);
                 if (!Live(index, generation))
                     return;
             }
@@ -755,7 +745,7 @@ void TweenManager::Kill(ObjectId object, bool complete) {
                 continue;
             if (SceneObject* o = object.Get()) {
                 if (!s.started)
-                    BeginStep(s, *o);
+                    BeginStep(s, *o, index, i);
                 if (!Live(index, generation))
                     break;
                 ApplyEnd(s, *o);
@@ -798,6 +788,9 @@ bool TweenManager::IsTweening(const SceneObject& object) const {
 }
 
 void TweenManager::Compact() {
+    if (retired_ == 0)
+        return;
+    retired_ = 0;
     std::erase_if(active_, [this](uint32_t index) {
         Entry& e = entries_[index];
         if (e.alive)

@@ -32,6 +32,7 @@
 // Cost: no heap allocation per tween per frame. Playing a tween reuses the storage of ended
 // ones; only callbacks with large captures, curves and long sequences allocate, when made.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -339,8 +340,15 @@ class TweenManager {
     };
 
     uint32_t NewEntry(ObjectId owner, bool sequence);
-    Entry* Live(uint32_t index, uint32_t generation);
-    const Entry* Live(uint32_t index, uint32_t generation) const;
+    Entry* Live(uint32_t index, uint32_t generation) {
+        if (index >= entries_.size())
+            return nullptr;
+        Entry& e = entries_[index];
+        return e.alive && e.generation == generation ? &e : nullptr;
+    }
+    const Entry* Live(uint32_t index, uint32_t generation) const {
+        return const_cast<TweenManager*>(this)->Live(index, generation);
+    }
     // The step of a single tween (not a sequence), or null.
     detail::TweenStep* SoleStep(uint32_t index, uint32_t generation);
     void AddStep(uint32_t index, uint32_t generation, detail::TweenStep step, bool join);
@@ -349,18 +357,29 @@ class TweenManager {
     void CompleteEntry(uint32_t index);
     void Retire(uint32_t index);
     void FinishEntry(uint32_t index);
-    // Takes the step's start values.
-    void BeginStep(detail::TweenStep& step, SceneObject& object);
+    // Takes the start values of step `index` of entry `entry`.
+    void BeginStep(detail::TweenStep& step, SceneObject& object, uint32_t entry, size_t index);
     void ApplyStep(detail::TweenStep& step, SceneObject& object, float progress);
     void ApplyEnd(detail::TweenStep& step, SceneObject& object);
-    void FinishOtherOffsets(const detail::TweenStep& step, SceneObject& object);
+    void FinishOtherOffsets(const detail::TweenStep& step, SceneObject& object, uint32_t entry,
+                            size_t index);
     void Compact();
+
+    // The shake or punch that last started on an object's local position ([0]) or scale ([1]).
+    struct OffsetOwner {
+        uint32_t objectGeneration = UINT32_MAX;
+        uint32_t entry = 0;
+        uint32_t entryGeneration = 0;
+        uint32_t step = 0;
+    };
 
     std::deque<Entry> entries_;        // stable addresses: callbacks may add entries
     std::vector<uint32_t> active_;     // playing entries in the order they were made
     std::vector<uint32_t> freeSlots_;  // entries ready for reuse
     size_t alive_ = 0;
+    size_t retired_ = 0;  // since the last Compact
     int advancing_ = 0;
+    std::vector<std::array<OffsetOwner, 2>> offsetOwners_;  // by ObjectId index
     SeededRandom random_;
 };
 

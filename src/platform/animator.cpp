@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 using ParameterType = AnimatorController::ParameterType;
-using Check = AnimatorController::Check;
+using Test = AnimatorController::Test;
 
 const char* KindName(ParameterType type) {
     switch (type) {
@@ -96,7 +96,7 @@ int AnimatorController::FindState(std::string_view name) const {
 }
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::Add(
-    std::string_view parameter, ParameterType type, Check test, int value) {
+    std::string_view parameter, ParameterType type, Test test, int value) {
     const int index = controller_->FindParameter(parameter);
     if (index < 0 || controller_->parameters_[static_cast<size_t>(index)].type != type) {
         std::fprintf(stderr,
@@ -112,20 +112,20 @@ AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::Ad
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::WhenBool(
     std::string_view parameter, bool value) {
-    return Add(parameter, ParameterType::Bool, value ? Check::IsTrue : Check::IsFalse, 0);
+    return Add(parameter, ParameterType::Bool, value ? Test::IsTrue : Test::IsFalse, 0);
 }
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::WhenInt(
-    std::string_view parameter, Check test, int value) {
-    assert((test == Check::Equals || test == Check::NotEquals || test == Check::Greater ||
-            test == Check::Less) &&
+    std::string_view parameter, Test test, int value) {
+    assert((test == Test::Equals || test == Test::NotEquals || test == Test::Greater ||
+            test == Test::Less) &&
            "WhenInt: compare with Equals, NotEquals, Greater or Less");
     return Add(parameter, ParameterType::Int, test, value);
 }
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::WhenTrigger(
     std::string_view parameter) {
-    return Add(parameter, ParameterType::Trigger, Check::Triggered, 0);
+    return Add(parameter, ParameterType::Trigger, Test::Triggered, 0);
 }
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::AfterExitTime() {
@@ -256,23 +256,23 @@ bool Animator::Holds(const AnimatorController::Transition& t) const {
         const int v = values_[static_cast<size_t>(c.parameter)];
         bool ok = false;
         switch (c.test) {
-            case Check::IsTrue:
-            case Check::Triggered:
+            case Test::IsTrue:
+            case Test::Triggered:
                 ok = v != 0;
                 break;
-            case Check::IsFalse:
+            case Test::IsFalse:
                 ok = v == 0;
                 break;
-            case Check::Equals:
+            case Test::Equals:
                 ok = v == c.threshold;
                 break;
-            case Check::NotEquals:
+            case Test::NotEquals:
                 ok = v != c.threshold;
                 break;
-            case Check::Greater:
+            case Test::Greater:
                 ok = v > c.threshold;
                 break;
-            case Check::Less:
+            case Test::Less:
                 ok = v < c.threshold;
                 break;
         }
@@ -329,7 +329,7 @@ void Animator::Update() {
     }
     if (taken) {
         for (const auto& c : taken->conditions) {
-            if (c.test == Check::Triggered)
+            if (c.test == Test::Triggered)
                 values_[static_cast<size_t>(c.parameter)] = 0;
         }
         Enter(taken->to);

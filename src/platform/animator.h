@@ -40,7 +40,7 @@ struct Sprite;
 class AnimatorController {
   public:
     enum class ParameterType : uint8_t { Bool, Int, Trigger };
-    enum class Check : uint8_t { IsTrue, IsFalse, Equals, NotEquals, Greater, Less, Triggered };
+    enum class Test : uint8_t { IsTrue, IsFalse, Equals, NotEquals, Greater, Less, Triggered };
 
     struct Parameter {
         std::string name;
@@ -55,7 +55,7 @@ class AnimatorController {
     };
     struct Condition {
         int parameter;
-        Check test;
+        Test test;
         int threshold = 0;
     };
     struct Transition {
@@ -75,8 +75,8 @@ class AnimatorController {
     class TransitionBuilder {
       public:
         TransitionBuilder& WhenBool(std::string_view parameter, bool value);
-        /// The check is one of Equals, NotEquals, Greater, Less.
-        TransitionBuilder& WhenInt(std::string_view parameter, Check test, int value);
+        /// The test is one of Equals, NotEquals, Greater, Less.
+        TransitionBuilder& WhenInt(std::string_view parameter, Test test, int value);
         TransitionBuilder& WhenTrigger(std::string_view parameter);
         TransitionBuilder& AfterExitTime();
         TransitionBuilder& AllowToSelf();
@@ -84,7 +84,7 @@ class AnimatorController {
       private:
         friend class AnimatorController;
         TransitionBuilder(AnimatorController& c, size_t i) : controller_(&c), index_(i) {}
-        TransitionBuilder& Add(std::string_view parameter, ParameterType type, Check test,
+        TransitionBuilder& Add(std::string_view parameter, ParameterType type, Test test,
                                int value);
         AnimatorController* controller_;
         size_t index_;

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-using Check = AnimatorController::Check;
+using Cmp = AnimatorController::Test;
 
 class AnimatorTest : public ::testing::Test {
   protected:
@@ -81,7 +81,7 @@ TEST_F(AnimatorTest, IntegerParameterPicksTheWalkWithoutRestartingIt) {
     for (int k = 0; k <= 5; ++k) {
         const int s =
             c->AddState("type" + std::to_string(k), {&sprites[2 * k], &sprites[2 * k + 1]}, 6);
-        c->AddAnyStateTransition(s).WhenInt("Anime_type", Check::Equals, k);
+        c->AddAnyStateTransition(s).WhenInt("Anime_type", Cmp::Equals, k);
     }
     Animator& a = Animate(c);
     runner.Step(1);
@@ -101,16 +101,15 @@ TEST_F(AnimatorTest, IntegerParameterPicksTheWalkWithoutRestartingIt) {
 
 TEST_F(AnimatorTest, ComparisonsOnIntegers) {
     struct Case {
-        Check test;
+        Cmp test;
         int threshold;
         int value;
         bool moves;
     };
     const Case cases[] = {
-        {Check::Greater, 2, 3, true},   {Check::Greater, 2, 2, false},
-        {Check::Less, 0, -1, true},     {Check::Less, 0, 0, false},
-        {Check::NotEquals, 4, 5, true}, {Check::NotEquals, 4, 4, false},
-        {Check::Equals, -7, -7, true},  {Check::Equals, -7, 7, false},
+        {Cmp::Greater, 2, 3, true},  {Cmp::Greater, 2, 2, false},  {Cmp::Less, 0, -1, true},
+        {Cmp::Less, 0, 0, false},    {Cmp::NotEquals, 4, 5, true}, {Cmp::NotEquals, 4, 4, false},
+        {Cmp::Equals, -7, -7, true}, {Cmp::Equals, -7, 7, false},
     };
     for (const Case& k : cases) {
         auto c = std::make_shared<AnimatorController>();

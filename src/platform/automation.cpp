@@ -244,7 +244,7 @@ Json Automation::ListObjects() {
         Json handler = nullptr;
         for (const auto& c : o.Components()) {
             auto* col = dynamic_cast<Collider2D*>(c.get());
-            if (col && !col->IsRemoved() && col->enabled && col->tapHandler.IsBound()) {
+            if (col && col->IsLive() && col->tapHandler.IsBound()) {
                 handler = col->tapHandler.Name();
                 break;
             }

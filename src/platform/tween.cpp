@@ -567,6 +567,7 @@ void TweenManager::BeginStep(TweenStep& s, SceneObject& object, uint32_t entry, 
             FinishOtherOffsets(s, object, entry, index);
             s.start = Read(object, s.property);
             s.end = s.start;
+            s.written = s.start;
             s.shake.seed = (static_cast<uint64_t>(random_.Next()) << 32) | random_.Next();
             s.shake.segment = -1;
             break;
@@ -577,6 +578,23 @@ void TweenManager::BeginStep(TweenStep& s, SceneObject& object, uint32_t entry, 
         case TweenKind::Callback:
             break;
     }
+}
+
+void TweenManager::WriteOffset(TweenStep& s, SceneObject& object, Vec3 offset) {
+    const uint8_t axes = AxesOf(s);
+    const Vec3 now = Read(object, s.property);
+    // Anything but what this step wrote last was set by the game: that is the new rest value.
+    if ((axes & 1) && now.x != s.written.x)
+        s.start.x = now.x;
+    if ((axes & 2) && now.y != s.written.y)
+        s.start.y = now.y;
+    if ((axes & 4) && now.z != s.written.z)
+        s.start.z = now.z;
+    Vec3 v = s.start + offset;
+    if (s.snapping && (offset.x != 0 || offset.y != 0 || offset.z != 0))
+        v = {std::round(v.x), std::round(v.y), std::round(v.z)};
+    Write(object, s.property, v, axes, false);
+    s.written = Read(object, s.property);
 }
 
 void TweenManager::ApplyStep(TweenStep& s, SceneObject& object, float progress) {
@@ -594,10 +612,10 @@ void TweenManager::ApplyStep(TweenStep& s, SceneObject& object, float progress) 
             break;
         }
         case TweenKind::Shake:
-            Write(object, s.property, s.start + ShakeOffset(s, e), kScreenAxes, s.snapping);
+            WriteOffset(s, object, ShakeOffset(s, e));
             break;
         case TweenKind::Punch:
-            Write(object, s.property, s.start + PunchOffset(s, e), kAllAxes, s.snapping);
+            WriteOffset(s, object, PunchOffset(s, e));
             break;
         case TweenKind::Value:
             if (s.setter)
@@ -618,7 +636,7 @@ void TweenManager::ApplyEnd(TweenStep& s, SceneObject& object) {
             break;
         case TweenKind::Shake:
         case TweenKind::Punch:
-            Write(object, s.property, s.start, AxesOf(s), false);
+            WriteOffset(s, object, {});
             break;
         case TweenKind::Value:
             if (s.setter)
@@ -646,7 +664,7 @@ void TweenManager::FinishOtherOffsets(const TweenStep& step, SceneObject& object
                 IsOffset(other.kind) && other.target == id && other.property == step.property) {
                 // Back to its rest value now, so the new one starts from there; it ends (and
                 // calls back) the next time it is played.
-                Write(object, other.property, other.start, AxesOf(other), false);
+                WriteOffset(other, object, {});
                 other.cutShort = true;
             }
         }

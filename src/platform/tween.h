@@ -24,10 +24,12 @@
 // whose object has gone is skipped. Everything ends with the scene. Completion callbacks run in
 // the tween phase (or inside Kill with complete = true) and may start or kill tweens.
 //
-// Shakes and punches always come to rest exactly on the value they started from. Starting a
-// shake or punch of an object's position (or scale) while another shake or punch of that same
-// value is running first finishes the running one, so the object always returns to where it
-// was rather than to a point in the middle of the earlier shake.
+// Shakes and punches always come to rest exactly on the value they started from. They are
+// offsets around where the object is: if the game sets the shaken value while they run (a
+// rock's scale set on each tap), they go on around the new value and come to rest on it.
+// Starting a shake or punch of an object's position (or scale) while another shake or punch
+// of that same value is running first finishes the running one, so the object returns to
+// where it was rather than to a point in the middle of the earlier shake.
 //
 // Cost: no heap allocation per tween per frame. Playing a tween reuses the storage of ended
 // ones; only callbacks with large captures, curves and long sequences allocate, when made.
@@ -78,8 +80,9 @@ struct TweenStep {
     bool cutShort = false;  // another shake of the same value took over: end at the next step
     ObjectId target;        // the owner for value tweens; none for intervals and callbacks
     Vec3 amount;            // end value, delta, punch vector or shake strength
-    Vec3 start;             // taken when the step starts
+    Vec3 start;             // taken when the step starts; for shakes and punches, the rest value
     Vec3 end;
+    Vec3 written;  // what a shake or punch last wrote, to notice the game setting the value
     float duration = 0;
     float height = 0;
     int jumps = 1;
@@ -361,6 +364,8 @@ class TweenManager {
     void BeginStep(detail::TweenStep& step, SceneObject& object, uint32_t entry, size_t index);
     void ApplyStep(detail::TweenStep& step, SceneObject& object, float progress);
     void ApplyEnd(detail::TweenStep& step, SceneObject& object);
+    // Writes rest value + offset for a shake or punch (a zero offset: the rest value itself).
+    void WriteOffset(detail::TweenStep& step, SceneObject& object, Vec3 offset);
     void FinishOtherOffsets(const detail::TweenStep& step, SceneObject& object, uint32_t entry,
                             size_t index);
     void Compact();

@@ -336,6 +336,37 @@ TEST_F(TweenTest, ASecondShakeOfTheSameValueStillEndsAtTheRestValue) {
     EXPECT_EQ(rock.Position(), Vec3(0, -100, 0));
 }
 
+TEST_F(TweenTest, ShakesAndPunchesFollowAValueTheGameSetsWhileTheyRun) {
+    // The mine rock: each tap sets its scale to the mining progress and punches it, faster
+    // than a punch lasts.
+    SceneObject& rock = Make("rock", {0, -100, 0});
+    auto& miner = Make("miner").AddComponent<Driver>();
+    float progress = 1.0f;
+    miner.onUpdate = [&] {
+        if (engine.FrameCount() % 3 != 0 || progress >= 1.6f)
+            return;
+        progress += 0.1f;
+        rock.SetLocalScale({progress, progress, 1});
+        Tw().Sequence(rock)
+            .Append(Tween::PunchPosition(rock, {1.5f, 1.5f, 0}, 0.1f, 10, 1))
+            .Join(Tween::PunchScale(rock, {0.1f, 0.1f, 0}, 0.1f, 10, 1));
+    };
+    runner.Step(40);
+    EXPECT_EQ(Tw().Count(), 0u);
+    EXPECT_EQ(rock.LocalScale(), Vec3(progress, progress, 1)) << "a punch undid the game's scale";
+    EXPECT_EQ(rock.Position(), Vec3(0, -100, 0));
+
+    // Moved by the game during a shake: it shakes on around the new place and stops there.
+    SceneObject& box = Make("box", {10, 10, 0});
+    Tw().ShakePosition(box, 0.5f, 4.0f);
+    runner.Step(10);
+    box.SetLocalPosition({-50, 20, 0});
+    runner.Step(1);
+    EXPECT_LT((box.LocalPosition() - Vec3(-50, 20, 0)).Length(), 4.01f);
+    runner.Step(30);
+    EXPECT_EQ(box.LocalPosition(), Vec3(-50, 20, 0));
+}
+
 TEST_F(TweenTest, ShakesAreDeterministicAndLeaveTheGameRandomSourceAlone) {
     auto path = [](HeadlessRunner& r) {
         r.GetEngine().RegisterScene("S", [](Scene&) {});

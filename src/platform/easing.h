@@ -72,7 +72,7 @@ class EaseCurve {
     /// outside them; 0 with no keys. Cost: a binary search and a cubic.
     float Evaluate(float time) const;
     /// The curve used as an easing: progress t (clamped to [0, 1]) spans the keys from the first
-    /// key's time to the last's.
+    /// key's time to the last's. A curve without keys eases linearly.
     float EaseAt(float t) const;
 
     const std::vector<Keyframe>& Keys() const { return keys_; }

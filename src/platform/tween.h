@@ -22,7 +22,9 @@
 // Lifetime: tweens refer to objects by ObjectId. A tween whose object (or a sequence whose
 // owner) has been removed ends silently, without its completion callback; a step of a sequence
 // whose object has gone is skipped. Everything ends with the scene. Completion callbacks run in
-// the tween phase (or inside Kill with complete = true) and may start or kill tweens.
+// the tween phase (or inside Kill with complete = true) and may start or kill tweens. A
+// callback that captures a behaviour lives as long as the tween's object, not the behaviour:
+// remove such a behaviour on its own only after killing its object's tweens.
 //
 // Shakes and punches always come to rest exactly on the value they started from. They are
 // offsets around where the object is: if the game sets the shaken value while they run (a
@@ -243,7 +245,8 @@ class TweenManager {
     /// in the number of playing tweens, no allocation.
     void Advance(float seconds);
 
-    /// Plays `tween` from this frame's tween phase on (zero duration: sets its end value now).
+    /// Plays `tween` from this frame's tween phase on. Zero duration: sets its end value now;
+    /// its completion callbacks still run in the tween phase.
     TweenHandle Play(Tween tween);
     /// An empty sequence owned by `owner` (it ends when `owner` is removed); fill it with the
     /// handle's Append and Join in this frame. An empty sequence ends in the next tween phase.

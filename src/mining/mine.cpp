@@ -1,0 +1,142 @@
+#include "mining/mine.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+#include "state/game_data.h"
+#include "state/sound_control.h"
+#include "tutorial/tutorial.h"
+
+namespace game {
+namespace {
+
+constexpr float TwoPi = 6.2831855f;  // the single-precision 2 pi the draws use
+
+// "+" and a whole amount in plain digits (yields are whole numbers).
+std::string PlusAmount(double amount) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "+%.0f", amount);
+    return buffer;
+}
+
+}  // namespace
+
+void Mine::Start() {
+    gameData = FindComponent<GameData>("GameData");
+    soundControl = FindComponent<SoundControl>("SoundCtrl");
+    assert(gameData && soundControl && "Mine: the scene needs \"GameData\" and \"SoundCtrl\"");
+}
+
+void Mine::TapMine() {
+    miningProgress -= miningSpeed;
+    const float p = miningProgress;
+    const float theta = Rand().RangeFloat(0, TwoPi);
+    const float r1 = Rand().RangeFloat(0, 1);
+    const float r2 = Rand().RangeFloat(0, 1);
+    const engine::Vec3 centre = Object().Position();
+    const engine::Vec3 at{centre.x + r1 * SpawnRadius * p * std::cos(theta),
+                          centre.y + r2 * SpawnRadius * p * std::sin(theta), 0};
+
+    GetScene().Instantiate(*debri, at);
+    soundControl->SEMining();
+    digSustain = DigSustainFull;
+    mineHam->SetBool("isDig", true);
+
+    engine::SceneObject& pop = GetScene().Instantiate(*popEffect, at);
+    pop.SetParent(canvas, false);
+    auto* text = pop.GetComponent<engine::UIText>();
+
+    GameData& d = *gameData;
+    double shownYield;
+    engine::Color colour;
+    if (d.upgrade >= 16) {
+        shownYield = d.increaseRuby, colour = ColRb;
+    } else if (d.upgrade >= 12) {
+        shownYield = d.increaseSapphire, colour = ColSp;
+    } else if (d.upgrade >= 8) {
+        shownYield = d.increaseEmerald, colour = ColEm;
+    } else if (d.upgrade >= 4) {
+        shownYield = d.increaseTopaz, colour = ColTp;
+    } else {
+        shownYield = d.increaseAmethyst, colour = ColAm;
+    }
+
+    if (p <= BreakAt) {
+        d.amethyst += d.increaseAmethyst * DestroyBonus;
+        d.topaz += d.increaseTopaz * DestroyBonus;
+        d.emerald += d.increaseEmerald * DestroyBonus;
+        d.sapphire += d.increaseSapphire * DestroyBonus;
+        d.ruby += d.increaseRuby * DestroyBonus;
+        d.diamond += d.increaseDiamond * DestroyBonus;
+        miningProgress = 1.0f;
+        StartSequence("MiningDestroyAction", MiningDestroyAction());
+        text->fontSize = BreakPopSize;
+        text->SetText(PlusAmount(shownYield * DestroyBonus));
+    } else {
+        d.amethyst += d.increaseAmethyst;
+        d.topaz += d.increaseTopaz;
+        d.emerald += d.increaseEmerald;
+        d.sapphire += d.increaseSapphire;
+        d.ruby += d.increaseRuby;
+        d.diamond += d.increaseDiamond;
+        const engine::Vec2 touch =
+            mainCamera->ScreenToWorldPoint(mainCamera->PointerScreenPosition());
+        GetScene().Instantiate(*miningEffect, {touch.x, touch.y, 0});
+        text->fontSize = OrdinaryPopSize;
+        text->SetText(PlusAmount(shownYield));
+    }
+
+    text->color = colour;
+    GetScene().Tweens().ShakeScale(pop, 0.7f, 1.0f, 10, 90, true);
+    ShakeSequence();
+    if (d.tutorial == 0) {
+        if (auto* tutorial = FindComponent<Tutorial>("GameData"))
+            tutorial->Tutorial_1miningEnd();
+    }
+}
+
+engine::SequenceHandle Mine::ShakeSequence() {
+    engine::SceneObject& self = Object();
+    // A punch still under way from the last tap is finished first: it puts the rock back to
+    // the rest values it started from, and the new wear must not be overwritten by them.
+    GetScene().Tweens().Kill(self, true);
+    self.SetLocalScale({miningProgress, miningProgress, 1});
+    engine::SequenceHandle shake = GetScene().Tweens().Sequence(self);
+    shake.Append(engine::Tween::PunchPosition(self, {1.5f, 1.5f, 0}, 0.1f, 10, 1, false))
+        .Join(engine::Tween::PunchScale(self, {0.1f, 0.1f, 0}, 0.1f, 10, 1));
+    return shake;
+}
+
+engine::Task Mine::MiningDestroyAction() {
+    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>())
+        sprite->enabled = false;
+    GetScene().Instantiate(*brokenEffect, Object().Position(), &Object());
+    soundControl->SEBreak();
+    Object().SetPosition(HomePosition);
+    co_await engine::Wait(0.5);
+    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>())
+        sprite->enabled = true;
+}
+
+void Mine::Update() {
+    textAmethyst->SetText(ToReadableString(gameData->amethyst));
+    textTopaz->SetText(ToReadableString(gameData->topaz));
+    textEmerald->SetText(ToReadableString(gameData->emerald));
+    textSapphire->SetText(ToReadableString(gameData->sapphire));
+    textRuby->SetText(ToReadableString(gameData->ruby));
+    textDiamond->SetText(ToReadableString(gameData->diamond));
+    if (digSustain <= 0) {
+        mineHam->SetBool("isDig", false);
+    } else {
+        --digSustain;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// A pulsing glint: swells and shrinks its object's scale and fades its sprite in time with it,
+// so that a crystal fragment catches the eye among the plain ones. Driven by its own frame
+// count, never by the game's random source, so that it adds no draws to a scripted round.
+//
+// Cost: a sine a frame. Lifetime: that of its object.
+
+#include <cstdint>
+
+#include "platform/component.h"
+
+namespace game {
+
+class Twinkle : public engine::Behaviour {
+  public:
+    float minScale = 0.5f;
+    float maxScale = 1.2f;
+    int32_t periodFrames = 30;
+    float turnPerFrame = 3;  // degrees
+
+    void Update() override;
+
+  private:
+    int32_t frame_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,200 @@
+// The mining rock in the real mine scene: wear and break, the payouts and their "+N" texts,
+// where fragments and pops appear, the digging hamster, the totals, the sounds and the first
+// tutorial step.
+
+#include <cmath>
+
+#include "game/mining/mining_test_kit.h"
+#include "platform/particles.h"
+
+namespace game::test {
+namespace {
+
+TEST_F(MineTest, SixtyTapsWearTheRockAndTheSixtyFirstBreaksIt) {
+    StartMine();
+    Mine& mine = TheMine();
+    engine::SceneObject& rock = mine.Object();
+    for (int i = 0; i < 60; ++i)
+        TapRock();
+    // Sixty single-precision subtractions of 0.01 leave a hair above 0.4.
+    EXPECT_EQ(mine.miningProgress, 0.40000057f);
+    EXPECT_EQ(Data().amethyst, 120);
+    EXPECT_EQ(CountObjects("BrokenEffect"), 0u);
+    const std::vector<std::string> ordinary = Sounds();
+    EXPECT_EQ(ordinary, std::vector<std::string>(60, "Sounds/Mining"));
+
+    Step(60);  // the touch effects of the sixty taps play out, and the punch
+    ASSERT_EQ(CountObjects("MiningEffect"), 0u);
+    EXPECT_EQ(rock.LocalScale().x, 0.40000057f) << "the rock's scale is what is left of it";
+    TapRock();
+    EXPECT_EQ(mine.miningProgress, 1.0f);
+    EXPECT_EQ(Data().amethyst, 140) << "the breaking tap pays ten times the yield";
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sounds/Mining", "Sounds/Break"}));
+    EXPECT_EQ(CountObjects("MiningEffect"), 0u) << "a break makes no touch effect";
+    EXPECT_EQ(CountObjects("BrokenEffect"), 1u);
+    EXPECT_EQ(Scene().Find("BrokenEffect")->Parent(), &rock);
+    EXPECT_EQ(LastPop()->GetComponent<engine::UIText>()->text, "+20");
+    EXPECT_EQ(LastPop()->GetComponent<engine::UIText>()->fontSize, 50);
+
+    // Hidden for half a second (the tap's two frames are already past), then whole again.
+    auto* sprite = rock.GetComponent<engine::SpriteRenderer>();
+    EXPECT_FALSE(sprite->enabled);
+    Step(28);
+    EXPECT_FALSE(sprite->enabled);
+    Step();
+    EXPECT_TRUE(sprite->enabled);
+    EXPECT_EQ(rock.Position(), Mine::HomePosition);
+    EXPECT_EQ(rock.LocalScale().x, 1.0f) << "whole again";
+
+    // A tap while the rock is hidden is an ordinary tap on the new rock.
+    TapRock();
+    EXPECT_FLOAT_EQ(mine.miningProgress, 0.99f);
+}
+
+struct PayoutCase {
+    int upgrade;
+    double amethyst, topaz, emerald, sapphire, ruby;  // added by an ordinary tap
+    const char* text;                                 // the "+N" text of an ordinary tap
+    const char* breakText;                            // and of a breaking one
+    engine::Color Mine::*colour;
+};
+
+class MinePayoutTest : public MineTest, public ::testing::WithParamInterface<PayoutCase> {};
+
+TEST_P(MinePayoutTest, EveryTapPaysEveryKindAndShowsOne) {
+    const PayoutCase& c = GetParam();
+    StartMine(22, c.upgrade, (c.upgrade + 4) / 4);
+    TapRock();
+    GameData& d = Data();
+    EXPECT_EQ(d.amethyst, c.amethyst);
+    EXPECT_EQ(d.topaz, c.topaz);
+    EXPECT_EQ(d.emerald, c.emerald);
+    EXPECT_EQ(d.sapphire, c.sapphire);
+    EXPECT_EQ(d.ruby, c.ruby);
+    EXPECT_EQ(d.diamond, 0) << "no level yields diamonds by tapping";
+    auto* pop = LastPop()->GetComponent<engine::UIText>();
+    EXPECT_EQ(pop->text, c.text);
+    EXPECT_EQ(pop->fontSize, 20);
+    EXPECT_EQ(pop->color, TheMine().*c.colour);
+
+    TheMine().miningProgress = 0.405f;  // the next tap breaks the rock
+    TapRock();
+    EXPECT_EQ(d.amethyst, 11 * c.amethyst);
+    EXPECT_EQ(d.ruby, 11 * c.ruby);
+    pop = LastPop()->GetComponent<engine::UIText>();
+    EXPECT_EQ(pop->text, c.breakText);
+    EXPECT_EQ(pop->fontSize, 50);
+    EXPECT_EQ(pop->color, TheMine().*c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upgrades, MinePayoutTest,
+    ::testing::Values(PayoutCase{1, 2, 0, 0, 0, 0, "+2", "+20", &Mine::ColAm},
+                      PayoutCase{3, 8, 0, 0, 0, 0, "+8", "+80", &Mine::ColAm},
+                      PayoutCase{4, 16, 1, 0, 0, 0, "+1", "+10", &Mine::ColTp},
+                      PayoutCase{8, 256, 20, 1, 0, 0, "+1", "+10", &Mine::ColEm},
+                      PayoutCase{12, 4096, 410, 32, 1, 0, "+1", "+10", &Mine::ColSp},
+                      PayoutCase{15, 32768, 3913, 433, 27, 0, "+27", "+270", &Mine::ColSp},
+                      PayoutCase{16, 65536, 8300, 1031, 81, 1, "+1", "+10", &Mine::ColRb}));
+
+TEST_F(MineTest, FragmentAndPopAppearAtTheDrawnPointAndThePopRisesForASecond) {
+    StartMine();
+    // theta = pi/2, r2 = 0.5: straight above the centre, half of 144 x 0.99 up.
+    TapDraws d;
+    d.theta = kPi / 2;
+    d.r1 = 1;
+    d.r2 = 0.5f;
+    random.QueueFloat(d.theta).QueueFloat(d.r1).QueueFloat(d.r2);
+    runner->Press(0, -100);
+    Step();
+    const float expectedY = -100 + 0.5f * 144 * 0.99f * std::sin(d.theta);
+    const float expectedX = 1 * 144 * 0.99f * std::cos(d.theta);
+    ASSERT_EQ(Fragments().size(), 1u);
+    const engine::Vec3 fragmentAt = Fragments()[0]->Object().Position();
+    EXPECT_FLOAT_EQ(fragmentAt.x, expectedX);
+    EXPECT_FLOAT_EQ(fragmentAt.y, expectedY);
+    EXPECT_EQ(Fragments()[0]->Object().Rotation(), 0) << "created unrotated";
+
+    engine::SceneObject* pop = LastPop();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->Parent(), Scene().Find("Canvas"));
+    EXPECT_FLOAT_EQ(pop->LocalPosition().x, expectedX);
+    EXPECT_FLOAT_EQ(pop->LocalPosition().y, expectedY);
+    // The touch effect is where the finger went down, not where the fragment flies from.
+    engine::SceneObject* touch = Scene().Find("MiningEffect");
+    ASSERT_NE(touch, nullptr);
+    EXPECT_NEAR(touch->Position().x, 0, 1e-3);
+    EXPECT_NEAR(touch->Position().y, -100, 1e-3);
+    EXPECT_NE(touch->GetComponent<engine::ParticleSystem>(), nullptr);
+    runner->Release(0, -100);
+    random.QueueInt(0).QueueInt(1).QueueInt(0);  // turn, plain, picture
+    Step();
+
+    // Two units up each frame from the frame after it was made; gone after sixty frames.
+    EXPECT_FLOAT_EQ(pop->LocalPosition().y, expectedY + 2);
+    const engine::ObjectId id = pop->Id();
+    Step(58);
+    ASSERT_TRUE(id.Get());
+    EXPECT_FLOAT_EQ(id.Get()->LocalPosition().y, expectedY + 2 * 59);
+    Step();
+    EXPECT_FALSE(id.Get()) << "a pop lives sixty frames";
+}
+
+TEST_F(MineTest, TheHamsterDigsUntilTheEleventhFrameAfterTheLastTap) {
+    StartMine();
+    engine::Animator& ham = *TheMine().mineHam;
+    EXPECT_FALSE(ham.GetBool("isDig"));
+    EXPECT_TRUE(ham.IsInState("Idle"));
+    random.QueueFloat(0).QueueFloat(0).QueueFloat(0);
+    runner->Press(0, -100);
+    Step();  // the tap's frame
+    EXPECT_TRUE(ham.GetBool("isDig"));
+    EXPECT_EQ(TheMine().digSustain, 9);
+    runner->Release(0, -100);
+    Step(9);
+    EXPECT_TRUE(ham.GetBool("isDig"));
+    EXPECT_TRUE(ham.IsInState("Dig"));
+    Step();  // the tenth frame after the tap, the eleventh counting the tap's own
+    EXPECT_FALSE(ham.GetBool("isDig"));
+    EXPECT_TRUE(ham.IsInState("Idle"));
+}
+
+TEST_F(MineTest, TotalsAreShownInTheReadableForm) {
+    StartMine();
+    EXPECT_EQ(TheMine().ToReadableString(12345), "1.23万");
+    GameData& d = Data();
+    d.amethyst = 12345;
+    d.topaz = 9999.9;
+    d.emerald = 123456789;
+    d.sapphire = 1e12;
+    d.ruby = 0.7;
+    d.diamond = 99950;
+    Step();
+    EXPECT_EQ(TheMine().textAmethyst->text, "1.23万");
+    EXPECT_EQ(TheMine().textTopaz->text, "9999");
+    EXPECT_EQ(TheMine().textEmerald->text, "1.23億");
+    EXPECT_EQ(TheMine().textSapphire->text, "1兆");
+    EXPECT_EQ(TheMine().textRuby->text, "0");
+    EXPECT_EQ(TheMine().textDiamond->text, "10万");
+}
+
+TEST_F(MineTest, OnlyTheFirstTapOfANewGameCallsTheFirstTutorialStep) {
+    StartMine(0);
+    ASSERT_NE(FindText("タップして鉱石を手に入れよう！"), nullptr);
+    TapRock();
+    EXPECT_EQ(Data().tutorial, 1);
+    EXPECT_NE(FindText("鉱石を手に入れる：達成！"), nullptr);
+    TapRock();
+    EXPECT_EQ(Data().tutorial, 1) << "the second tap does not call it again";
+    Step(120);
+    EXPECT_GE(Data().tutorial, 2) << "the praise wait moved the tutorial on";
+}
+
+TEST_F(MineTest, ASavedGamePastTheFirstStepDoesNotTouchTheTutorial) {
+    StartMine(9);
+    TapRock();
+    EXPECT_EQ(Data().tutorial, 9);
+}
+
+}  // namespace
+}  // namespace game::test

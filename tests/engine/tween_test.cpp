@@ -577,6 +577,36 @@ TEST_F(TweenTest, CallbacksMayStartTweensWhichBeginInTheNextPhase) {
     EXPECT_NEAR(o.Position().x, 18, 1e-4);
 }
 
+TEST_F(TweenTest, CallbacksMayKillOrCompleteTheTweensThatCallThem) {
+    SceneObject& a = Make("a");
+    SceneObject& b = Make("b");
+    SceneObject& c = Make("c");
+    int calls = 0;
+    Tw().Sequence(a)
+        .Append(Tween::MoveX(a, 10, 0.1f).OnComplete([&] { Tw().Kill(a); }))
+        .Append(Tween::MoveX(a, 20, 0.1f).OnComplete([&] { ++calls; }));
+    Tw().Sequence(b)
+        .AppendCallback([&] { Tw().Kill(b, true); })
+        .Append(Tween::MoveY(b, 30, 1.0f))
+        .OnComplete([&] { ++calls; });
+    double shown = 0;
+    Tw().Value(
+        c, [&] { return shown; },
+        [&](double v) {
+            shown = v;
+            if (v > 5)
+                Tw().Kill(c);
+        },
+        10, 1.0f);
+    runner.Step(60);
+    EXPECT_EQ(a.Position().x, 10) << "the rest of a killed sequence played";
+    EXPECT_EQ(b.Position().y, 30);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(shown, 5);
+    EXPECT_LT(shown, 10);
+    EXPECT_EQ(Tw().Count(), 0u);
+}
+
 TEST_F(TweenTest, SingleAxisMovesLeaveTheOtherAxesToOtherTweens) {
     SceneObject& parent = Make("parent", {10, 10, 0});
     parent.SetLocalScale({2, 2, 1});

@@ -176,11 +176,13 @@ int main(int argc, char** argv) {
         // its default meaning there, and "quit" or the end of input is the saving way out.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    // The scene is built before SDL starts, so that its pictures are prepared meanwhile.
+    if (!engine.StartWith(scene))
+        return CannotStart("the scene \"" + scene + "\" did not build");
+    config.firstScene = engine.CurrentScene();
     std::unique_ptr<engine::DesktopApp> app = engine::DesktopApp::Start(config, log, error);
     if (!app)
         return CannotStart(error);
-    if (!engine.StartWith(scene))
-        return CannotStart("the scene \"" + scene + "\" did not build");
 
     int status = 0;
     if (options.automation) {

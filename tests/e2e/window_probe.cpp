@@ -88,12 +88,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     config.font = *font;
+    engine.StartWith("TapProbe");
+    config.firstScene = engine.CurrentScene();
     auto app = engine::DesktopApp::Start(config, log, error);
     if (!app) {
         std::fprintf(stderr, "probe: %s\n", error.c_str());
         return 1;
     }
-    engine.StartWith("TapProbe");
     app->Run(engine);
     engine.NotifyQuit();
     return 0;

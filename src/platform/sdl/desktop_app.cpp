@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/engine.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sprite_prewarm.h"
 
 namespace engine {
 namespace {
@@ -21,13 +23,33 @@ namespace {
 // The size the font is opened at; every text sets its own size before it is rasterised.
 constexpr int kOpeningFontSize = 24;
 
+// Whether the machine has a GPU device the accelerated renderer could use. Only a Linux
+// desktop can tell (Android keeps its devices out of sight; other systems always have one).
+bool HasGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec);
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopApp> DesktopApp::Start(const DesktopConfig& config, Log& log,
                                               std::string& error) {
     auto app = std::make_unique<DesktopApp>(PassKey(), config, log);
+    std::unique_ptr<SpritePrewarm> prewarm;
+    if (config.pictures && config.firstScene) {
+        View expected;
+        expected.pixelWidth = config.width;
+        expected.pixelHeight = config.height;
+        prewarm = std::make_unique<SpritePrewarm>(*config.firstScene, expected.Scale());
+    }
     if (!app->Init(error))
         return nullptr;
+    if (prewarm)
+        prewarm->HandTo(app->painter_->Sprites());
     return app;
 }
 
@@ -41,6 +63,9 @@ bool DesktopApp::Init(std::string& error) {
     // A click that also brings the window to the front is a tap, as every touch is on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer's picture goes to the window directly, not through a GL texture
+    // (which would load the GL driver after all). The accelerated renderers do not use this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (config_.headless && config_.pictures)
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
@@ -78,15 +103,19 @@ bool DesktopApp::Init(std::string& error) {
                                    SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
         if (!window_)
             return fail("could not open the window", SDL_GetError());
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) {
-            log_.Write(std::string("no accelerated renderer (") + SDL_GetError() +
-                       "): drawing in software");
-            // Without this SDL would put the software picture on screen through GL after all.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if ((chosen && *chosen) || HasGpuDevice()) {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer_) {
+                log_.Write(std::string("no accelerated renderer (") + SDL_GetError() +
+                           "): drawing in software");
+            }
+        } else {
+            log_.Write("no GPU device: drawing in software");
         }
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_)
             return fail("could not make a renderer", SDL_GetError());
         SDL_RendererInfo info;

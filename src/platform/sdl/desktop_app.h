@@ -3,13 +3,16 @@
 // loop. Drawing is SdlRenderer's; this file owns the window, the input and the clock.
 //
 // Windowed: a resizable window showing the view letterboxed at any size; SDL's accelerated
-// renderer with vsync, or the software renderer when there is none. The simulation runs exactly
-// 60 frames per simulated second whatever the display's refresh rate: a fixed-step accumulator
-// over the performance counter runs at most kMaxFramesPerPicture frames per picture (a longer
-// stall is dropped, not caught up), and pictures are paced by vsync, or by a timer at 60 Hz
-// when vsync does not hold them back. Minimised or sent to the background, the game is paused
-// (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in SDL_WaitEvent
-// until it comes back (NotifyPause(false)).
+// renderer with vsync, or the software renderer when there is none. On a Linux desktop with no
+// GPU device at all (a virtual display, a container) the accelerated renderer could only be
+// Mesa's software GL, which takes a tenth of a second to start and draws no faster, so the
+// software renderer is used from the start there (SDL_RENDER_DRIVER still overrides). The
+// simulation runs exactly 60 frames per simulated second whatever the display's refresh rate: a
+// fixed-step accumulator over the performance counter runs at most kMaxFramesPerPicture frames per
+// picture (a longer stall is dropped, not caught up), and pictures are paced by vsync, or by a
+// timer at 60 Hz when vsync does not hold them back. Minimised or sent to the background, the game
+// is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in
+// SDL_WaitEvent until it comes back (NotifyPause(false)).
 //
 // Headless: no window and no sound; frames run back to back. Pictures are painted only when a
 // screenshot is asked for, by the software renderer into an offscreen target of the configured
@@ -47,6 +50,7 @@ class DesktopServices;
 class Engine;
 class FrameStats;
 class Log;
+class Scene;
 class SdlAudioDevice;
 class SdlRenderer;
 
@@ -66,6 +70,9 @@ struct DesktopConfig {
     uint64_t startCounter = 0;
     SdlAudioDevice* audio = nullptr;      // opened after the first picture; null: silence
     DesktopServices* services = nullptr;  // for the banner; may be null
+    // The scene the run starts with, already built: its pictures are rasterised on other
+    // threads while SDL starts. May be null.
+    const Scene* firstScene = nullptr;
 };
 
 class DesktopApp {

@@ -68,20 +68,17 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
     return texture;
 }
 
-SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {
-    ++loads_;
-    auto fail = [&](const char* what) -> SDL_Texture* {
-        log_.Write("could not draw sprite \"" + sprite.path + "\" (" + sprite.file.string() +
-                   "): " + what + ": " + SDL_GetError());
-        return nullptr;
-    };
+SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, bool& scalable,
+                             std::string& error) {
     SDL_RWops* file = SDL_RWFromFile(sprite.file.c_str(), "rb");
-    if (!file)
-        return fail("cannot open it");
+    if (!file) {
+        error = std::string("cannot open it: ") + SDL_GetError();
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
     scalable = IsSvg(sprite);
     if (scalable) {
-        const float limit = maxTextureSide_ > 0 ? static_cast<float>(maxTextureSide_) : 1e9f;
+        const float limit = maxSide > 0 ? static_cast<float>(maxSide) : 1e9f;
         // Keep the proportions when the window is so large that a side would pass the limit.
         const float s = std::min(
             {scale, limit / std::max(sprite.width, 1.0f), limit / std::max(sprite.height, 1.0f)});
@@ -93,13 +90,45 @@ SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scala
         surface = IMG_Load_RW(file, 1);
     }
     if (!surface)
-        return fail("cannot read it");
+        error = std::string("cannot read it: ") + SDL_GetError();
+    return surface;
+}
+
+SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!texture)
-        return fail("cannot make a texture");
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+void SpriteTextures::Adopt(const Sprite& sprite, SDL_Surface* surface, float scale) {
+    if (!surface)
+        return;
+    auto [it, fresh] = entries_.try_emplace(&sprite);
+    if (!fresh) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    it->second.texture = ToTexture(surface);
+    it->second.scale = scale;
+    if (!it->second.texture)
+        entries_.erase(it);  // left to Get, which reports why
+}
+
+SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {
+    ++loads_;
+    std::string error;
+    SDL_Surface* surface = RasteriseSprite(sprite, scale, maxTextureSide_, scalable, error);
+    SDL_Texture* texture = surface ? ToTexture(surface) : nullptr;
+    if (surface && !texture)
+        error = std::string("cannot make a texture: ") + SDL_GetError();
+    if (!texture) {
+        log_.Write("could not draw sprite \"" + sprite.path + "\" (" + sprite.file.string() +
+                   "): " + error);
+    }
     return texture;
 }
 

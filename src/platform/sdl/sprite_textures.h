@@ -10,21 +10,31 @@
 // the game.
 //
 // Cost: a hit is one hash lookup. A miss reads and rasterises the file on the calling (frame)
-// thread: well under a millisecond for an icon, a few milliseconds for a full-screen
-// background. Lifetime: textures belong to the renderer given at construction and are
-// destroyed with this cache, which must go before the renderer.
+// thread: a fraction of a millisecond for an icon, tens of milliseconds for a detailed
+// full-screen background; SpritePrewarm does the first scene's on other threads during
+// start-up. Lifetime: textures belong to the renderer given at construction and are destroyed
+// with this cache, which must go before the renderer.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
 
 class Log;
 struct Sprite;
+
+// The sprite's picture as a new surface (the caller frees it): an SVG at `scale` pixels per
+// world unit (`scalable` set), kept within maxSide pixels a side; anything else as the file
+// has it. Null with `error` set when the file cannot be read. Touches no renderer and no
+// shared state, so it may run on any thread.
+SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, bool& scalable,
+                             std::string& error);
 
 class SpriteTextures {
   public:
@@ -39,9 +49,14 @@ class SpriteTextures {
     // sprite cannot be loaded.
     SDL_Texture* Get(const Sprite& sprite, float scale);
 
+    // Takes a picture rasterised elsewhere at `scale` (0 for a fixed-size one) and frees the
+    // surface. A sprite that already has a texture keeps it.
+    void Adopt(const Sprite& sprite, SDL_Surface* surface, float scale);
+
     size_t Count() const { return entries_.size(); }
-    // Files read and rasterised so far (a test's window into the caching).
+    // Files read and rasterised here so far (a test's window into the caching).
     uint64_t Loads() const { return loads_; }
+    int MaxTextureSide() const { return maxTextureSide_; }
 
   private:
     struct Entry {
@@ -50,6 +65,7 @@ class SpriteTextures {
         bool failed = false;
     };
     SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
+    SDL_Texture* ToTexture(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     Log& log_;

@@ -1,6 +1,7 @@
 // The real window on a private X display: a click lands on the same world point at any window
-// size (the view is letterboxed, and the bars take no taps), and SIGTERM ends the program
-// cleanly through the game's quit. Also the command line of the game itself: headless
+// size, also after a resize (the view is letterboxed, and the bars take no taps); a hidden
+// window pauses the game; SIGTERM ends the program cleanly through the game's quit, hidden or
+// not. Also the command line of the game itself: headless
 // screenshots and the exit statuses of good and bad arguments.
 
 #include <gtest/gtest.h>
@@ -140,6 +141,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProbeWindowTest,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+TEST(ProbeLifecycleTest, AResizedWindowStillMapsClicksAndAHiddenOnePausesYetQuits) {
+    std::string error;
+    auto display = VirtualDisplay::Start(error);
+    ASSERT_TRUE(display) << error;
+    ChildProcess::Options options;
+    options.args = {HM_PROBE, "--mute"};
+    options.env = WindowEnv(*display);
+    auto probe = ChildProcess::Start(options, error);
+    ASSERT_TRUE(probe) << error;
+    const auto window = display->WaitForWindow(probe->Pid());
+    ASSERT_TRUE(window) << Dump(*probe);
+
+    // Resized while running: the view follows the new size.
+    ASSERT_EQ(display->Xdotool({"windowsize", "--sync", *window, "700", "500"}), 0);
+    engine::View view;
+    view.pixelWidth = 700;
+    view.pixelHeight = 500;
+    const engine::Vec2 target = view.WorldToScreen({100, -200});
+    ASSERT_TRUE(display->Click(*window, static_cast<int>(target.x), static_cast<int>(target.y)));
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: tapped Target")) << Dump(*probe);
+
+    // Hidden: paused (and waiting for events, not drawing); shown again: resumed.
+    ASSERT_EQ(display->Xdotool({"windowunmap", "--sync", *window}), 0);
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 1")) << Dump(*probe);
+    ASSERT_EQ(display->Xdotool({"windowmap", "--sync", *window}), 0);
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 0")) << Dump(*probe);
+
+    // SIGTERM reaches a hidden game too, and it still quits through the game.
+    ASSERT_EQ(display->Xdotool({"windowunmap", "--sync", *window}), 0);
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 1")) << Dump(*probe);
+    probe->Signal(SIGTERM);
+    const auto status = probe->Wait(20s);
+    ASSERT_TRUE(status) << "SIGTERM did not end the hidden probe";
+    EXPECT_EQ(*status, 0) << Dump(*probe);
+    EXPECT_FALSE(LinesWith(*probe, Stream::Err, "probe: quit").empty()) << Dump(*probe);
+}
 
 TEST(GameWindowTest, TheGameOpensItsWindowAndQuitsCleanlyOnSigterm) {
     std::string error;

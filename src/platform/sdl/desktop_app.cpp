@@ -376,6 +376,7 @@ void DesktopApp::Handle(const SDL_Event& e, Engine& engine) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:  // unmapped without a minimise, as some desktops do
                     SetHidden(true, engine);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:

@@ -10,8 +10,8 @@
 // simulation runs exactly 60 frames per simulated second whatever the display's refresh rate: a
 // fixed-step accumulator over the performance counter runs at most kMaxFramesPerPicture frames per
 // picture (a longer stall is dropped, not caught up), and pictures are paced by vsync, or by a
-// timer at 60 Hz when vsync does not hold them back. Minimised or sent to the background, the game
-// is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in
+// timer at 60 Hz when vsync does not hold them back. Minimised, hidden or sent to the background,
+// the game is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in
 // SDL_WaitEvent until it comes back (NotifyPause(false)).
 //
 // Headless: no window and no sound; frames run back to back. Pictures are painted only when a

@@ -40,7 +40,7 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec3 WheelCentre{0, -45, 0};
+constexpr Vec3 WheelCentre{0, -25, 0};
 constexpr float WheelRadius = 200;
 constexpr float HamsterBelowCentre = 150;
 // The hamster's contact circle, a little below its middle: standing, its top stays under the
@@ -48,18 +48,27 @@ constexpr float HamsterBelowCentre = 150;
 constexpr float HamsterHitRadius = 27;
 constexpr float HamsterHitDrop = 10;
 constexpr float RiderHitRadius = 16;
+constexpr float StandBelowCentre = 155;
+
+// The card of stocks under the banner: four rows from the top down.
+constexpr float CardTopRowY = 256;
+constexpr float CardRowStep = 22;
+constexpr float CardRowY(int row) {
+    return CardTopRowY - CardRowStep * static_cast<float>(row);
+}
 
 constexpr Color Ink{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr Color Cream{1.0f, 0.97f, 0.9f, 1};
+constexpr Color Pink{0.96f, 0.47f, 0.64f, 1};  // the call-outs over the wheel
 constexpr Vec3 ResultWindowParked{1000, 200, 0};
 constexpr Vec3 AttentionParked{500, 200, 0};
 constexpr float FlashTextY = WheelCentre.y + 95;  // where "スタート！" and "終了！" flash
 
 // Sorting orders of the world sprites.
-constexpr int StandOrder = -2;
-constexpr int WheelOrder = -1;
+constexpr int StandOrder = -3;
+constexpr int WheelOrder = -2;
+constexpr int SparkleOrder = 0;  // the glow behind an item
 constexpr int RiderOrder = 1;
-constexpr int SparkleOrder = 2;
 constexpr int HamsterOrder = 3;
 constexpr int EffectOrder = 4;
 
@@ -161,11 +170,10 @@ Templates AddTemplates(Scene& scene) {
         hit.isTrigger = true;
         o.AddComponent<ExchangeObstacle>();
         SceneObject& glint = scene.CreateObject("Sparkle", &o);
-        glint.SetLocalPosition({10, 10, 0});
         glint.AddComponent<engine::SpriteRenderer>(sparkle, SparkleOrder);
         auto& twinkle = glint.AddComponent<Twinkle>();
-        twinkle.minScale = 0.4f;
-        twinkle.maxScale = 0.8f;
+        twinkle.minScale = 0.85f;
+        twinkle.maxScale = 1.2f;
         twinkle.turnPerFrame = 0;
     });
     // No collider: a crash mark must never count as a contact.
@@ -204,7 +212,7 @@ void BuildExchangeScene(Scene& scene) {
     const Templates templates = AddTemplates(scene);
 
     SceneObject& stand = scene.CreateObject("WheelStand");
-    stand.SetLocalPosition({0, WheelCentre.y - 110, 0});
+    stand.SetLocalPosition({0, WheelCentre.y - StandBelowCentre, 0});
     stand.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Exchange/WheelStand"),
                                                StandOrder);
 
@@ -221,8 +229,12 @@ void BuildExchangeScene(Scene& scene) {
 
     SceneObject& hamster = scene.CreateObject("Wheel_ham");
     hamster.SetLocalPosition({WheelCentre.x, WheelCentre.y - HamsterBelowCentre, 0});
-    hamster.AddComponent<engine::SpriteRenderer>(
-        res.LoadSprite("Sprites/Exchange/HamsterStand_F01"), HamsterOrder);
+    // The frames face right; mirrored, the hamster runs against the tread (the wheel turns
+    // anticlockwise) and faces the burrs coming round.
+    hamster
+        .AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Exchange/HamsterStand_F01"),
+                                              HamsterOrder)
+        .flipX = true;
     hamster.AddComponent<engine::Animator>(HamsterController(res));
     auto& body = hamster.AddComponent<engine::CircleCollider2D>(HamsterHitRadius);
     body.isTrigger = true;
@@ -234,9 +246,10 @@ void BuildExchangeScene(Scene& scene) {
 
     SceneObject& canvas = AddCanvas(scene);
 
-    // The stocks: a backing card over the top of the background, two rows of three gems and
-    // a row with the seeds and the items caught in the run.
-    AddImage(scene, canvas, "StockCard", {0, 226, 0}, "UI/Panel", {350, 86});
+    // The card over the top of the background: two rows of three gem stocks, then the seeds,
+    // the items caught and the speed, then the time left during a run.
+    AddImage(scene, canvas, "StockCard", {0, CardTopRowY - 1.5f * CardRowStep, 0}, "UI/Panel",
+             {352, 4 * CardRowStep + 4});
     struct GemSlot {
         const char* name;
         const char* icon;
@@ -252,54 +265,55 @@ void BuildExchangeScene(Scene& scene) {
     };
     for (int i = 0; i < 6; ++i) {
         const float x = -112.0f + 112.0f * static_cast<float>(i % 3);
-        const float y = i < 3 ? 252.0f : 226.0f;
-        AddImage(scene, canvas, "GemIcon", {x - 38, y, 0}, gems[i].icon, {22, 22});
-        game.*gems[i].text = &AddText(scene, canvas, gems[i].name, {x + 16, y, 0}, "0", 16,
-                                      {80, 22}, engine::TextAlign::Left);
+        const float y = CardRowY(i < 3 ? 0 : 1);
+        AddImage(scene, canvas, "GemIcon", {x - 38, y, 0}, gems[i].icon, {20, 20});
+        game.*gems[i].text = &AddText(scene, canvas, gems[i].name, {x + 16, y, 0}, "0", 15,
+                                      {80, 20}, engine::TextAlign::Left);
     }
-    AddImage(scene, canvas, "SeedIcon", {-150, 199, 0}, "Sprites/Gems/Seed", {24, 24});
-    game.textSeed = &AddText(scene, canvas, "TextSeed", {-78, 199, 0}, "0", 19, {120, 24},
+    const float row3 = CardRowY(2);
+    AddImage(scene, canvas, "SeedIcon", {-150, row3, 0}, "Sprites/Gems/Seed", {22, 22});
+    game.textSeed = &AddText(scene, canvas, "TextSeed", {-84, row3, 0}, "0", 17, {108, 22},
                              engine::TextAlign::Left);
-    AddText(scene, canvas, "ScoreLabel", {60, 199, 0}, "アイテム", 14, {80, 22});
-    engine::UIImage& scoreIcon = AddImage(scene, canvas, "ScoreIcon", {10, 199, 0},
-                                          "Sprites/Exchange/Obstacle_F01", {22, 22});
+    engine::UIImage& scoreIcon = AddImage(scene, canvas, "ScoreIcon", {-20, row3, 0},
+                                          "Sprites/Exchange/Obstacle_F01", {20, 20});
     scoreIcon.color = ExchangeObstacle::ColSp;
-    game.textScore = &AddText(scene, canvas, "TextScore", {128, 199, 0}, "0", 19, {60, 24},
+    AddText(scene, canvas, "ScoreMark", {-4, row3, 0}, "×", 15, {14, 20});
+    game.textScore = &AddText(scene, canvas, "TextScore", {26, row3, 0}, "0", 17, {44, 22},
+                              engine::TextAlign::Left);
+    game.textSpeed = &AddText(scene, canvas, "TextSpeed", {118, row3, 0}, "Speed:3", 15, {100, 20},
                               engine::TextAlign::Left);
 
-    // Inside the wheel, clear of the items' circle: time left and speed during a run.
     SceneObject& timeUI = scene.CreateObject("TimeUI", &canvas);
-    timeUI.SetLocalPosition({WheelCentre.x, WheelCentre.y + 30, 0});
-    game.textTimeCount =
-        &AddText(scene, timeUI, "TextTimeCount", {0, 24, 0}, "残り時間:20", 17, {130, 22});
-    AddImage(scene, timeUI, "TimeMeterFrame", {0, 0, 0}, "Sprites/Mine/TimeMeterFrame", {130, 16});
+    timeUI.SetLocalPosition({0, CardRowY(3), 0});
+    game.textTimeCount = &AddText(scene, timeUI, "TextTimeCount", {-112, 0, 0}, "残り時間:20", 15,
+                                  {110, 20}, engine::TextAlign::Left);
+    AddImage(scene, timeUI, "TimeMeterFrame", {52, 0, 0}, "Sprites/Mine/TimeMeterFrame", {200, 18});
     engine::UIImage& meter =
-        AddImage(scene, timeUI, "TimeMeter", {0, 0, 0}, "Sprites/Mine/TimeMeterFill", {124, 10});
+        AddImage(scene, timeUI, "TimeMeter", {52, 0, 0}, "Sprites/Mine/TimeMeterFill", {192, 11});
     meter.fillMethod = engine::FillMethod::Horizontal;
     game.timeMeter = &meter;
-    game.textSpeed = &AddText(scene, timeUI, "TextSpeed", {0, -24, 0}, "Speed:3", 16, {130, 22});
     timeUI.SetActive(false);
     game.timeUI = &timeUI;
 
     // The start guide, shown while a run can start.
     SceneObject& guide = scene.CreateObject("GuideStart", &canvas);
-    guide.SetLocalPosition({WheelCentre.x, WheelCentre.y + 20, 0});
-    AddText(scene, guide, "GuideText", {0, 0, 0}, "タップでスタート！", 22, {220, 30},
-            engine::TextAlign::Center, Cream)
+    guide.SetLocalPosition({WheelCentre.x, WheelCentre.y + 62, 0});
+    AddText(scene, guide, "GuideText", {0, 0, 0}, "タップでスタート！", 24, {230, 32},
+            engine::TextAlign::Center, Pink)
         .outline = true;
-    AddImage(scene, guide, "GuideHand", {24, -44, 0}, "UI/Marker_Hand", {44, 44});
+    AddImage(scene, guide, "GuideHand", {0, -38, 0}, "UI/Marker_Hand", {40, 40});
     game.guideStart = &guide;
 
     // The flash texts, parked off screen at their height.
     SceneObject& startText = scene.CreateObject("StartText", &canvas);
     startText.SetLocalPosition({500, FlashTextY, 0});
-    auto& start = startText.AddComponent<engine::UIText>("スタート！", 36, Cream);
+    auto& start = startText.AddComponent<engine::UIText>("スタート！", 36, Pink);
     start.size = {260, 44};
     start.outline = true;
     game.startTextObj = &startText;
     SceneObject& resultText = scene.CreateObject("ResultText", &canvas);
     resultText.SetLocalPosition({500, FlashTextY, 0});
-    auto& finish = resultText.AddComponent<engine::UIText>("終了！", 36, Cream);
+    auto& finish = resultText.AddComponent<engine::UIText>("終了！", 36, Pink);
     finish.size = {260, 44};
     finish.outline = true;
     game.resultTextObj = &resultText;
@@ -313,16 +327,19 @@ void BuildExchangeScene(Scene& scene) {
                                "Sprites/Gems/Emerald"};
     const char* rightIcons[] = {"Sprites/Gems/Sapphire", "Sprites/Gems/Ruby",
                                 "Sprites/Gems/Diamond"};
+    // Three lines to a text, one gem kind a line; the icons sit in front of each line's
+    // leading spaces, one line height apart.
+    constexpr float GemLine = 20;
+    constexpr float GemBlockY = 40;
     for (int i = 0; i < 3; ++i) {
-        const float y = 62.0f - 26.0f * static_cast<float>(i);
-        AddImage(scene, window, "GemIcon", {-118, y, 0}, leftIcons[i], {22, 22});
-        AddImage(scene, window, "GemIcon", {22, y, 0}, rightIcons[i], {22, 22});
+        const float y = GemBlockY + GemLine * static_cast<float>(1 - i);
+        AddImage(scene, window, "GemIcon", {-116, y, 0}, leftIcons[i], {19, 19});
+        AddImage(scene, window, "GemIcon", {24, y, 0}, rightIcons[i], {19, 19});
     }
-    // Each line starts with spaces and a minus; the icons sit in front of the spaces.
-    game.textResultGem1 = &AddText(scene, window, "TextResultGem1", {-66, 36, 0}, "", 17, {120, 80},
-                                   engine::TextAlign::Left);
-    game.textResultGem2 = &AddText(scene, window, "TextResultGem2", {74, 36, 0}, "", 17, {120, 80},
-                                   engine::TextAlign::Left);
+    game.textResultGem1 = &AddText(scene, window, "TextResultGem1", {-64, GemBlockY, 0}, "",
+                                   GemLine, {124, 3 * GemLine + 6}, engine::TextAlign::Left);
+    game.textResultGem2 = &AddText(scene, window, "TextResultGem2", {76, GemBlockY, 0}, "", GemLine,
+                                   {124, 3 * GemLine + 6}, engine::TextAlign::Left);
     AddImage(scene, window, "SeedIcon", {-118, -20, 0}, "Sprites/Gems/Seed", {26, 26});
     game.textResultSeed = &AddText(scene, window, "TextResultSeed", {14, -20, 0}, "", 19, {230, 28},
                                    engine::TextAlign::Left);

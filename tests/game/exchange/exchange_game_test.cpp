@@ -10,7 +10,6 @@ namespace {
 
 using ExchangeGameTest = ExchangeTest;
 
-constexpr float CentreY = -45;  // the wheel's centre in the scene
 
 TEST_F(ExchangeGameTest, MinimumStockDecidesWhetherATapStartsARun) {
     struct Case {
@@ -100,6 +99,7 @@ TEST_F(ExchangeGameTest, FirstRunningFrameChangesTheSpeedAndMakesAnObstacle) {
     QueueGeneration(/*up=*/1, /*r=*/0, /*extraFrames=*/10, /*itemWait=*/11);
     TapWheelOnce();
     ExchangeGame& g = Game();
+    const float CentreY = Wheel().Position().y;
     EXPECT_EQ(random.Pending(), 0u);
     EXPECT_FLOAT_EQ(g.speed, 3.33f);
     EXPECT_FLOAT_EQ(Wheel().Rotation(), 3.0f) << "the wheel turned before the speed changed";
@@ -159,6 +159,7 @@ TEST_F(ExchangeGameTest, AnItemDueAt5_5ComesInTheSixthFrame) {
     random.QueueInt(0);  // the item's gem kind, drawn in its creation step
     Step(1);
     ASSERT_EQ(CountRiders(true), 1);
+    const float CentreY = Wheel().Position().y;
     EXPECT_EQ(Game().itemGenCoolTime, -100) << "one item per obstacle interval";
     ExchangeObstacle* item = nullptr;
     for (ExchangeObstacle* o : Riders())
@@ -223,7 +224,7 @@ TEST_F(ExchangeGameTest, RunIsHeldWhileTheTutorialExplainsIt) {
     ExchangeGame& g = Game();
     HoldGeneration();
     // A point of the wheel clear of the tutorial's panels, which cover the middle.
-    const engine::Vec2 lowOnWheel{0, CentreY - 155};
+    const engine::Vec2 lowOnWheel{0, Wheel().Position().y - 155};
     for (int step : {13, 14, 15}) {
         SCOPED_TRACE(step);
         Data().tutorial = step;

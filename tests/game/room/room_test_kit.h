@@ -23,6 +23,14 @@
 namespace game::test {
 
 class RoomTest : public GameTest {
+  public:
+    // A map cell in the store: row, column and value.
+    struct Cell {
+        int row;
+        int column;
+        int value;
+    };
+
   protected:
     explicit RoomTest(std::vector<std::filesystem::path> extraRoots = {})
         : GameTest(std::move(extraRoots)) {
@@ -41,11 +49,6 @@ class RoomTest : public GameTest {
     }
     // A room whose map is exactly `cells` (row, column, value) in the store, with the room
     // tutorial finished unless told otherwise.
-    struct Cell {
-        int row;
-        int column;
-        int value;
-    };
     void StoreMap(const std::vector<Cell>& cells) {
         for (int r = 0; r < MyRoom::MapSize; ++r) {
             for (int c = 0; c < MyRoom::MapSize; ++c)

@@ -1,0 +1,200 @@
+// The room hamster through the real room scene with a scripted random source: where it walks,
+// how long a walk and its rest take, staying put while a piece is in hand, sweeping after a
+// tap, a room whose every target cell is taken, its pictures by direction, its drawing order
+// and the position it keeps between visits.
+
+#include <cmath>
+#include <set>
+
+#include "game/room/room_test_kit.h"
+#include "platform/animator.h"
+#include "platform/tween.h"
+
+namespace game::test {
+namespace {
+
+class HamsterTest : public RoomTest {
+  protected:
+    // Opens the room on `cells` with the hamster standing at `at`.
+    void OpenRoom(const std::vector<Cell>& cells, engine::Vec2 at, int held = 0) {
+        StoreMap(cells);
+        Data().tutorialRoom = 13;
+        Data().currentFurniture = held;
+        (*Data().hamsterPos) = {at.x, at.y};
+        Enter("MyRoom");
+    }
+    engine::Vec3 Position() { return TheHamster().Object().Position(); }
+    int AnimeType() { return TheHamster().animator->GetInteger("Anime_type"); }
+    bool Walking() { return Scene().Tweens().IsTweening(TheHamster().Object()); }
+    engine::Vec3 CellWorld(int x, int y) { return Room().roomGrid.CellToWorld({x, y, 0}); }
+    // The walk's time: the distance to the target's coordinates taken as a point, over 10.
+    static double WalkSeconds(engine::Vec2 from, int x, int y) {
+        return std::hypot(from.x - static_cast<float>(x), from.y - static_cast<float>(y)) / 10;
+    }
+    static int Frames(double seconds) { return static_cast<int>(std::ceil(seconds * 60)); }
+};
+
+// The first-start pieces that lie in the hamster's target area.
+const std::vector<RoomTest::Cell> Taken = {{3, 4, 50}, {4, 4, 60}, {4, 5, 53}, {6, 5, 22}};
+
+TEST_F(HamsterTest, TargetsAreFreeCellsOfTheSixteen) {
+    OpenRoom(Taken, {0, -56});
+    std::set<std::pair<int, int>> seen;
+    for (int frame = 0; frame < 60 * 600; ++frame) {
+        const engine::Vec3i t = TheHamster().targetPoint;
+        seen.insert({t.x, t.y});
+        Step();
+    }
+    EXPECT_GT(seen.size(), 8u);  // it gets around
+    for (auto [x, y] : seen) {
+        SCOPED_TRACE(testing::Message() << "target " << x << "," << y);
+        EXPECT_GE(x, -6);
+        EXPECT_LE(x, -3);
+        EXPECT_GE(y, -6);
+        EXPECT_LE(y, -3);
+        EXPECT_EQ(Room().CellValue({x, y, 0}), 0);
+    }
+}
+
+TEST_F(HamsterTest, WalkThenRestThenWalkAgain) {
+    const engine::Vec2 start{0, -56};
+    // A taken cell is drawn again: (-4, -4) holds the low table.
+    random.QueueInt(-4).QueueInt(-4).QueueInt(-5).QueueInt(-3);
+    OpenRoom(Taken, start);
+    EXPECT_EQ(random.Pending(), 0u);
+    Hamster& h = TheHamster();
+    EXPECT_EQ(h.targetPoint, (engine::Vec3i{-5, -3, 0}));
+    EXPECT_TRUE(Walking());
+
+    const double walk = WalkSeconds(start, -5, -3);
+    random.QueueInt(-6).QueueInt(-6);
+    Step(Frames(walk));
+    EXPECT_FALSE(Walking());
+    EXPECT_FLOAT_EQ(Position().x, CellWorld(-5, -3).x);
+    EXPECT_FLOAT_EQ(Position().y, CellWorld(-5, -3).y);
+    EXPECT_EQ(AnimeType(), Hamster::Standing);
+    // A second's rest, then the next walk draws its target.
+    Step(Frames(1.0) - 2);
+    EXPECT_EQ(random.Pending(), 2u);
+    Step(3);
+    EXPECT_EQ(random.Pending(), 0u);
+    EXPECT_EQ(h.targetPoint, (engine::Vec3i{-6, -6, 0}));
+    EXPECT_TRUE(Walking());
+}
+
+TEST_F(HamsterTest, StaysOnItsCellWithAPieceInHand) {
+    Data().furnitureNum[1] = 1;
+    const engine::Vec3 middle = [&] {
+        engine::IsoGrid grid;
+        grid.origin = {0, 72};
+        return grid.CellToWorld({-4, -3, 0});
+    }();
+    const engine::Vec2 offCentre{middle.x + 9, middle.y - 3};
+    OpenRoom({}, offCentre, 1);
+    Hamster& h = TheHamster();
+    EXPECT_EQ(h.targetPoint, (engine::Vec3i{-4, -3, 0}));
+    for (int walk = 0; walk < 3; ++walk) {
+        Step(Frames(WalkSeconds(offCentre, -4, -3) + 1.0) + 1);
+        EXPECT_EQ(h.targetPoint, (engine::Vec3i{-4, -3, 0}));
+        EXPECT_FLOAT_EQ(Position().x, middle.x);
+        EXPECT_FLOAT_EQ(Position().y, middle.y);
+    }
+}
+
+TEST_F(HamsterTest, TapStopsItToSweepUntilTheNextWalk) {
+    const engine::Vec2 start{0, -56};
+    random.QueueInt(-6).QueueInt(-6);
+    OpenRoom({}, start);
+    Step(60);
+    ASSERT_TRUE(Walking());
+    TapHandler("Hamster.TapHamster");
+    Hamster& h = TheHamster();
+    EXPECT_TRUE(h.isBrooming);
+    EXPECT_FALSE(Walking());
+    const engine::Vec3 stopped = Position();
+    EXPECT_EQ(h.targetPoint, h.CurrentCell());
+    Step();
+    EXPECT_EQ(AnimeType(), Hamster::Broom);
+    EXPECT_NE(h.spRenderer->sprite->path.find("Hamster_Broom"), std::string::npos);
+
+    // It sweeps on the spot for the rest of the walk's time and its rest.
+    const double walk = WalkSeconds(start, -6, -6);
+    random.QueueInt(-3).QueueInt(-3);
+    Step(Frames(walk + 1.0) - 62 - 2);
+    EXPECT_TRUE(h.isBrooming);
+    EXPECT_EQ(AnimeType(), Hamster::Broom);
+    EXPECT_EQ(Position(), stopped);
+    Step(4);
+    EXPECT_FALSE(h.isBrooming);
+    EXPECT_EQ(h.targetPoint, (engine::Vec3i{-3, -3, 0}));
+    EXPECT_TRUE(Walking());
+    EXPECT_NE(AnimeType(), Hamster::Broom);
+}
+
+TEST_F(HamsterTest, FullRoomKeepsItOnItsCell) {
+    std::vector<Cell> full;
+    for (int r = 3; r <= 6; ++r) {
+        for (int c = 3; c <= 6; ++c)
+            full.push_back({r, c, 10});
+    }
+    // Queued draws that must stay unused: with nowhere to go nothing is drawn.
+    random.QueueInt(-3).QueueInt(-3);
+    OpenRoom(full, {0, -56});
+    Hamster& h = TheHamster();
+    EXPECT_EQ(random.Pending(), 2u);
+    EXPECT_EQ(h.targetPoint, h.CurrentCell());
+    Step(60 * 30);
+    EXPECT_EQ(random.Pending(), 2u);
+    random.Clear();
+}
+
+TEST_F(HamsterTest, PictureFollowsTheWalkingDirection) {
+    struct Case {
+        float vx, vy;  // target minus hamster, world units
+        int type;
+    };
+    const Case cases[] = {
+        {100, 10, Hamster::WalkRight},   {-100, 10, Hamster::WalkLeft},
+        {10, 100, Hamster::WalkUp},      {10, -100, Hamster::WalkDown},
+        {1.5f, 0.5f, Hamster::Standing}, {0.5f, -2, Hamster::Standing},
+        {3, 2.5f, Hamster::WalkRight},   {2.5f, -3, Hamster::WalkDown},
+        {0, 0, Hamster::Standing},
+    };
+    OpenRoom({}, {0, -56});
+    Hamster& h = TheHamster();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vx << "," << c.vy);
+        Scene().Tweens().Kill(h.Object());
+        h.targetPoint = {-4, -4, 0};
+        const engine::Vec3 target = CellWorld(-4, -4);
+        h.Object().SetPosition({target.x - c.vx, target.y - c.vy, 0});
+        Step();
+        EXPECT_EQ(AnimeType(), c.type);
+    }
+    h.isBrooming = true;
+    Step();
+    EXPECT_EQ(AnimeType(), Hamster::Broom);
+}
+
+TEST_F(HamsterTest, DrawsByItsCellAndKeepsItsPlaceBetweenVisits) {
+    OpenRoom({}, {0, -56});
+    Step(200);
+    Hamster& h = TheHamster();
+    const engine::Vec3i cell = h.CurrentCell();
+    EXPECT_EQ(h.spRenderer->sortingOrder, -(cell.x + cell.y));
+    // Stored in its per-frame step, before that frame's part of the walk.
+    const engine::Vec3 p = Position();
+    EXPECT_NEAR((*Data().hamsterPos)[0], p.x, 1.0);
+    EXPECT_NEAR((*Data().hamsterPos)[1], p.y, 1.0);
+
+    Enter("Lobby");
+    Step(10);
+    Enter("MyRoom");
+    // The state record carried the same position: the hamster starts where it was left.
+    const engine::Vec3 again = TheHamster().Object().Position();
+    const double drift = std::hypot(again.x - p.x, again.y - p.y);
+    EXPECT_LT(drift, 1.0);  // at most the first frame of its next walk
+}
+
+}  // namespace
+}  // namespace game::test

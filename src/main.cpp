@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
     engineServices.store = store.get();
     engineServices.resources = &resources;
     engineServices.audio = (options.mute || headless) ? nullptr : &audio;
+    if (!engineServices.audio)
+        log.Write(std::string("sound is off (") + (options.mute ? "--mute" : "--headless") + ")");
     engineServices.services = &services;
     engineServices.settings = &settings;
     engine::Engine engine(engineServices);
@@ -183,6 +185,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopApp> app = engine::DesktopApp::Start(config, log, error);
     if (!app)
         return CannotStart(error);
+    log.Write("started: scene " + scene + ", save in " + dataDir->string() + ", pictures by " +
+              app->RendererName());
 
     int status = 0;
     if (options.automation) {

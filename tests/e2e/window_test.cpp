@@ -222,6 +222,21 @@ TEST(GameProcessTest, HeadlessScreenshotsNeedNoDisplay) {
     }
 }
 
+TEST(GameProcessTest, SigtermEndsAHeadlessRunCleanly) {
+    ScratchDir data;
+    ChildProcess::Options options;
+    options.args = {HM_GAME, "--headless", "--data-dir", data.Path().string()};
+    std::string error;
+    auto game = ChildProcess::Start(options, error);
+    ASSERT_TRUE(game) << error;
+    ASSERT_TRUE(game->WaitForLine(Stream::Err, "started: scene StartUp")) << Dump(*game);
+    EXPECT_FALSE(LinesWith(*game, Stream::Err, "sound is off (--headless)").empty());
+    game->Signal(SIGTERM);
+    const auto status = game->Wait(20s);
+    ASSERT_TRUE(status) << "SIGTERM did not end the headless run";
+    EXPECT_EQ(*status, 0) << Dump(*game);
+}
+
 TEST(GameProcessTest, ArgumentsDecideTheExitStatus) {
     ScratchDir data;
     struct Case {

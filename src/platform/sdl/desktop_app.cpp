@@ -168,6 +168,13 @@ void DesktopApp::UpdateView(Engine& engine) const {
     view.pixelHeight = h;
 }
 
+std::string DesktopApp::RendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name)
+        return "nothing";
+    return info.name;
+}
+
 bool DesktopApp::FramesDone() const {
     return config_.frames && framesRun_ >= *config_.frames;
 }

@@ -110,6 +110,8 @@ class DesktopApp {
     // The view's pixel size follows the output; exposed for the stand-alone drivers above.
     void UpdateView(Engine& engine) const;
     bool QuitRequested() const { return quit_; }
+    // What paints the pictures ("opengl", "software", ...), or "nothing" without pictures.
+    std::string RendererName() const;
 
     struct PassKey {
         explicit PassKey() = default;

@@ -287,7 +287,7 @@ engine::Task MiniGameRock::PickelContactCheck() {
         engine::SceneObject& splinter = GetScene().Instantiate(*efDebri, {at.x, at.y - 60, 0});
         const float s = Rand().RangeFloat(range[0], range[1]);
         splinter.SetLocalScale({s, s, s});
-        if (auto* sprite = splinter.GetComponent<engine::SpriteRenderer>())
+        if (auto* sprite = splinter.GetComponentInChildren<engine::SpriteRenderer>())
             sprite->color = tint;
     }
     soundControl->SEMgMiss();

@@ -31,7 +31,7 @@ void Splinter::Start() {
     const float speed = SpeedMin + SpeedRange * Unit(h >> 16);
     velocity_ = {speed * std::cos(angle), speed * std::sin(angle)};
     spin_ = (h & 1U) ? SpinPerFrame : -SpinPerFrame;
-    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>())
+    if (auto* sprite = Object().GetComponentInChildren<engine::SpriteRenderer>())
         startAlpha_ = sprite->color.a;
 }
 
@@ -41,7 +41,7 @@ void Splinter::Update() {
     const engine::Vec3 p = Object().Position();
     Object().SetPosition({p.x + velocity_.x, p.y + velocity_.y, p.z});
     Object().Rotate(spin_);
-    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>()) {
+    if (auto* sprite = Object().GetComponentInChildren<engine::SpriteRenderer>()) {
         const float left = 1 - static_cast<float>(age_) / static_cast<float>(LifeFrames);
         sprite->color.a = startAlpha_ * (left > 0 ? left : 0);
     }

@@ -73,13 +73,15 @@ constexpr float ResultTextY = 100;
 // -61.5, well into it.
 constexpr Vec2 PickelSensorSize{50, 12};
 constexpr float PickelSensorY = -41.5f + PickelSensorSize.y / 2;
+// A splinter's picture is 20 units across; drawn at this size under the minigame's scale.
+constexpr float SplinterShardScale = 2.5f;
 // A piece's chunk fills about 30 of its 40-unit picture.
 constexpr float PieceRadius = 15;
 
 // Fragments are thrown at 3 to 6 units a frame by their own move; the engine's gravity then
 // pulls a plain one off the bottom or the sides of the view within its 1.5 s life, from
 // anywhere a tap can throw it (crystals, at a third of it, hang on about twice as long).
-constexpr float FragmentGravityScale = 1;
+constexpr float FragmentGravityScale = 0.8f;
 // A crystal is small and quick: its tap area is a little larger than its 36-unit picture.
 constexpr float CrystalTapRadius = 24;
 
@@ -88,7 +90,6 @@ constexpr float TotalsColumnX[3] = {-118, 0, 118};
 constexpr float TotalsRowY[2] = {244, 208};
 constexpr float GemIconSize = 24;
 constexpr float TotalTextSize = 18;
-constexpr Color TextBrown{0.353f, 0.227f, 0.102f, 1};
 constexpr Color White{1, 1, 1, 1};
 
 engine::Resources& Res(engine::Scene& scene) {
@@ -155,9 +156,12 @@ const engine::Template& PieceTemplate(engine::Scene& scene) {
 
 const engine::Template& SplinterTemplate(engine::Scene& scene) {
     return scene.AddTemplate("Splinter", [&scene](SceneObject& root) {
-        root.AddComponent<engine::SpriteRenderer>(Load(scene, "Sprites/Mine/Splinter"),
-                                                  OrderSplinter);
         root.AddComponent<Splinter>();
+        // The minigame scales the splinter by 0.2 to 0.7; the shard is drawn larger so that
+        // even the smallest stays visible against the dark panel.
+        SceneObject& shard =
+            AddSprite(scene, "Shard", &root, {}, "Sprites/Mine/Splinter", OrderSplinter);
+        shard.SetLocalScale({SplinterShardScale, SplinterShardScale, 1});
     });
 }
 

@@ -248,7 +248,8 @@ TEST_F(MiniGameRockTest, TheFifthMissLosesTheRound) {
         const float scales[] = {0.2f, 0.5f, 0.55f};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(splinters[i]->LocalScale().x, scales[i]);
-            EXPECT_EQ(splinters[i]->GetComponent<engine::SpriteRenderer>()->color, Game().ColEm);
+            EXPECT_EQ(splinters[i]->GetComponentInChildren<engine::SpriteRenderer>()->color,
+                      Game().ColEm);
             EXPECT_FLOAT_EQ(splinters[i]->Position().x, pickNow.x);
             EXPECT_FLOAT_EQ(splinters[i]->Position().y, pickNow.y - 60);
         }

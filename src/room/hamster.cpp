@@ -1,5 +1,6 @@
 #include "room/hamster.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -18,8 +19,20 @@ void Hamster::Start() {
     spRenderer = Object().GetComponent<engine::SpriteRenderer>();
     animator = Object().GetComponent<engine::Animator>();
     const GameData::HamsterPos& pos = *gameData->hamsterPos;
-    Object().SetPosition({pos[0], pos[1], 0});
+    Object().SetPosition(StartPosition({pos[0], pos[1], 0}));
     StartSequence("Action", Action());
+}
+
+// A kept position off the floor (a new run's default lies under this room's floor, in the
+// strip of the room's buttons) would leave the hamster standing on the buttons, and there it
+// would stay while a piece is in hand: it starts on the nearest floor cell instead.
+engine::Vec3 Hamster::StartPosition(engine::Vec3 kept) const {
+    const engine::Vec3i cell = roomGrid.WorldToCell(kept);
+    if (MyRoom::IsFloorCell(cell))
+        return kept;
+    const engine::Vec3i nearest{std::clamp(cell.x, MyRoom::FloorMin, MyRoom::FloorMax),
+                                std::clamp(cell.y, MyRoom::FloorMin, MyRoom::FloorMax), 0};
+    return roomGrid.CellToWorld(nearest);
 }
 
 engine::Vec3i Hamster::CurrentCell() const {

@@ -2,7 +2,8 @@
 // The room hamster: walks from cell to cell of the floor, choosing a free one at random each
 // time and resting a second after each walk; sweeps with a broom when tapped, until its next
 // walk; stays on its cell while the player holds a piece or the eraser. Its position is kept in
-// the state record (`hamsterPos`), so it stands where it was left when the room opens again.
+// the state record (`hamsterPos`), so it stands where it was left when the room opens again (a
+// kept position off the floor starts it on the nearest floor cell).
 //
 // The animator's integer "Anime_type" picks the picture: 0 standing, 1 walking down the screen,
 // 2 up, 3 right, 4 left, 5 sweeping. The hamster's own sprite renderer and animator are on its
@@ -63,6 +64,10 @@ class Hamster : public engine::Behaviour {
 
     // The cell the hamster stands in.
     engine::Vec3i CurrentCell() const;
+
+    // Where the hamster starts: its kept position, or the nearest floor cell's anchor when that
+    // position is off the floor.
+    engine::Vec3 StartPosition(engine::Vec3 kept) const;
 
   private:
     engine::Vec3i DrawTarget();

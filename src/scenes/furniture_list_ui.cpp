@@ -76,10 +76,11 @@ SceneObject& AddFurnitureListFrame(engine::Scene& scene, SceneObject& canvas, co
 
     SceneObject& box = scene.CreateObject("DescriptionBox", &canvas);
     box.SetLocalPosition({0, FurnitureListLayout::DescriptionY, 0});
-    box.AddComponent<engine::UIImage>(res.LoadSprite("UI/Panel"), Vec2{344, 118});
+    box.AddComponent<engine::UIImage>(res.LoadSprite("UI/Panel"),
+                                      Vec2{344, FurnitureListLayout::DescriptionHeight});
     SceneObject& description = scene.CreateObject("Description", &box);
     auto& text = description.AddComponent<engine::UIText>("家具をタップしてね", 16, Ink);
-    text.size = {310, 96};
+    text.size = {310, FurnitureListLayout::DescriptionHeight - 16};
     return header;
 }
 

@@ -22,9 +22,11 @@ class ListScroll;
 struct FurnitureListLayout {
     static constexpr float HeaderY = 238;
     static constexpr float ListTop = 205;
-    static constexpr float ListBottom = -185;
-    static constexpr float DescriptionY = -252;
-    static constexpr float PromptY = -160;  // the shop's tutorial prompt, over the list's foot
+    static constexpr float ListBottom = -172;
+    static constexpr float DescriptionY = -268;
+    static constexpr float DescriptionHeight = 96;
+    // The shop's tutorial prompt, in the strip between the list and the description.
+    static constexpr float PromptY = -196;
     static constexpr int Columns = 3;
     static constexpr float CellWidth = 112;
     static constexpr float CellHeight = 128;

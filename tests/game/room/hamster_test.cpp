@@ -176,6 +176,28 @@ TEST_F(HamsterTest, PictureFollowsTheWalkingDirection) {
     EXPECT_EQ(AnimeType(), Hamster::Broom);
 }
 
+TEST_F(HamsterTest, StartsOnTheFloor) {
+    struct Case {
+        engine::Vec2 kept;
+        int x, y;  // the floor cell it starts on
+    };
+    // A new run's (0, -170) lies under the floor's front corner.
+    const Case cases[] = {{{0, -170}, -6, -6}, {{0, 250}, -2, -2}, {{-250, -56}, -6, -2}};
+    Data().furnitureNum[1] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kept.x << "," << c.kept.y);
+        OpenRoom({}, c.kept, 1);  // with a piece in hand it stays where it starts
+        EXPECT_EQ(TheHamster().CurrentCell(), (engine::Vec3i{c.x, c.y, 0}));
+        EXPECT_FLOAT_EQ(Position().x, CellWorld(c.x, c.y).x);
+        EXPECT_FLOAT_EQ(Position().y, CellWorld(c.x, c.y).y);
+        Enter("Lobby");
+    }
+    // On the floor, it starts exactly where it was.
+    OpenRoom({}, {9, -50}, 1);
+    EXPECT_NEAR(Position().x, 9, 0.5);
+    EXPECT_NEAR(Position().y, -50, 0.5);
+}
+
 TEST_F(HamsterTest, DrawsByItsCellAndKeepsItsPlaceBetweenVisits) {
     OpenRoom({}, {0, -56});
     Step(200);

@@ -4,6 +4,8 @@
 
 #include "navigation/menu.h"
 
+#include "mining/mini_game_rock.h"
+
 #include <algorithm>
 #include <array>
 
@@ -39,11 +41,22 @@ class MenuTest : public NavigationTest {
     }
     // Opens `scene` on a save with these counters, pauses the bar if asked and runs a frame so
     // that the bar has greyed itself.
+    // A paused screen comes from the scene's own activity where it has one (its per-frame step
+    // would clear a flag set from outside): a minigame round in the mine, the eraser in hand in
+    // the room.
     void Open(const char* scene, int tutorial, int tutorialRoom, bool paused) {
         StartScene(scene);
         Data().tutorial = tutorial;
         Data().tutorialRoom = tutorialRoom;
-        TheMenu().isPaused = paused;
+        if (paused) {
+            if (auto* rock = FindBehaviour<MiniGameRock>("Rock003_minigame")) {
+                rock->MoveMiniGame();
+            } else if (std::string(scene) == "MyRoom") {
+                Data().currentFurniture = -1;
+            } else {
+                TheMenu().isPaused = true;
+            }
+        }
         Step();
         Sounds();
         NewLog();
@@ -128,13 +141,19 @@ TEST_F(MenuTest, AButtonIsDimmedExactlyWhileItsTapIsRefused) {
                 << "a dimmed button still takes the tap, to sound the refusal";
 
             const engine::Scene* before = &Scene();
-            const nlohmann::json stateBefore = StateJson(Engine());
+            // The room hamster walks on its own; everything else must stay as it was.
+            const auto stateOf = [this] {
+                nlohmann::json state = StateJson(Engine());
+                state.erase("hamsterPos");
+                return state;
+            };
+            const nlohmann::json stateBefore = stateOf();
             TapHandler(bar.handlers[i]);
             if (refused) {
                 EXPECT_EQ(&Scene(), before);
                 EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sounds/TapCancel"}));
                 Step();
-                EXPECT_EQ(StateJson(Engine()), stateBefore) << "a refused tap changes nothing";
+                EXPECT_EQ(stateOf(), stateBefore) << "a refused tap changes nothing";
                 EXPECT_EQ(TheMenu().isPaused, c.paused);
                 EXPECT_EQ(std::ranges::count(NewLog(), std::string("Saved!")), 0);
             } else {
@@ -145,7 +164,11 @@ TEST_F(MenuTest, AButtonIsDimmedExactlyWhileItsTapIsRefused) {
                     << "one save with the carry";
                 Step();
                 EXPECT_EQ(Data().tutorial, c.tutorial) << "the state went on with the scene";
-                EXPECT_EQ(Data().tutorialRoom, c.tutorialRoom);
+                // The room and the shop move the room tutorial on themselves (set-up, ticks).
+                const std::string to = Scene().Name();
+                if (to != "MyRoom" && to != "FurnitureShop") {
+                    EXPECT_EQ(Data().tutorialRoom, c.tutorialRoom);
+                }
                 if (Menu* next = FindBehaviour<Menu>("MenuBar")) {
                     EXPECT_FALSE(next->isPaused) << "a new bar starts unpaused";
                 }
@@ -154,8 +177,9 @@ TEST_F(MenuTest, AButtonIsDimmedExactlyWhileItsTapIsRefused) {
     }
 }
 
+// The level screen holds no activity of its own that pauses the bar, so the flag is set here.
 TEST_F(MenuTest, TheDimmingFollowsThePauseFrameByFrame) {
-    Open("Mine", 9, 0, false);
+    Open("Level", 9, 0, false);
     Menu& menu = TheMenu();
     for (engine::SceneObject* b : Buttons())
         EXPECT_FLOAT_EQ(Alpha(b), 1);

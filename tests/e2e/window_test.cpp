@@ -237,6 +237,23 @@ TEST(GameProcessTest, SigtermEndsAHeadlessRunCleanly) {
     EXPECT_EQ(*status, 0) << Dump(*game);
 }
 
+TEST(GameProcessTest, AMissingFontStopsTheStartWithOneLine) {
+    ScratchDir data;
+    const fs::path shot = data.Path() / "shot.png";
+    ChildProcess::Options options;
+    options.args = {HM_GAME,      "--headless",         "--frames",     "1",
+                    "--data-dir", data.Path().string(), "--screenshot", shot.string()};
+    options.env = {{"HM_FONT", "/no/such/font.ttf"}};
+    std::string out;
+    EXPECT_EQ(RunToEnd(options, &out), 1) << out;
+    EXPECT_NE(out.find("hamster-mine: HM_FONT names \"/no/such/font.ttf\""), std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists(shot));
+    // Without pictures to paint no font is needed.
+    options.args.resize(6);
+    EXPECT_EQ(RunToEnd(options, &out), 0) << out;
+}
+
 TEST(GameProcessTest, ArgumentsDecideTheExitStatus) {
     ScratchDir data;
     struct Case {

@@ -11,6 +11,9 @@
 // Sorting orders (world): background -100, mining rock 0, hamster 1, minigame back panel 20,
 // minigame rock 21 with its face details 22, cracks 23 and pieces 24, the pickaxe 26, the
 // splinters 27, fragments 30 (over both rocks; a crystal must win a tap over the mining rock).
+// The crack overlay is a second sprite renderer on the minigame rock itself: the rock's own
+// children are exactly its three face details, which is how a round sees that every piece is
+// off.
 
 #include <memory>
 
@@ -62,10 +65,11 @@ constexpr Vec3 HamsterPosition{-118, -160, 0};
 // the pickaxe and its top frame board just under the time meter.
 constexpr float BackPanelY = -95;
 constexpr Vec2 BackPanelSize{360, 420};
-// The time meter sits above the panel, the result text in the window above the pickaxe and
-// clear of the tutorial's message box (y 15..65).
+// The time meter sits above the panel. The prompt and the result show in the middle of the
+// panel's window, clear of the pickaxe and of the tutorial's message box above it; the success
+// pop rises from there.
 constexpr float TimeMeterY = 160;
-constexpr float ResultTextY = 100;
+constexpr float ResultTextY = -90;
 
 // The pickaxe's striking belly is 41.5 below its centre (its picture is 70 x 90). The sensor
 // is the lower part of the head, 50 wide and 12 high: at rest it ends at y -21.5, well above a

@@ -36,8 +36,8 @@ class Hamster : public engine::Behaviour {
     bool isBrooming = false;
     GameData* gameData = nullptr;
 
-    // Walk targets are drawn from x and y in [TargetMin, TargetEnd): the floor without its back
-    // row and column, which hold the wall pieces.
+    // Walk targets are drawn from x and y in [TargetMin, TargetEnd): the floor without the row
+    // and the column along the walls, the places meant for tall pieces and shelves.
     static constexpr int TargetMin = -6;
     static constexpr int TargetEnd = -2;
     // Within this distance of the target on the main axis (world units) the hamster shows

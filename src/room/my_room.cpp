@@ -67,6 +67,8 @@ bool MyRoom::IsKnownItem(int32_t item) const {
 }
 
 const engine::Sprite* MyRoom::SpriteOf(int32_t item, int facing) const {
+    if (!IsKnownItem(item))
+        return nullptr;  // an empty catalogue has not even the eraser's row
     const FurnitureData& row = furnitureDataList->GetFurnitureLists()[static_cast<size_t>(item)];
     switch (facing) {
         case SW:

@@ -37,7 +37,11 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class Scene;
     SceneObject* owner_ = nullptr;
+    // This component as a behaviour, or null; found once at attach so that the scene can list
+    // its behaviours without a dynamic_cast per component.
+    Behaviour* behaviour_ = nullptr;
     bool removed_ = false;
 };
 

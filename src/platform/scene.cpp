@@ -100,15 +100,23 @@ void Scene::NoteComponentRemoved(SceneObject& owner) {
     NoteStructureChanged();
 }
 
+// The tree changes in most frames of a busy scene (every fragment and pop is an object), so
+// the list is rebuilt often: a plain walk over the cached behaviour pointers, no std::function
+// and no dynamic_cast per component.
+void Scene::CollectBehaviours(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if (Behaviour* b = c->behaviour_) {
+            behaviours_.push_back(b);
+            if (!b->started_) ++unstarted_;
+        }
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) CollectBehaviours(o.Child(i));
+}
+
 void Scene::RebuildBehaviourList() {
     behaviours_.clear();
-    ForEachObject([this](SceneObject& o) {
-        for (const auto& c : o.Components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
-        }
-    });
-    unstarted_ = static_cast<int>(std::count_if(behaviours_.begin(), behaviours_.end(),
-                                                [](const Behaviour* b) { return !b->started_; }));
+    unstarted_ = 0;
+    for (const auto& r : roots_) CollectBehaviours(*r);
     structureChanged_ = false;
 }
 
@@ -120,8 +128,8 @@ const std::vector<Behaviour*>& Scene::Behaviours() {
 void Scene::RunCreationSteps() {
     if (unstarted_ == 0) return;
     // A copy: creation steps may add objects, which start next frame.
-    const std::vector<Behaviour*> list = Behaviours();
-    for (Behaviour* b : list) {
+    phaseList_ = Behaviours();
+    for (Behaviour* b : phaseList_) {
         if (b->started_ || b->IsRemoved() || !b->Object().ActiveInHierarchy()) continue;
         b->started_ = true;
         --unstarted_;
@@ -130,8 +138,8 @@ void Scene::RunCreationSteps() {
 }
 
 void Scene::RunUpdates() {
-    const std::vector<Behaviour*> list = Behaviours();
-    for (Behaviour* b : list) {
+    phaseList_ = Behaviours();
+    for (Behaviour* b : phaseList_) {
         if (!b->started_ || !b->enabled || b->IsRemoved() || !b->Object().ActiveInHierarchy()) {
             continue;
         }

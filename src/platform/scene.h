@@ -76,6 +76,7 @@ public:
 
 private:
     void RebuildBehaviourList();
+    void CollectBehaviours(const SceneObject& o);
 
     Engine* engine_;
     std::string name_;
@@ -87,6 +88,9 @@ private:
     std::vector<ObjectId> pendingRemoval_;
     std::vector<ObjectId> pendingComponentRemoval_;
     std::vector<Behaviour*> behaviours_;
+    // The copy of behaviours_ a phase walks (its steps may change the tree); kept so that the
+    // copy reuses its storage instead of allocating every frame.
+    std::vector<Behaviour*> phaseList_;
     bool structureChanged_ = true;
     int unstarted_ = 0;
 };

@@ -148,7 +148,8 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (dynamic_cast<Behaviour*>(&ref)) {
+    ref.behaviour_ = dynamic_cast<Behaviour*>(&ref);
+    if (ref.behaviour_) {
         scene_->NoteBehaviourAdded();
         scene_->NoteStructureChanged();
     }

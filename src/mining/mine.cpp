@@ -126,12 +126,16 @@ engine::Task Mine::MiningDestroyAction() {
 }
 
 void Mine::Update() {
-    textAmethyst->SetText(ToReadableString(gameData->amethyst));
-    textTopaz->SetText(ToReadableString(gameData->topaz));
-    textEmerald->SetText(ToReadableString(gameData->emerald));
-    textSapphire->SetText(ToReadableString(gameData->sapphire));
-    textRuby->SetText(ToReadableString(gameData->ruby));
-    textDiamond->SetText(ToReadableString(gameData->diamond));
+    const GameData& d = *gameData;
+    engine::UIText* const texts[] = {textAmethyst, textTopaz, textEmerald,
+                                     textSapphire, textRuby,  textDiamond};
+    const double totals[] = {d.amethyst, d.topaz, d.emerald, d.sapphire, d.ruby, d.diamond};
+    for (size_t i = 0; i < shownTotals_.size(); ++i) {
+        if (totals[i] == shownTotals_[i])
+            continue;
+        shownTotals_[i] = totals[i];
+        texts[i]->SetText(ToReadableString(totals[i]));
+    }
     if (digSustain <= 0) {
         mineHam->SetBool("isDig", false);
     } else {

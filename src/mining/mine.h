@@ -8,7 +8,9 @@
 //
 // Lifetime: that of the scene; the rock's wear is not stored, so every visit starts whole.
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -82,6 +84,14 @@ class Mine : public engine::Behaviour {
     std::string ToReadableString(double d) const {
         return game::ToReadableString(d, LevelToSuffix);
     }
+
+  private:
+    // The totals the six texts show. Formatting them costs more than all the rest of the
+    // rock's frame, and they change only on the frames a tap pays, so only a changed total is
+    // formatted again. NaN: not shown yet.
+    std::array<double, 6> shownTotals_{kNotShown, kNotShown, kNotShown,
+                                       kNotShown, kNotShown, kNotShown};
+    static constexpr double kNotShown = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace game

@@ -40,7 +40,8 @@ std::unique_ptr<DesktopApp> DesktopApp::Start(const DesktopConfig& config, Log& 
                                               std::string& error) {
     auto app = std::make_unique<DesktopApp>(PassKey(), config, log);
     std::unique_ptr<SpritePrewarm> prewarm;
-    if (config.pictures && config.firstScene) {
+    // Headless pictures are painted only at the end, for a screenshot: nothing to gain there.
+    if (config.pictures && !config.headless && config.firstScene) {
         View expected;
         expected.pixelWidth = config.width;
         expected.pixelHeight = config.height;

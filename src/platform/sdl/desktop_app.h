@@ -71,7 +71,7 @@ struct DesktopConfig {
     SdlAudioDevice* audio = nullptr;      // opened after the first picture; null: silence
     DesktopServices* services = nullptr;  // for the banner; may be null
     // The scene the run starts with, already built: its pictures are rasterised on other
-    // threads while SDL starts. May be null.
+    // threads while SDL opens the window. May be null.
     const Scene* firstScene = nullptr;
 };
 

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "platform/draw_list.h"
+#include "platform/headless.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/sdl/font_locator.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -165,6 +167,38 @@ TEST_F(SdlRendererTest, ASpriteThatCannotBeLoadedIsLoggedOnceAndDrawsNothing) {
     const SDL_Color b = SdlRenderer::kBackdrop;
     const Uint32 backdrop = SDL_MapRGBA(target->format, b.r, b.g, b.b, b.a);
     EXPECT_EQ(PixelAt(180, 20), backdrop);
+}
+
+TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresStillReported) {
+    HeadlessRunner::Options options;
+    options.resourceRoots = {kData};
+    HeadlessRunner runner(options);
+    Sprite gone;
+    gone.path = "Sprites/Gone";
+    gone.file = kData / "no-such-file.svg";
+    gone.width = gone.height = 50;
+    runner.GetEngine().RegisterScene("Three", [&](Scene& s) {
+        Resources& res = runner.GetResources();
+        s.CreateObject("box").AddComponent<SpriteRenderer>(res.LoadSprite("Box"));
+        s.CreateObject("ball").AddComponent<SpriteRenderer>(res.LoadSprite("Ball"));
+        s.CreateObject("gone").AddComponent<SpriteRenderer>(&gone);
+    });
+    ASSERT_TRUE(runner.GetEngine().StartWith("Three"));
+    DrawList list;
+    list.Build(runner.CurrentScene());
+
+    SdlRenderer painter(renderer, font, log);
+    View view;
+    for (int frame = 0; frame < 3; ++frame)
+        painter.Draw(list, view);
+    EXPECT_EQ(painter.Sprites().Count(), 3u);
+    EXPECT_EQ(painter.Sprites().Loads(), 1u)
+        << "only the sprite that failed side by side was tried again where it is drawn";
+    EXPECT_FALSE(painter.Sprites().NeedsRasterising(*runner.GetResources().LoadSprite("Box"), 1));
+    int mentions = 0;
+    for (const std::string& line : log.Lines())
+        mentions += line.find("Sprites/Gone") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "platform/sdl/sprite_prewarm.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +65,20 @@ SDL_Texture* SdlRenderer::Dot() {
     return dot_;
 }
 
+void SdlRenderer::RasteriseNew(const DrawList& list, float scale) {
+    fresh_.clear();
+    for (const DrawItem& item : list.Items()) {
+        if (item.sprite && sprites_.NeedsRasterising(*item.sprite, scale))
+            fresh_.push_back(item.sprite);
+    }
+    if (fresh_.size() < 2)
+        return;  // one is drawn as quickly where it is
+    SpritePrewarm batch(fresh_, scale);
+    batch.HandTo(sprites_);
+}
+
 void SdlRenderer::Draw(const DrawList& list, const View& view) {
+    RasteriseNew(list, view.Scale());
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);

@@ -41,6 +41,9 @@ class SdlRenderer {
     TextCache& Texts() { return texts_; }
 
   private:
+    // Rasterises the sprites of `list` that have no picture at this scale yet side by side on
+    // worker threads, when there are several (a scene's first picture).
+    void RasteriseNew(const DrawList& list, float scale);
     void PaintMesh(const DrawList& list, const DrawItem& item, const View& view);
     void PaintText(const engine::DrawText& run, Color color, const View& view);
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
@@ -55,6 +58,7 @@ class SdlRenderer {
     SpriteTextures sprites_;
     TextCache texts_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<const Sprite*> fresh_;
 };
 
 }  // namespace engine

@@ -16,15 +16,27 @@ namespace {
 // Larger than any texture the game needs, and within every renderer's limit.
 constexpr int kMaxSide = 4096;
 
-}  // namespace
-
-SpritePrewarm::SpritePrewarm(const Scene& scene, float scale) : scale_(scale) {
+std::vector<const Sprite*> SpritesShown(const Scene& scene) {
     DrawList list;
     list.Build(scene);
-    std::unordered_set<const Sprite*> seen;
+    std::vector<const Sprite*> sprites;
     for (const DrawItem& item : list.Items()) {
-        if (item.sprite && seen.insert(item.sprite).second)
-            jobs_.push_back({item.sprite});
+        if (item.sprite)
+            sprites.push_back(item.sprite);
+    }
+    return sprites;
+}
+
+}  // namespace
+
+SpritePrewarm::SpritePrewarm(const Scene& scene, float scale)
+    : SpritePrewarm(SpritesShown(scene), scale) {}
+
+SpritePrewarm::SpritePrewarm(std::vector<const Sprite*> sprites, float scale) : scale_(scale) {
+    std::unordered_set<const Sprite*> seen;
+    for (const Sprite* s : sprites) {
+        if (s && seen.insert(s).second)
+            jobs_.push_back({s});
     }
     // The biggest first, so the longest job never starts last.
     std::sort(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {

@@ -1,8 +1,9 @@
 #pragma once
-// Rasterises the pictures of the first scene on worker threads while the main thread starts
-// SDL and opens the window, so the first picture does not wait for them: a detailed
-// full-screen background alone takes tens of milliseconds to rasterise, about as long as the
-// rest of start-up.
+// Rasterises sprites on worker threads. At start-up, the first scene's, while the main thread
+// starts SDL and opens the window, so the first picture does not wait for them (a detailed
+// full-screen background alone takes tens of milliseconds, about as long as the rest of
+// start-up); later, the new sprites of a picture (the first picture of a scene just loaded),
+// side by side instead of one after the other.
 //
 // The workers only read the sprites' files and make surfaces (no renderer, no log, no shared
 // state); a sprite that fails here is simply left out and takes the ordinary path when it is
@@ -25,8 +26,9 @@ class SpritePrewarm {
   public:
     static constexpr int kMaxThreads = 4;
 
-    // Starts rasterising, at once, every sprite `scene` shows as built, at `scale` pixels per
-    // world unit.
+    // Starts rasterising `sprites` (each once) at once, at `scale` pixels per world unit.
+    SpritePrewarm(std::vector<const Sprite*> sprites, float scale);
+    // The same for every sprite `scene` shows as built.
     SpritePrewarm(const Scene& scene, float scale);
     ~SpritePrewarm();
     SpritePrewarm(const SpritePrewarm&) = delete;

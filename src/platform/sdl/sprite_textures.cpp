@@ -37,18 +37,27 @@ SpriteTextures::~SpriteTextures() {
     }
 }
 
+bool SpriteTextures::CloseEnough(const Entry& entry, float scale) {
+    if (entry.scale == 0)
+        return true;  // a fixed-size picture
+    const float ratio = scale / entry.scale;
+    return ratio < kRasteriseAgainRatio && ratio > 1 / kRasteriseAgainRatio;
+}
+
+bool SpriteTextures::NeedsRasterising(const Sprite& sprite, float scale) const {
+    const auto it = entries_.find(&sprite);
+    if (it == entries_.end())
+        return true;
+    return !it->second.failed && !CloseEnough(it->second, scale);
+}
+
 SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
     auto [it, fresh] = entries_.try_emplace(&sprite);
     Entry& entry = it->second;
     if (entry.failed)
         return nullptr;
-    if (!fresh) {
-        const bool fixedSize = entry.scale == 0;
-        const float ratio = fixedSize ? 1 : scale / entry.scale;
-        if (fixedSize || (ratio < kRasteriseAgainRatio && ratio > 1 / kRasteriseAgainRatio)) {
-            return entry.texture;
-        }
-    }
+    if (!fresh && CloseEnough(entry, scale))
+        return entry.texture;
     bool scalable = false;
     SDL_Texture* texture = Load(sprite, scale, scalable);
     if (!texture) {
@@ -107,15 +116,15 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
 void SpriteTextures::Adopt(const Sprite& sprite, SDL_Surface* surface, float scale) {
     if (!surface)
         return;
-    auto [it, fresh] = entries_.try_emplace(&sprite);
-    if (!fresh) {
-        SDL_FreeSurface(surface);
-        return;
-    }
-    it->second.texture = ToTexture(surface);
-    it->second.scale = scale;
-    if (!it->second.texture)
-        entries_.erase(it);  // left to Get, which reports why
+    SDL_Texture* texture = ToTexture(surface);
+    if (!texture)
+        return;  // left to Get, which reports why
+    Entry& entry = entries_[&sprite];
+    if (entry.texture)
+        SDL_DestroyTexture(entry.texture);
+    entry.texture = texture;
+    entry.scale = scale;
+    entry.failed = false;
 }
 
 SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {

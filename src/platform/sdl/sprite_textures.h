@@ -49,8 +49,12 @@ class SpriteTextures {
     // sprite cannot be loaded.
     SDL_Texture* Get(const Sprite& sprite, float scale);
 
-    // Takes a picture rasterised elsewhere at `scale` (0 for a fixed-size one) and frees the
-    // surface. A sprite that already has a texture keeps it.
+    // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
+    // one made at a scale too far from this one. False for sprites known not to load.
+    bool NeedsRasterising(const Sprite& sprite, float scale) const;
+
+    // Takes a picture rasterised elsewhere at `scale` (0 for a fixed-size one), in place of
+    // any older one, and frees the surface.
     void Adopt(const Sprite& sprite, SDL_Surface* surface, float scale);
 
     size_t Count() const { return entries_.size(); }
@@ -64,6 +68,7 @@ class SpriteTextures {
         float scale = 0;  // the scale it was rasterised at; 0 for fixed-size pictures
         bool failed = false;
     };
+    static bool CloseEnough(const Entry& entry, float scale);
     SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
     SDL_Texture* ToTexture(SDL_Surface* surface);
 

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -162,30 +164,67 @@ TEST_F(ExchangeE2eTest, FirstRunFromTheTutorialToTheConfirmedResult) {
     ASSERT_TRUE(TapUi("Tutorial.TapExcTutorialWindow2"));
     EXPECT_EQ(State()["tutorial"], 16);
 
-    // The run: jump every obstacle when it is 30 to 55 degrees before the bottom of the wheel,
-    // where the hamster stands. The hamster is over it from 3 to 33 frames after the tap at
-    // every speed the run can reach.
-    int lastJump = -1000;
+    // The run, played as a careful player would: from "objects", when each burr on the rim
+    // reaches the bottom of the wheel, where the hamster stands, at the speed the wheel turned
+    // in the last frame. A jump tapped now keeps the hamster over a burr from 3 to 33 frames
+    // later (the top at 18), and the next jump can start 37 frames on. Two burrs close
+    // together are taken in one jump; a pair too far apart for that but close for two jumps
+    // gets an early first jump.
+    constexpr double ClearFrom = 3, ClearTo = 33, JumpTop = 18, Lock = 37;
+    constexpr double ContactDegrees = 14;  // burr and hamster overlap within this of the bottom
     int frame = 0;
+    double lastTap = -1000;
+    double clearedUntil = -1;  // the frame the last jump's cover ends
+    double lastRotation = 0;
+    double speed = 3;
     bool resultShown = false;
     while (frame < 1400 && !resultShown) {
-        bool jump = false;
-        const Json riders = Do("objects");
-        for (const Json& o : riders["objects"]) {
+        const Json objects = Do("objects");
+        struct Burr {
+            double from, to;  // frames from now during which it meets a standing hamster
+        };
+        std::vector<Burr> burrs;
+        for (const Json& o : objects["objects"]) {
+            if (o["handler"] == "ExchangeGame.HamsterJump") {
+                const double rotation = o["rotation"];
+                const double turned = std::fmod(rotation - lastRotation + 540.0, 360.0) - 180.0;
+                if (turned != 0)
+                    speed = std::abs(turned) / (frame - lastTap <= 2 ? 2 : 1);
+                lastRotation = rotation;
+            }
             if (o["tag"] != "Obstruct" || o["sprite"] != "Sprites/Exchange/Obstacle_Rock")
                 continue;
             const double x = o["x"].get<double>() - cx, y = o["y"].get<double>() - cy;
             if (std::hypot(x, y) < 150)
                 continue;  // not on the rim
             double angle = std::atan2(y, x) * 180 / Pi;
-            if (angle < 0)
-                angle += 360;
-            if (angle >= 215 && angle <= 240)
-                jump = true;
+            if (angle < 90)
+                angle += 360;  // past the bottom, or just made at the upper right
+            const double atBottom = (270 - angle) / speed;
+            const double half = ContactDegrees / speed + 1;
+            if (atBottom + half < 0 || frame + atBottom + half <= clearedUntil)
+                continue;  // gone by, or covered by the jump under way
+            burrs.push_back({atBottom - half, atBottom + half});
         }
-        if (jump && frame - lastJump > 37) {
+        std::sort(burrs.begin(), burrs.end(),
+                  [](const Burr& a, const Burr& b) { return a.from < b.from; });
+        bool tap = false;
+        if (!burrs.empty() && frame - lastTap >= Lock) {
+            const Burr& first = burrs[0];
+            const Burr* next = burrs.size() > 1 ? &burrs[1] : nullptr;
+            if (next && next->to - first.from <= ClearTo - ClearFrom) {
+                tap = (first.from + next->to) / 2 <= JumpTop;  // one jump over both
+            } else if (next && next->from < first.to + Lock - ClearTo + ClearFrom + JumpTop) {
+                tap = first.to <= ClearTo;  // as early as this one allows
+            } else {
+                tap = (first.from + first.to) / 2 <= JumpTop;
+            }
+            tap = tap || first.from <= ClearFrom;
+        }
+        if (tap) {
             Do("tap " + std::to_string(cx) + " " + std::to_string(cy - 155));
-            lastJump = frame;
+            lastTap = frame;
+            clearedUntil = frame + ClearTo;
             frame += 2;
         } else {
             Do("step 1");
@@ -206,6 +245,7 @@ TEST_F(ExchangeE2eTest, FirstRunFromTheTutorialToTheConfirmedResult) {
     EXPECT_EQ(state["topaz"], 2);
     const std::string seedLine = Ui("name", "TextResultSeed")["text"];
     const int score = std::stoi(Ui("name", "TextScore")["text"].get<std::string>());
+    RecordProperty("itemsCaught", score);
     const double factor = static_cast<double>(1.0f + static_cast<float>(score) * 0.01f);
     const double paid =
         engine::numtext::RoundHalfEven(10 * factor) + engine::numtext::RoundHalfEven(3.5 * factor);

@@ -170,8 +170,8 @@ void ExchangeGame::Update() {
             Accelerate();
             ObstacleGenerate();
             genCoolTime = base + Rand().RangeFloat(JumpTime * 0.1f / dt, 0.5f * base);
-            // The item of this interval comes at least two thirds of a jump before the next
-            // obstacle, so one jump cannot be asked to do both.
+            // The item of this interval is due at least two thirds of a jump time before the
+            // next obstacle, never on top of it.
             itemGenCoolTime = Rand().RangeFloat(0, genCoolTime - base * (2.0f / 3.0f));
         }
         if (itemGenCoolTime >= -1 && itemGenCoolTime <= 0) {

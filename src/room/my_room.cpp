@@ -249,12 +249,13 @@ void MyRoom::SetFurniture(engine::Vec3i pos) {
     if (held == -1) {
         if (value == 0)
             return;
-        if (value > 0)
-            AddOwned(*gameData, value / 10, 1);
+        const int32_t returned = value > 0 ? value / 10 : -1;
+        AddOwned(*gameData, returned, 1);
         gameData->currentFurniture = 0;
         value = 0;
         engine::KeyValueStore& store = GetEngine().Store();
         store.SetInt(Key_FurnitureMap[static_cast<size_t>(-pos.x)][static_cast<size_t>(-pos.y)], 0);
+        StoreOwnedCount(returned);
         store.Flush();
         LoadScene("MyRoom");
         soundControl->SERmRemove();
@@ -331,13 +332,26 @@ void MyRoom::TapDoneSetFurnitureButton() {
         soundControl->SETapCancel();
         return;
     }
-    AddOwned(*gameData, gameData->currentFurniture, -1);
-    if (furnitureOld > 0)
-        AddOwned(*gameData, furnitureOld / 10, 1);
+    const int32_t placed = gameData->currentFurniture;
+    const int32_t returned = furnitureOld > 0 ? furnitureOld / 10 : -1;
+    AddOwned(*gameData, placed, -1);
+    AddOwned(*gameData, returned, 1);
     gameData->currentFurniture = 0;
     isSetting = false;
+    StoreOwnedCount(placed);
+    StoreOwnedCount(returned);
     FurnitureMapSave();
     soundControl->SERmSet();
+}
+
+// The counts changed with the map travel in the map's own commit: saved apart (the state record
+// saves only at the next scene change), a crash in between would leave a confirmed piece both
+// on the floor and in hand, or an erased one in neither.
+void MyRoom::StoreOwnedCount(int32_t item) {
+    if (item < 0 || static_cast<size_t>(item) >= gameData->Key_FurnitureNum.size())
+        return;
+    GetEngine().Store().SetInt(gameData->Key_FurnitureNum[static_cast<size_t>(item)],
+                               OwnedCount(*gameData, item));
 }
 
 // Cancelling in the middle of the tutorial's placing steps starts them again from the piece in

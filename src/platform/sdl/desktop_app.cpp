@@ -120,7 +120,9 @@ bool DesktopApp::Init(std::string& error) {
         if (!renderer_)
             return fail("could not make a renderer", SDL_GetError());
         SDL_RendererInfo info;
+        // The software renderer may report vsync, but copying to the window never waits.
         vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);

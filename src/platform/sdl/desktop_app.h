@@ -79,12 +79,14 @@ class DesktopApp {
   public:
     static constexpr int kMaxFramesPerPicture = 4;
     static constexpr double kFrameTime = 1.0 / 60.0;
-    // A frame is due this much early, so that vsync jitter does not alternate 0 and 2 frames.
-    static constexpr double kFrameSlack = 0.001;
+    // A frame is due this much early, so that the jitter of vsync or of a timer's wake-up does
+    // not alternate pictures of 0 and 2 frames. The average stays exactly 60 frames a second:
+    // the time owed only runs this far ahead.
+    static constexpr double kFrameSlack = kFrameTime / 4;
     // Pictures this much faster than a frame, kFastPicturesForTimer times running, mean vsync
     // is not holding the loop back (no display sync, or a refresh rate far above 60 Hz).
     static constexpr double kFastPicture = kFrameTime * 0.75;
-    static constexpr int kFastPicturesForTimer = 30;
+    static constexpr int kFastPicturesForTimer = 10;
 
     // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
     // names the failing call and SDL's reason, when a start-up call fails.

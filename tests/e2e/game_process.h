@@ -234,27 +234,58 @@ inline bool WriteSave(const fs::path& dataDir, const SaveEntries& entries, std::
     return ok;
 }
 
-// Pieces on the room's floor in a save: the map cells of the 5 x 5 floor (rows and columns 2
-// to 6) that hold a piece, and the sum of the owned counts.
-struct SavedFurniture {
-    int onFloor = 0;
-    int64_t owned = 0;
-    int64_t Total() const { return onFloor + owned; }
-};
-
-inline SavedFurniture FurnitureIn(const SaveEntries& e) {
-    SavedFurniture f;
+// Pieces standing on the room's floor in a save, by item number: the map cells of the 5 x 5
+// floor (rows and columns 2 to 6) that hold a piece.
+inline std::vector<int64_t> FloorPiecesByItem(const SaveEntries& e) {
+    std::vector<int64_t> pieces;
     for (int r = 2; r <= 6; ++r) {
         for (int c = 2; c <= 6; ++c) {
             const auto v = IntEntry(e, "furture" + std::to_string(r) + "," + std::to_string(c));
-            f.onFloor += v && *v >= 10 ? 1 : 0;
+            if (!v || *v < 10)
+                continue;
+            const size_t item = static_cast<size_t>(*v / 10);
+            if (item >= pieces.size())
+                pieces.resize(item + 1, 0);
+            ++pieces[item];
         }
     }
-    for (int i = 0; i < 256; ++i) {
-        if (const auto v = IntEntry(e, "furnitureNum" + std::to_string(i)))
-            f.owned += *v;
+    return pieces;
+}
+
+// The owned counts in a save ("furnitureNum0" upward, a missing one read as 0), by item number.
+inline std::vector<int64_t> OwnedByItem(const SaveEntries& e) {
+    std::vector<int64_t> owned;
+    for (const auto& [key, value] : e) {
+        if (key.rfind("furnitureNum", 0) != 0 || !std::holds_alternative<int64_t>(value))
+            continue;
+        const std::string digits = key.substr(12);
+        if (digits.empty() || digits.size() > 4 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const size_t item = std::stoul(digits);
+        if (item >= owned.size())
+            owned.resize(item + 1, 0);
+        owned[item] = std::get<int64_t>(value);
     }
-    return f;
+    return owned;
+}
+
+// Pieces of each item in the room and in hand: what only a purchase may change.
+inline std::vector<int64_t> FurnitureTotals(std::vector<int64_t> onFloor,
+                                            const std::vector<int64_t>& owned) {
+    if (owned.size() > onFloor.size())
+        onFloor.resize(owned.size(), 0);
+    for (size_t i = 0; i < owned.size(); ++i)
+        onFloor[i] += owned[i];
+    return onFloor;
+}
+
+inline std::string Describe(const std::vector<int64_t>& v) {
+    std::string s;
+    for (int64_t n : v)
+        s += (s.empty() ? "" : " ") + std::to_string(n);
+    return s;
 }
 
 // --- the running game ----------------------------------------------------------------------

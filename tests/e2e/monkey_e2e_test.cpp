@@ -37,32 +37,6 @@ constexpr int64_t MemoryWindow = kSanitized ? 10'000 : 50'000;
 constexpr long MemoryGrowthLimitKb = 5 * 1024;
 constexpr double MaxAmount = 1e16;
 
-// Pieces of each item on the saved floor plus in hand, by item number.
-std::vector<int64_t> FurnitureTotals(const SaveEntries& save, const Json& state) {
-    std::vector<int64_t> totals(state["furnitureNum"].size(), 0);
-    for (size_t i = 0; i < totals.size(); ++i)
-        totals[i] = state["furnitureNum"][i].get<int64_t>();
-    for (int r = 2; r <= 6; ++r) {
-        for (int c = 2; c <= 6; ++c) {
-            const auto v = IntEntry(save, "furture" + std::to_string(r) + "," + std::to_string(c));
-            if (!v || *v < 10)
-                continue;
-            const size_t item = static_cast<size_t>(*v / 10);
-            if (item >= totals.size())
-                totals.resize(item + 1, 0);
-            ++totals[item];
-        }
-    }
-    return totals;
-}
-
-std::string Describe(const std::vector<int64_t>& v) {
-    std::string s;
-    for (int64_t n : v)
-        s += (s.empty() ? "" : " ") + std::to_string(n);
-    return s;
-}
-
 class MonkeyTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -155,7 +129,8 @@ TEST_F(MonkeyTest, RandomPlayOverEverySceneKeepsTheStateSoundAndTheMemoryFlat) {
             // The room lays out a new player's furniture afresh whenever it opens with the room
             // tutorial not yet under way; that is no purchase, so the count starts again.
             const bool freshRoom = state["tutorialRoom"].get<int>() <= 1;
-            const std::vector<int64_t> now = FurnitureTotals(*file, state);
+            const std::vector<int64_t> now = FurnitureTotals(
+                FloorPiecesByItem(*file), state["furnitureNum"].get<std::vector<int64_t>>());
             if (!rebase && !freshRoom) {
                 std::vector<int64_t> expected = totals;
                 const int held = state["currentFurniture"];

@@ -398,9 +398,13 @@ TEST_F(PlaythroughTest, ANewPlayerFinishesBothTutorialsAndTheSaveHoldsWhatTheyEa
     EXPECT_EQ(IntEntry(*saved, "furnitureNum" + std::to_string(item)), 0);
     // The eleven pieces a new room starts with, and the one bought: turned once, from its
     // south-west facing (digit 0) to north-west (1).
-    const SavedFurniture furniture = FurnitureIn(*saved);
-    EXPECT_EQ(furniture.onFloor, 12);
-    EXPECT_EQ(furniture.owned, 0);
+    int64_t onFloor = 0, owned = 0;
+    for (int64_t n : FloorPiecesByItem(*saved))
+        onFloor += n;
+    for (int64_t n : OwnedByItem(*saved))
+        owned += n;
+    EXPECT_EQ(onFloor, 12);
+    EXPECT_EQ(owned, 0);
     int turnedPieces = 0;
     for (const auto& [key, value] : *saved) {
         if (key.rfind("furture", 0) == 0 && std::holds_alternative<int64_t>(value))

@@ -17,9 +17,9 @@ using engine::Vec3;
 constexpr engine::Color kInk{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr engine::Color kTitleInk{0.85f, 0.42f, 0.45f, 1};
 constexpr Vec2 kPanelSize{320, 300};
-// Message boxes sit in a free strip of each screen: above the mining rock, below the
-// exchange's stock texts, under the level screen's title.
-constexpr float kMineMessageY = 40;
+// Message boxes sit in a free strip of each screen: between the gem totals and the mining rock
+// (clear of the minigame's pickaxe), below the exchange's stock card, under the level title.
+constexpr float kMineMessageY = 118;
 constexpr float kExchangeMessageY = 150;
 constexpr float kLevelMessageY = 150;
 constexpr float kMarkerAboveMenu = MenuBarLayout::Top + 34;

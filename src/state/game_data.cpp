@@ -98,6 +98,11 @@ void GameData::Save() {
 // Only Save() writes these entries, so anything but a finite, non-negative number means the
 // file was damaged: the entry reads as a new game's value, and the repair is logged once.
 double GameData::LoadAmount(engine::KeyValueStore& store, const char* key) {
+    // An entry of the other kind reads as the fallback; two different fallbacks tell it apart.
+    if (store.HasKey(key) && store.GetString(key, "0") != store.GetString(key, "1")) {
+        Logger().Write(std::string("save entry \"") + key + "\" is not text: read as 0");
+        return 0;
+    }
     const std::string text = store.GetString(key, "0");
     const auto value = engine::numtext::ParseDecimal(text);
     if (!value) {
@@ -115,6 +120,11 @@ double GameData::LoadAmount(engine::KeyValueStore& store, const char* key) {
 
 int32_t GameData::LoadCounter(engine::KeyValueStore& store, const char* key, int32_t fallback,
                               int32_t lowest, int32_t highest) {
+    if (store.HasKey(key) && store.GetInt(key, 0) != store.GetInt(key, 1)) {
+        Logger().Write(std::string("save entry \"") + key + "\" is not a whole number: read as " +
+                       std::to_string(fallback));
+        return fallback;
+    }
     const int32_t value = store.GetInt(key, fallback);
     if (value >= lowest && value <= highest)
         return value;

@@ -81,8 +81,6 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
     RasteriseNew(list, view.Scale());
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    SDL_RenderClear(renderer_);
 
     // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.
     const float s = view.Scale();
@@ -91,6 +89,15 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
     const SDL_Rect viewRect{
         x0, y0, static_cast<int>(std::ceil(view.OffsetX() + View::kWorldWidth * s)) - x0,
         static_cast<int>(std::ceil(view.OffsetY() + View::kWorldHeight * s)) - y0};
+    // Bars only where the view leaves some: in software every cleared pixel costs, and a
+    // window of the view's own shape would be painted twice over.
+    const bool bars = x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth ||
+                      viewRect.h < view.pixelHeight;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b,
+                               kLetterbox.a);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderSetClipRect(renderer_, &viewRect);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
     SDL_RenderFillRect(renderer_, &viewRect);
@@ -124,8 +131,16 @@ void SdlRenderer::PaintMesh(const DrawList& list, const DrawItem& item, const Vi
     for (uint32_t i = 0; i < item.vertexCount; ++i) {
         scratch_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
     }
+    // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    const bool fading = texture && color.a < 255 &&
+                        SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+    if (fading)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
                        list.Indices().data() + item.firstIndex, static_cast<int>(item.indexCount));
+    if (fading)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::PaintText(const engine::DrawText& run, Color color, const View& view) {

@@ -21,6 +21,30 @@ bool IsSvg(const Sprite& sprite) {
     return ext == ".svg";
 }
 
+// Whether every pixel is fully opaque. Such a picture is drawn as a copy, not a blend (see
+// SdlRenderer::PaintMesh): in software a blend of a picture with an alpha channel costs ten
+// times a copy, and an opaque full-screen backdrop is most of a frame's pixels.
+bool IsOpaque(SDL_Surface& surface) {
+    const SDL_PixelFormat& f = *surface.format;
+    if (f.Amask == 0)
+        return true;
+    if (f.BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const auto* bytes = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        const auto* row = reinterpret_cast<const Uint32*>(bytes);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & f.Amask) != f.Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return opaque;
+}
+
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
@@ -104,10 +128,19 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, boo
 }
 
 SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
+    const bool opaque = IsOpaque(*surface);
+    if (opaque && surface->format->format != SDL_PIXELFORMAT_RGB888) {
+        // Without an alpha channel, in the window's own format, the software renderer copies
+        // rows as they are: about a tenth of the cost of blending them.
+        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = plain;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;

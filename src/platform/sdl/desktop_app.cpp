@@ -39,18 +39,8 @@ bool HasGpuDevice() {
 std::unique_ptr<DesktopApp> DesktopApp::Start(const DesktopConfig& config, Log& log,
                                               std::string& error) {
     auto app = std::make_unique<DesktopApp>(PassKey(), config, log);
-    std::unique_ptr<SpritePrewarm> prewarm;
-    // Headless pictures are painted only at the end, for a screenshot: nothing to gain there.
-    if (config.pictures && !config.headless && config.firstScene) {
-        View expected;
-        expected.pixelWidth = config.width;
-        expected.pixelHeight = config.height;
-        prewarm = std::make_unique<SpritePrewarm>(*config.firstScene, expected.Scale());
-    }
     if (!app->Init(error))
         return nullptr;
-    if (prewarm)
-        prewarm->HandTo(app->painter_->Sprites());
     return app;
 }
 
@@ -87,6 +77,17 @@ bool DesktopApp::Init(std::string& error) {
     font_ = TTF_OpenFont(config_.font.c_str(), kOpeningFontSize);
     if (!font_)
         return fail("could not open the font " + config_.font.string(), TTF_GetError());
+
+    // The window and the renderer take longest (the GL driver loads); the first scene's pictures
+    // are rasterised meanwhile. Not before SDL_Init: that may fork (D-Bus starting a session
+    // bus), and a fork while other threads hold locks can leave the child stuck.
+    // Headless pictures are painted only at the end, for a screenshot: nothing to gain there.
+    if (!config_.headless && config_.firstScene) {
+        View expected;
+        expected.pixelWidth = config_.width;
+        expected.pixelHeight = config_.height;
+        prewarm_ = std::make_unique<SpritePrewarm>(*config_.firstScene, expected.Scale());
+    }
 
     if (config_.headless) {
         target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32,
@@ -126,6 +127,10 @@ bool DesktopApp::Init(std::string& error) {
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
+    if (prewarm_) {
+        prewarm_->HandTo(painter_->Sprites());
+        prewarm_.reset();
+    }
     return true;
 }
 
@@ -133,6 +138,7 @@ DesktopApp::DesktopApp(PassKey, const DesktopConfig& config, Log& log)
     : config_(config), log_(log) {}
 
 DesktopApp::~DesktopApp() {
+    prewarm_.reset();  // a start that failed half way: the workers finish before SDL goes
     if (config_.audio)
         config_.audio->Close();
     painter_.reset();  // its textures go before their renderer

@@ -53,6 +53,7 @@ class Log;
 class Scene;
 class SdlAudioDevice;
 class SdlRenderer;
+class SpritePrewarm;
 
 struct DesktopConfig {
     static constexpr const char* kTitle = "ハムスターマイン";
@@ -71,7 +72,7 @@ struct DesktopConfig {
     SdlAudioDevice* audio = nullptr;      // opened after the first picture; null: silence
     DesktopServices* services = nullptr;  // for the banner; may be null
     // The scene the run starts with, already built: its pictures are rasterised on other
-    // threads while SDL opens the window. May be null.
+    // threads while SDL opens the window and makes the renderer. May be null.
     const Scene* firstScene = nullptr;
 };
 
@@ -153,6 +154,7 @@ class DesktopApp {
     SDL_Renderer* renderer_ = nullptr;
     TTF_Font* font_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
+    std::unique_ptr<SpritePrewarm> prewarm_;  // only while starting
     DrawList list_;
 
     bool quit_ = false;

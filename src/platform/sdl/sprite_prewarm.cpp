@@ -62,6 +62,8 @@ void SpritePrewarm::Work() {
         std::string ignored;  // a failure is reported when the sprite is first drawn
         job.surface = RasteriseSprite(*job.sprite, scale_, kMaxSide, job.scalable, ignored);
     }
+    // SDL keeps an error message per thread; threads it did not start must hand theirs back.
+    SDL_TLSCleanup();
 }
 
 void SpritePrewarm::Join() {

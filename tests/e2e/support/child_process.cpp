@@ -84,7 +84,14 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const Options& options, std::s
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const int rc = posix_spawnp(&child->pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    // A process group of its own, so that whatever it forks goes with it (see the destructor).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int rc =
+        posix_spawnp(&child->pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     for (int fd : {in[0], out[1], err[1]}) {
         if (fd >= 0)
@@ -106,8 +113,11 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const Options& options, std::s
 }
 
 ChildProcess::~ChildProcess() {
+    if (pid_ > 0) {
+        // The whole group: a child stuck half way through its own fork must not outlive the test.
+        kill(-pid_, SIGKILL);
+    }
     if (pid_ > 0 && !status_) {
-        kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
     }

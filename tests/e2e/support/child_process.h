@@ -2,7 +2,8 @@
 // A program run as a child process for end-to-end tests: its standard output and error are read
 // line by line (each kept whole, so a test can look back at everything), its standard input can
 // be written (for the automation protocol), and it can be signalled and waited for. Every wait
-// has a deadline; nothing sleeps. A child still running when the object goes is killed.
+// has a deadline; nothing sleeps. The child runs in a process group of its own, and the whole
+// group is killed when the object goes (so nothing it started outlives the test).
 
 #include <sys/types.h>
 

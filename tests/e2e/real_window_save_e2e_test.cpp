@@ -135,7 +135,8 @@ TEST(RealWindowTest, ClicksThroughToTheMineAndTheSaveHoldsTheGemsMined) {
     options.env = WindowEnv(*display);
     auto game = ChildProcess::Start(options, error);
     ASSERT_TRUE(game) << error;
-    const auto window = display->WaitForWindow(game->Pid());
+    // The sanitized build on a busy machine may take a while to map its window.
+    const auto window = display->WaitForWindow(game->Pid(), 90s);
     ASSERT_TRUE(window) << "no window\n" << Dump(*game);
 
     std::string geometry;

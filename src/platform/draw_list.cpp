@@ -324,8 +324,9 @@ void DrawList::AddBanner(const Sprite* sprite, std::string_view line) {
     DrawText run;
     run.text = overlayLines_.back();
     run.fontSize = BannerLayout::kFontSize;
-    run.transform = Affine2D::FromTRS({0, (lo.y + hi.y) / 2, 0}, 0, {1, 1, 1});
-    run.size = {hi.x - lo.x, hi.y - lo.y};
+    const float textCentre = (BannerLayout::kTextLeft + BannerLayout::kTextRight) / 2;
+    run.transform = Affine2D::FromTRS({textCentre, (lo.y + hi.y) / 2, 0}, 0, {1, 1, 1});
+    run.size = {BannerLayout::kTextRight - BannerLayout::kTextLeft, hi.y - lo.y};
     texts_.push_back(run);
     DrawItem item;
     item.kind = DrawItem::Kind::Text;

@@ -76,7 +76,11 @@ struct DrawItem {
 struct BannerLayout {
     static constexpr float kTop = 320;
     static constexpr float kBottom = 270;
-    static constexpr float kFontSize = 18;
+    static constexpr float kFontSize = 15;
+    // The house banner's art has the hamster's face and a few gems at its left end; the line
+    // keeps clear of them.
+    static constexpr float kTextLeft = -68;
+    static constexpr float kTextRight = 176;
 };
 
 class DrawList {

@@ -379,7 +379,9 @@ TEST_F(DrawListTest, BannerIsDrawnOverEverythingAcrossTheTop) {
     ExpectNear(c[2], {180, 270}, "banner bottom-right");
     const DrawText& line = list.TextOf(list.Items()[2]);
     EXPECT_EQ(line.text, "家具も増えたよ！");
-    ExpectNear(line.transform.Apply(0, 0), {0, 295}, "the line sits in the middle of the banner");
+    ExpectNear(line.transform.Apply(0, 0),
+               {(BannerLayout::kTextLeft + BannerLayout::kTextRight) / 2, 295},
+               "the line sits in the banner's free part, clear of its art on the left");
 
     list.Clear();
     list.AddBanner(nullptr, "");

@@ -19,7 +19,7 @@ struct Sprite;
 class DesktopServices : public PlatformServices {
   public:
     static constexpr const char* kBannerSprite = "UI/Banner_House";
-    static constexpr const char* kBannerLine = "ハムスターマイン ― 家具も増えたよ！";
+    static constexpr const char* kBannerLine = "マイルームを家具でかざろう！";
 
     explicit DesktopServices(Resources& resources) : resources_(resources) {}
 

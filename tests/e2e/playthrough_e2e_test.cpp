@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -380,6 +381,10 @@ TEST_F(PlaythroughTest, ANewPlayerFinishesBothTutorialsAndTheSaveHoldsWhatTheyEa
     EXPECT_EQ(last["tutorial"], 22);
     EXPECT_EQ(last["currentFurniture"], 0);
     EXPECT_EQ(last["furnitureNum"][item], 0) << "the piece stands in the room now";
+    std::cout << "playthrough: " << game->Frame() << " frames; minigame won in round " << rounds
+              << "; " << beforeExchange["amethyst"] << " amethyst to the plant; the run took "
+              << hits << " hits and paid " << seedsEarned << " seeds; piece " << item
+              << " bought for " << price << "\n";
     ASSERT_EQ(game->Quit(), 0) << game->ErrText();
 
     // What the save file says, read with SQLite.

@@ -10,56 +10,54 @@
 namespace game {
 namespace {
 
-void SetImageColor(engine::SceneObject* button, engine::Color color) {
-    if (!button)
-        return;
-    if (auto* image = button->GetComponent<engine::UIImage>())
-        image->color = color;
-}
+}  // namespace
 
-// The icon and the label of a button follow its image's alpha, so that a dimmed button looks
-// dimmed as a whole and not only in its backing.
-void MatchContentsToImage(engine::SceneObject* button) {
+Menu::ButtonParts Menu::FindParts(engine::SceneObject* button) {
+    ButtonParts parts;
     if (!button)
-        return;
-    const auto* image = button->GetComponent<engine::UIImage>();
-    if (!image)
-        return;
-    const float alpha = image->color.a;
+        return parts;
+    parts.image = button->GetComponent<engine::UIImage>();
     for (size_t i = 0; i < button->ChildCount(); ++i) {
         engine::SceneObject& child = button->Child(i);
         if (auto* icon = child.GetComponent<engine::UIImage>())
-            icon->color.a = alpha;
-        if (auto* label = child.GetComponent<engine::UIText>()) {
-            label->color.a = alpha;
-            label->outlineColor.a = alpha;
-        }
+            parts.icons.push_back(icon);
+        if (auto* label = child.GetComponent<engine::UIText>())
+            parts.labels.push_back(label);
     }
+    return parts;
 }
-
-}  // namespace
 
 void Menu::Start() {
     gameData = FindComponent<GameData>("GameData");
     soundControl = FindComponent<SoundControl>("SoundCtrl");
     assert(gameData && "Menu: the scene needs a \"GameData\" object (AddGameData)");
     assert(soundControl && "Menu: the scene needs a \"SoundCtrl\" object (AddSoundCtrl)");
+    parts_ = {FindParts(button1), FindParts(button2), FindParts(button3), FindParts(button4)};
 }
 
 void Menu::Update() {
     const engine::Color normal = engine::Color::White(1);
     const engine::Color dimmed = engine::Color::White(DimmedAlpha);
-    for (engine::SceneObject* b : {button1, button2, button3, button4}) {
-        SetImageColor(b, isPaused ? dimmed : normal);
-    }
+    std::array<bool, 4> dim{isPaused, isPaused, isPaused, isPaused};
     if (gameData->tutorial < ExchangeOpensAt)
-        SetImageColor(button3, dimmed);
-    if (isRoom && gameData->tutorialRoom <= 0) {
-        SetImageColor(button2, dimmed);
-        SetImageColor(button4, dimmed);
+        dim[2] = true;
+    if (isRoom && gameData->tutorialRoom <= 0)
+        dim[1] = dim[3] = true;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        ButtonParts& b = parts_[i];
+        if (!b.image)
+            continue;
+        b.image->color = dim[i] ? dimmed : normal;
+        // The icon and the label follow the image's alpha, so that a dimmed button looks
+        // dimmed as a whole and not only in its backing.
+        const float alpha = b.image->color.a;
+        for (engine::UIImage* icon : b.icons)
+            icon->color.a = alpha;
+        for (engine::UIText* label : b.labels) {
+            label->color.a = alpha;
+            label->outlineColor.a = alpha;
+        }
     }
-    for (engine::SceneObject* b : {button1, button2, button3, button4})
-        MatchContentsToImage(b);
 }
 
 bool Menu::ExchangeClosed() const {

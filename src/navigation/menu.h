@@ -10,12 +10,16 @@
 //
 // Lifetime: one per scene, built by the scene (AddMenuBar); nothing carries over to the next.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/component.h"
 
 namespace engine {
 class SceneObject;
+class UIImage;
+class UIText;
 }
 
 namespace game {
@@ -49,6 +53,17 @@ class Menu : public engine::Behaviour {
     void TapShop();
 
   private:
+    // What a button's dimming colours: its own image, and the icons and labels on it. Found
+    // once on creation; looking them up by type for every button every frame was most of the
+    // bar's cost.
+    struct ButtonParts {
+        engine::UIImage* image = nullptr;
+        std::vector<engine::UIImage*> icons;
+        std::vector<engine::UIText*> labels;
+    };
+    static ButtonParts FindParts(engine::SceneObject* button);
+    std::array<ButtonParts, 4> parts_;
+
     // Loads `scene` and sounds the tap, or sounds the refusal and does nothing else.
     void Go(bool refused, const char* scene);
     bool FurnitureClosed() const;

@@ -8,9 +8,6 @@
 #include "state/sound_control.h"
 
 namespace game {
-namespace {
-
-}  // namespace
 
 Menu::ButtonParts Menu::FindParts(engine::SceneObject* button) {
     ButtonParts parts;

@@ -91,11 +91,10 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
         static_cast<int>(std::ceil(view.OffsetY() + View::kWorldHeight * s)) - y0};
     // Bars only where the view leaves some: in software every cleared pixel costs, and a
     // window of the view's own shape would be painted twice over.
-    const bool bars = x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth ||
-                      viewRect.h < view.pixelHeight;
+    const bool bars =
+        x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight;
     if (bars) {
-        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b,
-                               kLetterbox.a);
+        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
         SDL_RenderClear(renderer_);
     }
     SDL_RenderSetClipRect(renderer_, &viewRect);
@@ -133,8 +132,8 @@ void SdlRenderer::PaintMesh(const DrawList& list, const DrawItem& item, const Vi
     }
     // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    const bool fading = texture && color.a < 255 &&
-                        SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+    const bool fading = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&
+                        mode == SDL_BLENDMODE_NONE;
     if (fading)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),

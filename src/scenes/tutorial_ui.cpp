@@ -16,11 +16,11 @@ using engine::Vec3;
 
 constexpr engine::Color kInk{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr engine::Color kTitleInk{0.85f, 0.42f, 0.45f, 1};
-constexpr Vec2 kPanelSize{320, 300};
+constexpr Vec2 kPanelSize{320, 264};  // short enough to leave the exchange's message in view
 // Message boxes sit in a free strip of each screen: between the gem totals and the mining rock
 // (clear of the minigame's pickaxe), below the exchange's stock card, under the level title.
 constexpr float kMineMessageY = 118;
-constexpr float kExchangeMessageY = 150;
+constexpr float kExchangeMessageY = 158;
 constexpr float kLevelMessageY = 150;
 constexpr float kMarkerAboveMenu = MenuBarLayout::Top + 34;
 
@@ -78,7 +78,7 @@ class Builder {
         panel.AddComponent<engine::UIPanel>(res_.LoadSprite("UI/PanelWide"), kPanelSize);
 
         SceneObject& title = scene_.CreateObject("Title", &panel);
-        title.SetLocalPosition({0, 118, 0});
+        title.SetLocalPosition({0, 104, 0});
         title.AddComponent<engine::UIText>(spec.title, 22, kTitleInk).size = {280, 30};
 
         for (const Picture& p : spec.pictures) {
@@ -91,11 +91,11 @@ class Builder {
         }
 
         SceneObject& body = scene_.CreateObject("Body", &panel);
-        body.SetLocalPosition({0, -30, 0});
-        body.AddComponent<engine::UIText>(spec.body, 15, kInk).size = {290, 110};
+        body.SetLocalPosition({0, -26, 0});
+        body.AddComponent<engine::UIText>(spec.body, 15, kInk).size = {290, 90};
 
         SceneObject& button = scene_.CreateObject("Button", &panel);
-        button.SetLocalPosition({0, -115, 0});
+        button.SetLocalPosition({0, -98, 0});
         auto& image =
             button.AddComponent<engine::UIImage>(res_.LoadSprite("UI/Button_Green"), Vec2{140, 46});
         auto& b = button.AddComponent<engine::UIButton>(
@@ -136,9 +136,9 @@ Tutorial& AddMineTutorial(engine::Scene& scene, SceneObject& gameData, const Men
                                   "閉じる",
                                   &Tutorial::TapTutorialWindow,
                                   "Tutorial.TapTutorialWindow",
-                                  {{"Sprites/Mine/Rock002_F01", {-60, 62, 0}, 1.4f},
-                                   {"Sprites/Mine/Rock002T_F02", {0, 62, 0}, 2.0f},
-                                   {"Sprites/Mine/Rock002_F03", {60, 62, 0}, 1.4f}}});
+                                  {{"Sprites/Mine/Rock002_F01", {-60, 52, 0}, 1.4f},
+                                   {"Sprites/Mine/Rock002T_F02", {0, 52, 0}, 2.0f},
+                                   {"Sprites/Mine/Rock002_F03", {60, 52, 0}, 1.4f}}});
     t.tutorialMinigame2 =
         b.Panel({"TutorialMinigame2",
                  "ミニゲーム",
@@ -147,9 +147,9 @@ Tutorial& AddMineTutorial(engine::Scene& scene, SceneObject& gameData, const Men
                  "OK",
                  &Tutorial::TapTutorialWindow2,
                  "Tutorial.TapTutorialWindow2",
-                 {{"Sprites/Mine/Rock003_minigame", {0, 48, 0}, 0.36f, {0.8f, 0.4f, 1.0f, 0.9f}},
-                  {"Sprites/Mine/Rock003_Piece", {0, 88, 0}, 0.6f},
-                  {"Sprites/Mine/Pickel", {34, 84, 0}, 0.5f}}});
+                 {{"Sprites/Mine/Rock003_minigame", {0, 42, 0}, 0.34f, {0.8f, 0.4f, 1.0f, 0.9f}},
+                  {"Sprites/Mine/Rock003_Piece", {0, 78, 0}, 0.6f},
+                  {"Sprites/Mine/Pickel", {34, 74, 0}, 0.5f}}});
     return t;
 }
 
@@ -165,8 +165,8 @@ Tutorial& AddExchangeTutorial(engine::Scene& scene, SceneObject& gameData, const
          "閉じる",
          &Tutorial::TapExcTutorialWindow,
          "Tutorial.TapExcTutorialWindow",
-         {{"Sprites/Exchange/Wheel", {0, 58, 0}, 0.22f},
-          {"Sprites/Exchange/HamsterRun_F01", {0, 42, 0}, 0.45f}}});
+         {{"Sprites/Exchange/Wheel", {0, 50, 0}, 0.19f},
+          {"Sprites/Exchange/HamsterRun_F01", {0, 36, 0}, 0.45f}}});
     t.tutorialExcgame2 =
         b.Panel({"TutorialExcgame2",
                  "換金ゲーム",
@@ -175,9 +175,9 @@ Tutorial& AddExchangeTutorial(engine::Scene& scene, SceneObject& gameData, const
                  "OK",
                  &Tutorial::TapExcTutorialWindow2,
                  "Tutorial.TapExcTutorialWindow2",
-                 {{"Sprites/Exchange/HamsterJump_F01", {-30, 70, 0}, 0.55f},
-                  {"Sprites/Exchange/Obstacle_Rock", {20, 44, 0}, 0.8f},
-                  {"Sprites/Exchange/Obstacle_F01", {62, 78, 0}, 0.7f, {0.3f, 0.9f, 0.5f, 1}}}});
+                 {{"Sprites/Exchange/HamsterJump_F01", {-30, 60, 0}, 0.55f},
+                  {"Sprites/Exchange/Obstacle_Rock", {20, 36, 0}, 0.8f},
+                  {"Sprites/Exchange/Obstacle_F01", {62, 68, 0}, 0.7f, {0.3f, 0.9f, 0.5f, 1}}}});
     return t;
 }
 
@@ -196,7 +196,7 @@ Tutorial& AddLevelTutorial(engine::Scene& scene, SceneObject& gameData,
                  "閉じる",
                  &Tutorial::TapUpgTutorialWindow,
                  "Tutorial.TapUpgTutorialWindow",
-                 {{"Sprites/Mine/Minecart_Lv02", {0, 58, 0}, 0.45f}}});
+                 {{"Sprites/Mine/Minecart_Lv02", {0, 50, 0}, 0.45f}}});
     return t;
 }
 

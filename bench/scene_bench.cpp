@@ -531,7 +531,8 @@ constexpr std::array<Leg, 8> kTour{{
 // its flush, the new scene built, the carry, the old scene destroyed) plus the new scene's first
 // frame (its creation steps and first per-frame steps). The press a frame earlier is not timed:
 // a button acts on release. Each iteration is one leg of the tour, after half a second in the
-// scene it leaves; the per-leg counters are the slowest time of each leg, in milliseconds.
+// scene it leaves in which the gem total has grown (so the save has something to commit); the
+// per-leg counters are the slowest time of each leg, in milliseconds.
 void BM_SceneChange(benchmark::State& state) {
     Game game;
     game.SaveVeteran();
@@ -549,6 +550,10 @@ void BM_SceneChange(benchmark::State& state) {
     for (auto _ : state) {
         const Leg& l = kTour[leg];
         game.Step(30);
+        // The player has earned something in every scene, so every change saves for real: a
+        // save with nothing changed commits nothing.
+        if (auto* data = game.Find<game::GameData>("GameData"))
+            data->amethyst += 1;
         const auto at = game.FindHandler(l.handler);
         if (!at) {
             state.SkipWithError(

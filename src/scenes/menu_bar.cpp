@@ -14,7 +14,7 @@ constexpr float IconSize = 36;
 constexpr float IconY = 8;  // icon above the middle, label below
 constexpr float LabelY = -20;
 
-struct ButtonSpec {
+struct ButtonEntry {
     const char* objectName;
     const char* icon;
     const char* label;
@@ -23,22 +23,22 @@ struct ButtonSpec {
 };
 
 engine::SceneObject& AddButton(engine::Scene& scene, engine::SceneObject& bar, Menu& menu, int slot,
-                               const ButtonSpec& spec) {
+                               const ButtonEntry& entry) {
     engine::Resources& res = scene.GetEngine().GetResources();
-    engine::SceneObject& button = scene.CreateObject(spec.objectName, &bar);
+    engine::SceneObject& button = scene.CreateObject(entry.objectName, &bar);
     button.SetLocalPosition({MenuBarLayout::ButtonX(slot), 0, 0});
     const engine::Vec2 size{MenuBarLayout::ButtonWidth, MenuBarLayout::ButtonHeight};
     button.AddComponent<engine::UIImage>(res.LoadSprite("UI/MenuButton"), size);
     button.AddComponent<engine::UIButton>(
-        engine::Handler::Bind<Menu>(&menu, spec.tap, spec.handlerName), size);
+        engine::Handler::Bind<Menu>(&menu, entry.tap, entry.handlerName), size);
 
     engine::SceneObject& icon = scene.CreateObject("Icon", &button);
     icon.SetLocalPosition({0, IconY, 0});
-    icon.AddComponent<engine::UIImage>(res.LoadSprite(spec.icon), engine::Vec2{IconSize, IconSize});
+    icon.AddComponent<engine::UIImage>(res.LoadSprite(entry.icon), engine::Vec2{IconSize, IconSize});
 
     engine::SceneObject& label = scene.CreateObject("Label", &button);
     label.SetLocalPosition({0, LabelY, 0});
-    auto& text = label.AddComponent<engine::UIText>(spec.label, LabelSize, LabelColor);
+    auto& text = label.AddComponent<engine::UIText>(entry.label, LabelSize, LabelColor);
     text.size = {MenuBarLayout::ButtonWidth, LabelSize + 4};
     return button;
 }
@@ -60,16 +60,16 @@ Menu& AddMenuBar(engine::Scene& scene, bool isRoom) {
     Menu& menu = bar.AddComponent<Menu>();
     menu.isRoom = isRoom;
 
-    const ButtonSpec mine{"MenuMine", "UI/Icon_Mine", "採掘", &Menu::TapMine, "Menu.TapMine"};
-    const ButtonSpec level{"MenuLevel", "UI/Icon_Level", "レベル", &Menu::TapLevel,
+    const ButtonEntry mine{"MenuMine", "UI/Icon_Mine", "採掘", &Menu::TapMine, "Menu.TapMine"};
+    const ButtonEntry level{"MenuLevel", "UI/Icon_Level", "レベル", &Menu::TapLevel,
                            "Menu.TapLevel"};
-    const ButtonSpec exchange{"MenuExchange", "UI/Icon_Exchange", "換金", &Menu::TapShop,
+    const ButtonEntry exchange{"MenuExchange", "UI/Icon_Exchange", "換金", &Menu::TapShop,
                               "Menu.TapShop"};
-    const ButtonSpec myRoom{"MenuMyRoom", "UI/Icon_MyRoom", "マイルーム", &Menu::TapMyRoom,
+    const ButtonEntry myRoom{"MenuMyRoom", "UI/Icon_MyRoom", "マイルーム", &Menu::TapMyRoom,
                             "Menu.TapMyRoom"};
-    const ButtonSpec shop{"MenuShop", "UI/Icon_Shop", "ショップ", &Menu::TapFuniture,
+    const ButtonEntry shop{"MenuShop", "UI/Icon_Shop", "ショップ", &Menu::TapFuniture,
                           "Menu.TapFuniture"};
-    const ButtonSpec select{"MenuSelect", "UI/Icon_Select", "家具", &Menu::TapFunitureSelect,
+    const ButtonEntry select{"MenuSelect", "UI/Icon_Select", "家具", &Menu::TapFunitureSelect,
                             "Menu.TapFunitureSelect"};
 
     // button3 is the exchange in both bars: the greying and the tutorial marker rely on it.

@@ -31,7 +31,7 @@ struct Picture {
     engine::Color tint{1, 1, 1, 1};
 };
 
-struct PanelSpec {
+struct PanelContent {
     const char* name;
     const char* title;
     const char* body;
@@ -73,15 +73,15 @@ class Builder {
         return &marker;
     }
 
-    SceneObject* Panel(const PanelSpec& spec) {
-        SceneObject& panel = scene_.CreateObject(spec.name, &canvas_);
+    SceneObject* Panel(const PanelContent& content) {
+        SceneObject& panel = scene_.CreateObject(content.name, &canvas_);
         panel.AddComponent<engine::UIPanel>(res_.LoadSprite("UI/PanelWide"), kPanelSize);
 
         SceneObject& title = scene_.CreateObject("Title", &panel);
         title.SetLocalPosition({0, 104, 0});
-        title.AddComponent<engine::UIText>(spec.title, 22, kTitleInk).size = {280, 30};
+        title.AddComponent<engine::UIText>(content.title, 22, kTitleInk).size = {280, 30};
 
-        for (const Picture& p : spec.pictures) {
+        for (const Picture& p : content.pictures) {
             SceneObject& pic = scene_.CreateObject("Picture", &panel);
             pic.SetLocalPosition(p.at);
             const engine::Sprite* sprite = res_.LoadSprite(p.sprite);
@@ -92,18 +92,18 @@ class Builder {
 
         SceneObject& body = scene_.CreateObject("Body", &panel);
         body.SetLocalPosition({0, -26, 0});
-        body.AddComponent<engine::UIText>(spec.body, 15, kInk).size = {290, 90};
+        body.AddComponent<engine::UIText>(content.body, 15, kInk).size = {290, 90};
 
         SceneObject& button = scene_.CreateObject("Button", &panel);
         button.SetLocalPosition({0, -98, 0});
         auto& image =
             button.AddComponent<engine::UIImage>(res_.LoadSprite("UI/Button_Green"), Vec2{140, 46});
         auto& b = button.AddComponent<engine::UIButton>(
-            engine::Handler::Bind<Tutorial>(&tutorial_, spec.tap, spec.handler), Vec2{140, 46});
+            engine::Handler::Bind<Tutorial>(&tutorial_, content.tap, content.handler), Vec2{140, 46});
         b.interactable = false;  // the tutorial enables it half a second after showing the panel
         button.AddComponent<DimWhenDisabled>(b, image);
         SceneObject& label = scene_.CreateObject("Label", &button);
-        label.AddComponent<engine::UIText>(spec.button, 18, kInk).size = {130, 30};
+        label.AddComponent<engine::UIText>(content.button, 18, kInk).size = {130, 30};
 
         panel.SetActive(false);
         return &panel;

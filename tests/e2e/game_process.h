@@ -2,7 +2,7 @@
 // The game as a child process for end-to-end tests: started headless with --automation on a data
 // directory of the test's own, one protocol command at a time with its one-line JSON reply, the
 // controls found by their handler or their text, and the save file read back (or written) with
-// SQLite directly, beside the game rather than through it.
+// SQLite directly, beside the game rather than through it; also the size of a screenshot it wrote.
 //
 // Every wait has the deadline of ChildProcess; nothing sleeps. A game still running when its
 // GameProcess goes is killed.
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "child_process.h"
@@ -288,6 +290,18 @@ inline std::string Describe(const std::vector<int64_t>& v) {
     return s;
 }
 
+// --- the game's pictures ---------------------------------------------------------------------
+
+// Width and height from a PNG file's header, or {0, 0}.
+inline std::pair<int, int> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N')
+        return {0, 0};
+    auto be32 = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    return {be32(16), be32(20)};
+}
+
 // --- the running game ----------------------------------------------------------------------
 
 struct GameOptions {
@@ -329,21 +343,16 @@ class GameProcess {
     ChildProcess& Child() { return *child_; }
     pid_t Pid() const { return child_->Pid(); }
 
+    // Called from then on with every command sent and the reply Do returns for it.
+    using ReplyWatcher = std::function<void(const std::string& command, const Json& reply)>;
+    void WatchReplies(ReplyWatcher watcher) { watcher_ = std::move(watcher); }
+
     // One command and its reply; {"ok": false, "error": ...} when the game gave none in time
     // (its input closed, it died, or it hung). A reply of "ok": false is returned as it is.
     Json Do(const std::string& command, std::chrono::milliseconds timeout = 60s) {
-        if (!child_->WriteLine(command))
-            return Json{{"ok", false}, {"error", "the game's input is closed"}, {"lost", true}};
-        const std::optional<std::string> line = child_->ReadLine(Stream::Out, timeout);
-        if (!line)
-            return Json{{"ok", false}, {"error", "no reply to " + command}, {"lost", true}};
-        Json reply = Json::parse(*line, nullptr, false);
-        if (reply.is_discarded())
-            return Json{{"ok", false}, {"error", "not JSON: " + *line}};
-        if (reply.contains("frame"))
-            frame_ = reply["frame"].get<int64_t>();
-        if (reply.contains("scene"))
-            scene_ = reply["scene"].is_string() ? reply["scene"].get<std::string>() : "";
+        Json reply = Exchange(command, timeout);
+        if (watcher_)
+            watcher_(command, reply);
         return reply;
     }
 
@@ -393,12 +402,16 @@ class GameProcess {
         return nullptr;
     }
 
+    // Taps the centre of an element as "ui" or "objects" listed it.
+    Json TapCentre(const Json& element) {
+        return TapAt(element["x"].get<double>(), element["y"].get<double>());
+    }
     // Taps the centre of the UI element found by FindUi; false when there is none in view.
     bool TapUi(const std::string& key, const std::string& value) {
         const Json e = FindUi(key, value);
         if (e.is_null())
             return false;
-        return TapAt(e["x"].get<double>(), e["y"].get<double>()).value("ok", false);
+        return TapCentre(e).value("ok", false);
     }
     bool TapButton(const std::string& handler) { return TapUi("handler", handler); }
 
@@ -414,12 +427,18 @@ class GameProcess {
         return done();
     }
 
-    // Waits (frames, not time) for the button bound to `handler` to be shown and take taps.
-    bool WaitForButton(const std::string& handler, int limit = 600) {
-        return StepUntil(limit, [&] {
-            const Json b = FindUi("handler", handler);
-            return !b.is_null() && b["interactable"] == true;
+    // Waits (frames, not time) for the button bound to `handler` to be shown and take taps;
+    // the button as "ui" listed it then, or null when it did not within `limit` frames.
+    Json ReadyButton(const std::string& handler, int limit = 600) {
+        Json button;
+        const bool ready = StepUntil(limit, [&] {
+            button = FindUi("handler", handler);
+            return !button.is_null() && button["interactable"] == true;
         });
+        return ready ? button : Json();
+    }
+    bool WaitForButton(const std::string& handler, int limit = 600) {
+        return !ReadyButton(handler, limit).is_null();
     }
 
     // "quit", then the exit status.
@@ -444,18 +463,26 @@ class GameProcess {
     }
 
     // The game's standard error so far (its developer log and anything else), for messages.
-    std::string ErrText(size_t lastLines = 30) const {
-        const auto& lines = child_->Lines(Stream::Err);
-        std::string out;
-        for (size_t i = lines.size() > lastLines ? lines.size() - lastLines : 0; i < lines.size();
-             ++i) {
-            out += "  " + lines[i] + "\n";
-        }
-        return out;
-    }
+    std::string ErrText(size_t lastLines = 30) const { return e2e::ErrText(*child_, lastLines); }
 
   private:
     GameProcess() = default;
+
+    Json Exchange(const std::string& command, std::chrono::milliseconds timeout) {
+        if (!child_->WriteLine(command))
+            return Json{{"ok", false}, {"error", "the game's input is closed"}, {"lost", true}};
+        const std::optional<std::string> line = child_->ReadLine(Stream::Out, timeout);
+        if (!line)
+            return Json{{"ok", false}, {"error", "no reply to " + command}, {"lost", true}};
+        Json reply = Json::parse(*line, nullptr, false);
+        if (reply.is_discarded())
+            return Json{{"ok", false}, {"error", "not JSON: " + *line}};
+        if (reply.contains("frame"))
+            frame_ = reply["frame"].get<int64_t>();
+        if (reply.contains("scene"))
+            scene_ = reply["scene"].is_string() ? reply["scene"].get<std::string>() : "";
+        return reply;
+    }
 
     static std::string Number(double v) {
         std::ostringstream s;
@@ -470,10 +497,19 @@ class GameProcess {
     }
 
     std::unique_ptr<ChildProcess> child_;
+    ReplyWatcher watcher_;
     int64_t frame_ = 0;
     std::string scene_;
     std::vector<std::string> allLog_;
 };
+
+// From now on, every reply of `game` that is not "ok" fails the test, naming its command: for
+// the scripted runs, where each command is one the game must take.
+inline void ExpectEveryReplyOk(GameProcess& game) {
+    game.WatchReplies([](const std::string& command, const Json& reply) {
+        EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump();
+    });
+}
 
 inline bool Contains(const std::vector<std::string>& lines, const std::string& needle) {
     for (const std::string& l : lines) {

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "game_process.h"
 #include "virtual_display.h"
@@ -40,16 +40,6 @@ Pixel ToPixel(WorldPoint p, int width, int height) {
     const double left = (width - 360 * scale) / 2, top = (height - 640 * scale) / 2;
     return {static_cast<int>(std::lround(left + (p.x + 180) * scale)),
             static_cast<int>(std::lround(top + (320 - p.y) * scale))};
-}
-
-// Width and height from a PNG file's header, or {0, 0}.
-std::pair<int, int> PngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N')
-        return {0, 0};
-    auto be32 = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
-    return {be32(16), be32(20)};
 }
 
 // The start-up button, the title button and the rock, as a headless run lists them.
@@ -103,22 +93,6 @@ bool FindTargets(Targets& out, std::string& error) {
     return game->Quit() == 0;
 }
 
-// The window test's environment: the X and GL libraries keep a few allocations to the end,
-// which the sanitizer's leak check would count against the game.
-std::vector<std::pair<std::string, std::string>> WindowEnv(const VirtualDisplay& display) {
-    const char* inherited = std::getenv("ASAN_OPTIONS");
-    std::string asan = inherited ? inherited : "";
-    asan += (asan.empty() ? "" : ":") + std::string("detect_leaks=0");
-    return {{"DISPLAY", display.Name()}, {"ASAN_OPTIONS", asan}};
-}
-
-std::string Dump(const ChildProcess& child) {
-    std::string all;
-    for (const std::string& line : child.Lines(ChildProcess::Stream::Err))
-        all += "  " + line + "\n";
-    return all;
-}
-
 TEST(RealWindowTest, ClicksThroughToTheMineAndTheSaveHoldsTheGemsMined) {
     Targets targets;
     std::string error;
@@ -128,16 +102,15 @@ TEST(RealWindowTest, ClicksThroughToTheMineAndTheSaveHoldsTheGemsMined) {
     ASSERT_TRUE(display) << error;
     ScratchDir data("hm-e2e-window");
     const fs::path shot = data.Path() / "shot.png";
-    ChildProcess::Options options;
     // Wider than the view's 9:16, so the view is letterboxed with bars left and right.
-    options.args = {HM_GAME,      "--window",           "540x720",      "--mute",     "--seed", "3",
-                    "--data-dir", data.Path().string(), "--screenshot", shot.string()};
-    options.env = WindowEnv(*display);
-    auto game = ChildProcess::Start(options, error);
+    auto game =
+        display->StartProgram({HM_GAME, "--window", "540x720", "--mute", "--seed", "3",
+                               "--data-dir", data.Path().string(), "--screenshot", shot.string()},
+                              error);
     ASSERT_TRUE(game) << error;
     // The sanitized build on a busy machine may take a while to map its window.
     const auto window = display->WaitForWindow(game->Pid(), 90s);
-    ASSERT_TRUE(window) << "no window\n" << Dump(*game);
+    ASSERT_TRUE(window) << "no window\n" << ErrText(*game);
 
     std::string geometry;
     ASSERT_EQ(display->Xdotool({"getwindowgeometry", "--shell", *window}, &geometry), 0);
@@ -170,10 +143,10 @@ TEST(RealWindowTest, ClicksThroughToTheMineAndTheSaveHoldsTheGemsMined) {
         if (inTheMine) {
             ASSERT_TRUE(game->WaitForLine(ChildProcess::Stream::Err, "Saved!", 10s))
                 << "showing the window again resumes the game, which saves\n"
-                << Dump(*game);
+                << ErrText(*game);
         }
     }
-    ASSERT_TRUE(inTheMine) << "the clicks never reached the mine\n" << Dump(*game);
+    ASSERT_TRUE(inTheMine) << "the clicks never reached the mine\n" << ErrText(*game);
     // A click of a pair tried again may have landed on the rock already.
     const auto atPause = ReadSave(SaveFile(data.Path()), error);
     ASSERT_TRUE(atPause) << error;
@@ -183,14 +156,14 @@ TEST(RealWindowTest, ClicksThroughToTheMineAndTheSaveHoldsTheGemsMined) {
         ASSERT_TRUE(click(targets.rock));
     // The last click's frame has run once the game has answered a pause; the pause saves too.
     ASSERT_EQ(display->Xdotool({"windowunmap", "--sync", *window}), 0);
-    ASSERT_TRUE(game->WaitForLine(ChildProcess::Stream::Err, "Saved!", 10s)) << Dump(*game);
+    ASSERT_TRUE(game->WaitForLine(ChildProcess::Stream::Err, "Saved!", 10s)) << ErrText(*game);
     ASSERT_EQ(display->Xdotool({"windowmap", "--sync", *window}), 0);
-    ASSERT_TRUE(game->WaitForLine(ChildProcess::Stream::Err, "Saved!", 10s)) << Dump(*game);
+    ASSERT_TRUE(game->WaitForLine(ChildProcess::Stream::Err, "Saved!", 10s)) << ErrText(*game);
 
     game->Signal(SIGTERM);
     const auto status = game->Wait(30s);
     ASSERT_TRUE(status) << "SIGTERM did not end the game";
-    EXPECT_EQ(*status, 0) << Dump(*game);
+    EXPECT_EQ(*status, 0) << ErrText(*game);
 
     EXPECT_EQ(PngSize(shot), std::make_pair(width, height)) << "the screenshot at exit";
     const auto saved = ReadSave(SaveFile(data.Path()), error);

@@ -6,52 +6,20 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
-
-#include <cstdlib>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "child_process.h"
+#include "game_process.h"
 #include "platform/input.h"
 #include "virtual_display.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
 using Stream = ChildProcess::Stream;
-
-// A fresh folder for one test's save and pictures, removed afterwards.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "hm-e2e-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-// Width and height from a PNG file's header, or {0, 0}.
-std::pair<int, int> PngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N')
-        return {0, 0};
-    auto be32 = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
-    return {be32(16), be32(20)};
-}
 
 std::vector<std::string> LinesWith(const ChildProcess& child, Stream stream,
                                    const std::string& prefix) {
@@ -61,24 +29,6 @@ std::vector<std::string> LinesWith(const ChildProcess& child, Stream stream,
             out.push_back(line);
     }
     return out;
-}
-
-std::string Dump(const ChildProcess& child) {
-    std::string all;
-    for (const std::string& line : child.Lines(Stream::Err))
-        all += "  " + line + "\n";
-    return all;
-}
-
-// The environment of a program under test on `display`. The X and GL libraries a window
-// brings in keep a few allocations to the end (some from drivers already unloaded by then, so
-// no suppression can name them); leak checking of the game's own code is left to the headless
-// runs and the engine tests.
-std::vector<std::pair<std::string, std::string>> WindowEnv(const VirtualDisplay& display) {
-    const char* inherited = std::getenv("ASAN_OPTIONS");
-    std::string asan = inherited ? inherited : "";
-    asan += (asan.empty() ? "" : ":") + std::string("detect_leaks=0");
-    return {{"DISPLAY", display.Name()}, {"ASAN_OPTIONS", asan}};
 }
 
 struct WindowSize {
@@ -94,14 +44,13 @@ TEST_P(ProbeWindowTest, AClickAtAButtonsCentreHitsItAndTheBarsTakeNothing) {
     auto display = VirtualDisplay::Start(error);
     ASSERT_TRUE(display) << error;
 
-    ChildProcess::Options options;
-    options.args = {HM_PROBE, "--window",
-                    std::to_string(size.width) + "x" + std::to_string(size.height), "--mute"};
-    options.env = WindowEnv(*display);
-    auto probe = ChildProcess::Start(options, error);
+    auto probe = display->StartProgram(
+        {HM_PROBE, "--window", std::to_string(size.width) + "x" + std::to_string(size.height),
+         "--mute"},
+        error);
     ASSERT_TRUE(probe) << error;
     const auto window = display->WaitForWindow(probe->Pid());
-    ASSERT_TRUE(window) << "the probe's window never appeared\n" << Dump(*probe);
+    ASSERT_TRUE(window) << "the probe's window never appeared\n" << ErrText(*probe);
 
     engine::View view;
     view.pixelWidth = size.width;
@@ -120,18 +69,18 @@ TEST_P(ProbeWindowTest, AClickAtAButtonsCentreHitsItAndTheBarsTakeNothing) {
     click({100, -200});       // the target's centre
     ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: tapped Target"))
         << "the click at the target's centre missed it\n"
-        << Dump(*probe);
+        << ErrText(*probe);
     EXPECT_EQ(LinesWith(*probe, Stream::Err, "probe: tapped"),
               (std::vector<std::string>{"probe: tapped Backdrop", "probe: tapped Target"}))
-        << Dump(*probe);
+        << ErrText(*probe);
 
     probe->Signal(SIGTERM);
     const auto status = probe->Wait(20s);
     ASSERT_TRUE(status) << "SIGTERM did not end the probe";
-    EXPECT_EQ(*status, 0) << Dump(*probe);
+    EXPECT_EQ(*status, 0) << ErrText(*probe);
     EXPECT_FALSE(LinesWith(*probe, Stream::Err, "probe: quit").empty())
         << "the quit notification did not go out\n"
-        << Dump(*probe);
+        << ErrText(*probe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProbeWindowTest,
@@ -146,13 +95,10 @@ TEST(ProbeLifecycleTest, AResizedWindowStillMapsClicksAndAHiddenOnePausesYetQuit
     std::string error;
     auto display = VirtualDisplay::Start(error);
     ASSERT_TRUE(display) << error;
-    ChildProcess::Options options;
-    options.args = {HM_PROBE, "--mute"};
-    options.env = WindowEnv(*display);
-    auto probe = ChildProcess::Start(options, error);
+    auto probe = display->StartProgram({HM_PROBE, "--mute"}, error);
     ASSERT_TRUE(probe) << error;
     const auto window = display->WaitForWindow(probe->Pid());
-    ASSERT_TRUE(window) << Dump(*probe);
+    ASSERT_TRUE(window) << ErrText(*probe);
 
     // Resized while running: the view follows the new size.
     ASSERT_EQ(display->Xdotool({"windowsize", "--sync", *window, "700", "500"}), 0);
@@ -161,22 +107,22 @@ TEST(ProbeLifecycleTest, AResizedWindowStillMapsClicksAndAHiddenOnePausesYetQuit
     view.pixelHeight = 500;
     const engine::Vec2 target = view.WorldToScreen({100, -200});
     ASSERT_TRUE(display->Click(*window, static_cast<int>(target.x), static_cast<int>(target.y)));
-    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: tapped Target")) << Dump(*probe);
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: tapped Target")) << ErrText(*probe);
 
     // Hidden: paused (and waiting for events, not drawing); shown again: resumed.
     ASSERT_EQ(display->Xdotool({"windowunmap", "--sync", *window}), 0);
-    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 1")) << Dump(*probe);
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 1")) << ErrText(*probe);
     ASSERT_EQ(display->Xdotool({"windowmap", "--sync", *window}), 0);
-    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 0")) << Dump(*probe);
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 0")) << ErrText(*probe);
 
     // SIGTERM reaches a hidden game too, and it still quits through the game.
     ASSERT_EQ(display->Xdotool({"windowunmap", "--sync", *window}), 0);
-    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 1")) << Dump(*probe);
+    ASSERT_TRUE(probe->WaitForLine(Stream::Err, "probe: pause 1")) << ErrText(*probe);
     probe->Signal(SIGTERM);
     const auto status = probe->Wait(20s);
     ASSERT_TRUE(status) << "SIGTERM did not end the hidden probe";
-    EXPECT_EQ(*status, 0) << Dump(*probe);
-    EXPECT_FALSE(LinesWith(*probe, Stream::Err, "probe: quit").empty()) << Dump(*probe);
+    EXPECT_EQ(*status, 0) << ErrText(*probe);
+    EXPECT_FALSE(LinesWith(*probe, Stream::Err, "probe: quit").empty()) << ErrText(*probe);
 }
 
 TEST(GameWindowTest, TheGameOpensItsWindowAndQuitsCleanlyOnSigterm) {
@@ -184,13 +130,11 @@ TEST(GameWindowTest, TheGameOpensItsWindowAndQuitsCleanlyOnSigterm) {
     auto display = VirtualDisplay::Start(error);
     ASSERT_TRUE(display) << error;
     ScratchDir data;
-    ChildProcess::Options options;
-    options.args = {HM_GAME, "--mute", "--data-dir", data.Path().string()};
-    options.env = WindowEnv(*display);
-    auto game = ChildProcess::Start(options, error);
+    auto game =
+        display->StartProgram({HM_GAME, "--mute", "--data-dir", data.Path().string()}, error);
     ASSERT_TRUE(game) << error;
     const auto window = display->WaitForWindow(game->Pid());
-    ASSERT_TRUE(window) << "no window\n" << Dump(*game);
+    ASSERT_TRUE(window) << "no window\n" << ErrText(*game);
     std::string title;
     display->Xdotool({"getwindowname", *window}, &title);
     EXPECT_NE(title.find("ハムスターマイン"), std::string::npos) << title;
@@ -198,8 +142,8 @@ TEST(GameWindowTest, TheGameOpensItsWindowAndQuitsCleanlyOnSigterm) {
     game->Signal(SIGTERM);
     const auto status = game->Wait(20s);
     ASSERT_TRUE(status) << "SIGTERM did not end the game";
-    EXPECT_EQ(*status, 0) << Dump(*game);
-    EXPECT_TRUE(fs::exists(data.Path() / "save.sqlite3"));
+    EXPECT_EQ(*status, 0) << ErrText(*game);
+    EXPECT_TRUE(fs::exists(SaveFile(data.Path())));
 }
 
 TEST(GameProcessTest, HeadlessScreenshotsNeedNoDisplay) {
@@ -229,12 +173,12 @@ TEST(GameProcessTest, SigtermEndsAHeadlessRunCleanly) {
     std::string error;
     auto game = ChildProcess::Start(options, error);
     ASSERT_TRUE(game) << error;
-    ASSERT_TRUE(game->WaitForLine(Stream::Err, "started: scene StartUp")) << Dump(*game);
+    ASSERT_TRUE(game->WaitForLine(Stream::Err, "started: scene StartUp")) << ErrText(*game);
     EXPECT_FALSE(LinesWith(*game, Stream::Err, "sound is off (--headless)").empty());
     game->Signal(SIGTERM);
     const auto status = game->Wait(20s);
     ASSERT_TRUE(status) << "SIGTERM did not end the headless run";
-    EXPECT_EQ(*status, 0) << Dump(*game);
+    EXPECT_EQ(*status, 0) << ErrText(*game);
 }
 
 TEST(GameProcessTest, AMissingFontStopsTheStartWithOneLine) {

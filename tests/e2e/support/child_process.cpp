@@ -270,4 +270,12 @@ std::optional<int> RunToEnd(const ChildProcess::Options& options, std::string* o
     return status;
 }
 
+std::string ErrText(const ChildProcess& child, size_t lastLines) {
+    const auto& lines = child.Lines(ChildProcess::Stream::Err);
+    std::string out;
+    for (size_t i = lines.size() > lastLines ? lines.size() - lastLines : 0; i < lines.size(); ++i)
+        out += "  " + lines[i] + "\n";
+    return out;
+}
+
 }  // namespace e2e

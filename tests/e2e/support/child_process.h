@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,5 +75,10 @@ class ChildProcess {
 // start); its output goes to `out` when given.
 std::optional<int> RunToEnd(const ChildProcess::Options& options, std::string* out = nullptr,
                             std::chrono::milliseconds timeout = 20s);
+
+// The child's standard error read so far, for a failure message: its last `lastLines` lines
+// (all of them by default), each indented and on a line of its own.
+std::string ErrText(const ChildProcess& child,
+                    size_t lastLines = std::numeric_limits<size_t>::max());
 
 }  // namespace e2e

@@ -2,7 +2,9 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace e2e {
 
@@ -35,6 +37,17 @@ VirtualDisplay::~VirtualDisplay() {
         server_->Signal(SIGTERM);
         server_->Wait(10s);
     }
+}
+
+std::unique_ptr<ChildProcess> VirtualDisplay::StartProgram(std::vector<std::string> args,
+                                                           std::string& error) const {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    std::string asan = inherited ? inherited : "";
+    asan += (asan.empty() ? "" : ":") + std::string("detect_leaks=0");
+    ChildProcess::Options options;
+    options.args = std::move(args);
+    options.env = {{"DISPLAY", name_}, {"ASAN_OPTIONS", asan}};
+    return ChildProcess::Start(options, error);
 }
 
 std::optional<int> VirtualDisplay::Xdotool(const std::vector<std::string>& args, std::string* out,

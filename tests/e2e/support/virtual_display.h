@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 
@@ -22,6 +23,14 @@ class VirtualDisplay {
 
     // ":N", for the DISPLAY of the programs under test.
     const std::string& Name() const { return name_; }
+
+    // Starts a program on this display; `args` are the program and its arguments. The X and GL
+    // libraries a window brings in keep a few allocations to the end (some from drivers already
+    // unloaded by then, so no suppression can name them), so the sanitizer's leak check is off
+    // for it; leak checking of the game's own code is left to the headless runs and the engine
+    // tests. Null with `error` set when it cannot be started.
+    std::unique_ptr<ChildProcess> StartProgram(std::vector<std::string> args,
+                                               std::string& error) const;
 
     // The id of the first visible window of process `pid`, once it is mapped.
     std::optional<std::string> WaitForWindow(int pid, std::chrono::milliseconds timeout = 20s);

@@ -5,164 +5,81 @@
 // confirmed. The save written on quit must hold the conversion and the tutorial's next step.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "child_process.h"
-#include "platform/log.h"
+#include "game_process.h"
 #include "platform/number_text.h"
-#include "platform/sqlite_store.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-using Stream = ChildProcess::Stream;
-
 constexpr double Pi = 3.14159265358979323846;
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "hm-e2e-exchange-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+int CountSounds(const Json& sounds, const std::string& clip) {
+    int n = 0;
+    for (const Json& s : sounds)
+        n += s["clip"] == clip ? 1 : 0;
+    return n;
+}
 
 class ExchangeE2eTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(data.Path().empty());
         // A player who has come to the plant for the first time, as the mine left the save.
-        engine::Log log;
-        auto store = engine::SqliteStore::Open(data.Path(), log);
-        store->SetInt("tutorial", 11);
-        store->SetInt("level", 1);
-        store->SetInt("upgrade", 1);
-        store->SetString("amethyst", "1234");
-        store->SetString("topaz", "37");
-        store->SetString("seeds", "0");
-        ASSERT_TRUE(store->Flush());
-        store.reset();
-
-        ChildProcess::Options options;
-        options.args = {HM_GAME,      "--headless",         "--automation", "--seed",  "7",
-                        "--data-dir", data.Path().string(), "--scene",      "Exchange"};
-        options.pipeStdin = true;
         std::string error;
-        game = ChildProcess::Start(options, error);
+        ASSERT_TRUE(WriteSave(data.Path(),
+                              {{"tutorial", int64_t{11}},
+                               {"level", int64_t{1}},
+                               {"upgrade", int64_t{1}},
+                               {"amethyst", std::string("1234")},
+                               {"topaz", std::string("37")},
+                               {"seeds", std::string("0")}},
+                              error))
+            << error;
+        GameOptions options;
+        options.dataDir = data.Path();
+        options.seed = 7;
+        options.scene = "Exchange";
+        game = GameProcess::Start(options, error);
         ASSERT_NE(game, nullptr) << error;
+        ExpectEveryReplyOk(*game);
     }
 
-    Json Do(const std::string& command) {
-        if (!game->WriteLine(command))
-            return Json{{"ok", false}, {"error", "the game's input is closed"}};
-        const std::optional<std::string> line = game->ReadLine(Stream::Out);
-        if (!line) {
-            ADD_FAILURE() << "no reply to " << command;
-            return Json{{"ok", false}};
-        }
-        Json reply = Json::parse(*line, nullptr, false);
-        EXPECT_EQ(reply.value("ok", false), true) << command << ": " << *line;
-        return reply;
-    }
-
-    Json State() { return Do("state")["state"]; }
-
-    // The UI element named `name` (or bound to `handler`) in view, or null.
-    Json Ui(const std::string& key, const std::string& value) {
-        const Json reply = Do("ui");
-        for (const Json& e : reply["ui"]) {
-            if (e[key].is_string() && e[key] == value)
-                return e;
-        }
-        return nullptr;
-    }
-
-    bool TapUi(const std::string& handler) {
-        const Json c = Ui("handler", handler);
-        if (c.is_null())
-            return false;
-        Do("tap " + c["x"].dump() + " " + c["y"].dump());
-        return true;
-    }
-
-    // Steps a frame at a time (at most `limit`) until `done` holds.
-    template <class Pred>
-    bool StepUntil(int limit, Pred done) {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            Do("step 1");
-        }
-        return done();
-    }
-
-    int CountSounds(const Json& sounds, const std::string& clip) {
-        int n = 0;
-        for (const Json& s : sounds)
-            n += s["clip"] == clip ? 1 : 0;
-        return n;
-    }
-
-    ScratchDir data;
-    std::unique_ptr<ChildProcess> game;
+    ScratchDir data{"hm-e2e-exchange"};
+    std::unique_ptr<GameProcess> game;
 };
 
 TEST_F(ExchangeE2eTest, FirstRunFromTheTutorialToTheConfirmedResult) {
-    Do("step 1");
-    EXPECT_EQ(State()["tutorial"], 12) << "the first panel comes up as the scene opens";
+    game->Step(1);
+    EXPECT_EQ(game->State()["tutorial"], 12) << "the first panel comes up as the scene opens";
     // Its button works after half a second.
-    ASSERT_TRUE(StepUntil(60, [&] {
-        const Json b = Ui("handler", "Tutorial.TapExcTutorialWindow");
-        return !b.is_null() && b["interactable"] == true;
-    }));
-    ASSERT_TRUE(TapUi("Tutorial.TapExcTutorialWindow"));
-    EXPECT_TRUE(Ui("handler", "Tutorial.TapExcTutorialWindow").is_null());
+    ASSERT_TRUE(game->WaitForButton("Tutorial.TapExcTutorialWindow", 60));
+    ASSERT_TRUE(game->TapButton("Tutorial.TapExcTutorialWindow"));
+    EXPECT_TRUE(game->FindUi("handler", "Tutorial.TapExcTutorialWindow").is_null());
 
     // The wheel is the play area.
-    Json wheel;
-    const Json listing = Do("objects");  // kept: a range-for over a temporary's member dangles
-    for (const Json& o : listing["objects"]) {
-        if (o["handler"] == "ExchangeGame.HamsterJump")
-            wheel = o;
-    }
+    const Json wheel = game->FindObject("handler", "ExchangeGame.HamsterJump");
     ASSERT_FALSE(wheel.is_null()) << "no tap area bound to ExchangeGame.HamsterJump";
     const double cx = wheel["x"], cy = wheel["y"];
-    EXPECT_NE(Ui("name", "GuideText"), nullptr);
-    Do("sounds");
-    Do("tap " + std::to_string(cx) + " " + std::to_string(cy));
-    EXPECT_EQ(State()["tutorial"], 13) << "starting the run is the achievement";
-    EXPECT_EQ(CountSounds(Do("sounds")["sounds"], "Sounds/Tap"), 1);
+    EXPECT_NE(game->FindUi("name", "GuideText"), nullptr);
+    game->Sounds();
+    game->Do("tap " + std::to_string(cx) + " " + std::to_string(cy));
+    EXPECT_EQ(game->State()["tutorial"], 13) << "starting the run is the achievement";
+    EXPECT_EQ(CountSounds(game->Sounds(), "Sounds/Tap"), 1);
 
     // Held while the tutorial explains the run; then the second panel.
-    ASSERT_TRUE(StepUntil(300, [&] {
-        const Json b = Ui("handler", "Tutorial.TapExcTutorialWindow2");
-        return !b.is_null() && b["interactable"] == true;
-    }));
-    EXPECT_EQ(State()["tutorial"], 15);
-    EXPECT_EQ(Ui("name", "TextSpeed")["text"], "GameOver");
-    ASSERT_TRUE(TapUi("Tutorial.TapExcTutorialWindow2"));
-    EXPECT_EQ(State()["tutorial"], 16);
+    ASSERT_TRUE(game->WaitForButton("Tutorial.TapExcTutorialWindow2", 300));
+    EXPECT_EQ(game->State()["tutorial"], 15);
+    EXPECT_EQ(game->FindUi("name", "TextSpeed")["text"], "GameOver");
+    ASSERT_TRUE(game->TapButton("Tutorial.TapExcTutorialWindow2"));
+    EXPECT_EQ(game->State()["tutorial"], 16);
 
     // The run, played as a careful player would: from "objects", when each burr on the rim
     // reaches the bottom of the wheel, where the hamster stands, at the speed the wheel turned
@@ -179,12 +96,12 @@ TEST_F(ExchangeE2eTest, FirstRunFromTheTutorialToTheConfirmedResult) {
     double speed = 3;
     bool resultShown = false;
     while (frame < 1400 && !resultShown) {
-        const Json objects = Do("objects");
+        const Json objects = game->Objects();
         struct Burr {
             double from, to;  // frames from now during which it meets a standing hamster
         };
         std::vector<Burr> burrs;
-        for (const Json& o : objects["objects"]) {
+        for (const Json& o : objects) {
             if (o["handler"] == "ExchangeGame.HamsterJump") {
                 const double rotation = o["rotation"];
                 const double turned = std::fmod(rotation - lastRotation + 540.0, 360.0) - 180.0;
@@ -222,50 +139,50 @@ TEST_F(ExchangeE2eTest, FirstRunFromTheTutorialToTheConfirmedResult) {
             tap = tap || first.from <= ClearFrom;
         }
         if (tap) {
-            Do("tap " + std::to_string(cx) + " " + std::to_string(cy - 155));
+            game->Do("tap " + std::to_string(cx) + " " + std::to_string(cy - 155));
             lastTap = frame;
             clearedUntil = frame + ClearTo;
             frame += 2;
         } else {
-            Do("step 1");
+            game->Step(1);
             frame += 1;
         }
-        const Json window = Ui("name", "ResultWindow");
+        const Json window = game->FindUi("name", "ResultWindow");
         resultShown = !window.is_null() && window["x"] == 0;
     }
     ASSERT_TRUE(resultShown) << "the run ended and showed its result";
-    const Json sounds = Do("sounds")["sounds"];
+    const Json sounds = game->Sounds();
     EXPECT_EQ(CountSounds(sounds, "Sounds/ExHit"), 0) << "every obstacle was jumped";
     EXPECT_GE(CountSounds(sounds, "Sounds/ExJump"), 10);
     EXPECT_EQ(CountSounds(sounds, "Sounds/ExResult"), 1);
 
     // 1234 amethysts give 1000 and 37 topazes 35, paid at the bonus of the items caught.
-    const Json state = State();
+    const Json state = game->State();
     EXPECT_EQ(state["amethyst"], 234);
     EXPECT_EQ(state["topaz"], 2);
-    const std::string seedLine = Ui("name", "TextResultSeed")["text"];
-    const int score = std::stoi(Ui("name", "TextScore")["text"].get<std::string>());
+    const std::string seedLine = game->FindUi("name", "TextResultSeed")["text"];
+    const int score = std::stoi(game->FindUi("name", "TextScore")["text"].get<std::string>());
     RecordProperty("itemsCaught", score);
     const double factor = static_cast<double>(1.0f + static_cast<float>(score) * 0.01f);
     const double paid =
         engine::numtext::RoundHalfEven(10 * factor) + engine::numtext::RoundHalfEven(3.5 * factor);
     EXPECT_EQ(state["seeds"], paid);
     EXPECT_EQ(seedLine, std::to_string(score) + "%増量 " + engine::numtext::FormatGeneral(paid));
-    EXPECT_EQ(Ui("name", "TextResultGem1")["text"], "    -1000\n    -35\n    -0");
+    EXPECT_EQ(game->FindUi("name", "TextResultGem1")["text"], "    -1000\n    -35\n    -0");
     EXPECT_EQ(state["tutorial"], 16);
 
-    ASSERT_TRUE(TapUi("ExchangeGame.TapResultVerified"));
-    EXPECT_TRUE(Ui("name", "ResultWindow").is_null()) << "parked off screen";
-    Do("step 130");
-    EXPECT_EQ(State()["tutorial"], 17) << "the praise for the finished run has passed";
-    Do("quit");
-    ASSERT_EQ(game->Wait(), 0);
+    ASSERT_TRUE(game->TapButton("ExchangeGame.TapResultVerified"));
+    EXPECT_TRUE(game->FindUi("name", "ResultWindow").is_null()) << "parked off screen";
+    game->Step(130);
+    EXPECT_EQ(game->State()["tutorial"], 17) << "the praise for the finished run has passed";
+    ASSERT_EQ(game->Quit(), 0);
 
-    engine::Log log;
-    auto saved = engine::SqliteStore::Open(data.Path(), log);
-    EXPECT_EQ(saved->GetInt("tutorial", -1), 17);
-    EXPECT_EQ(saved->GetString("amethyst", ""), "234");
-    EXPECT_EQ(saved->GetString("seeds", ""), engine::numtext::FormatGeneral(paid));
+    std::string error;
+    const auto saved = ReadSave(SaveFile(data.Path()), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(IntEntry(*saved, "tutorial"), 17);
+    EXPECT_EQ(TextEntry(*saved, "amethyst"), "234");
+    EXPECT_EQ(TextEntry(*saved, "seeds"), engine::numtext::FormatGeneral(paid));
 }
 
 }  // namespace

@@ -5,110 +5,53 @@
 // quit must hold the spent seeds, the placed piece and the finished tutorial.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "child_process.h"
-#include "platform/log.h"
-#include "platform/sqlite_store.h"
+#include "game_process.h"
 
 namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-using Stream = ChildProcess::Stream;
-
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "hm-e2e-room-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 class RoomTutorialE2eTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(data.Path().empty());
         // A player back from the first exchange with five seeds, the room not yet visited.
-        engine::Log log;
-        auto store = engine::SqliteStore::Open(data.Path(), log);
-        store->SetInt("tutorial", 22);
-        store->SetInt("tutorialR", 0);
-        store->SetString("seeds", "5");
-        ASSERT_TRUE(store->Flush());
-        store.reset();
-
-        ChildProcess::Options options;
-        options.args = {HM_GAME,      "--headless",         "--automation", "--seed", "3",
-                        "--data-dir", data.Path().string(), "--scene",      "MyRoom"};
-        options.pipeStdin = true;
         std::string error;
-        game = ChildProcess::Start(options, error);
+        ASSERT_TRUE(WriteSave(
+            data.Path(),
+            {{"tutorial", int64_t{22}}, {"tutorialR", int64_t{0}}, {"seeds", std::string("5")}},
+            error))
+            << error;
+        GameOptions options;
+        options.dataDir = data.Path();
+        options.seed = 3;
+        options.scene = "MyRoom";
+        game = GameProcess::Start(options, error);
         ASSERT_NE(game, nullptr) << error;
+        ExpectEveryReplyOk(*game);
     }
 
-    Json Do(const std::string& command) {
-        if (!game->WriteLine(command))
-            return Json{{"ok", false}, {"error", "the game's input is closed"}};
-        const std::optional<std::string> line = game->ReadLine(Stream::Out);
-        if (!line) {
-            ADD_FAILURE() << "no reply to " << command;
-            return Json{{"ok", false}};
-        }
-        Json reply = Json::parse(*line, nullptr, false);
-        EXPECT_EQ(reply.value("ok", false), true) << command << ": " << *line;
-        return reply;
-    }
-    Json State() { return Do("state")["state"]; }
-    std::string SceneName() { return Do("step 0")["scene"]; }
-
-    // The first UI element in view whose `key` is `value`, or null.
-    Json Ui(const std::string& key, const std::string& value) {
-        const Json reply = Do("ui");  // kept: a range-for over a temporary's member dangles
-        for (const Json& e : reply["ui"]) {
-            if (e[key].is_string() && e[key] == value)
-                return e;
-        }
-        return nullptr;
-    }
-    bool TapAt(const Json& element) {
-        if (element.is_null())
-            return false;
-        Do("tap " + element["x"].dump() + " " + element["y"].dump());
-        return true;
-    }
-    bool TapUi(const std::string& handler) { return TapAt(Ui("handler", handler)); }
+    std::string SceneName() { return game->Step(0)["scene"]; }
 
     // A floor cell with no piece on it and the hamster well away, and its centre.
     std::optional<std::pair<int, int>> FreeCell(Json& centre) {
-        const Json listing = Do("objects");
+        const Json listing = game->Objects();
         std::vector<Json> taken;
-        for (const Json& o : listing["objects"]) {
+        for (const Json& o : listing) {
             if (o["name"] == "Furniture" || o["name"] == "Hamster")
                 taken.push_back(o);
         }
         for (int x = -6; x <= -2; ++x) {
             for (int y = -6; y <= -2; ++y) {
-                const Json c = Do("cell " + std::to_string(x) + " " + std::to_string(y));
+                const Json c = game->Do("cell " + std::to_string(x) + " " + std::to_string(y));
                 bool free = true;
                 for (const Json& o : taken) {
                     const double d = std::hypot(o["x"].get<double>() - c["x"].get<double>(),
@@ -124,97 +67,91 @@ class RoomTutorialE2eTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    bool LogHas(const std::string& line) {
-        const Json log = Do("log")["log"];
-        for (const Json& l : log) {
-            if (l == line)
-                return true;
-        }
-        return false;
-    }
+    // The developer log since the last look holds `line` exactly.
+    bool LogHas(const std::string& line) { return CountLines(game->TakeLog(), line) > 0; }
 
-    ScratchDir data;
-    std::unique_ptr<ChildProcess> game;
+    ScratchDir data{"hm-e2e-room"};
+    std::unique_ptr<GameProcess> game;
 };
 
 TEST_F(RoomTutorialE2eTest, FromFiveSeedsToAFurnishedRoom) {
-    Do("step 1");
+    game->Step(1);
     EXPECT_EQ(SceneName(), "MyRoom");
-    EXPECT_EQ(State()["tutorialRoom"], 1);
-    EXPECT_FALSE(Ui("text", "家具を購入しよう！").is_null());
+    EXPECT_EQ(game->State()["tutorialRoom"], 1);
+    EXPECT_FALSE(game->FindUi("text", "家具を購入しよう！").is_null());
     EXPECT_TRUE(LogHas("RoomData Saved!")) << "a first start stores the starting pieces";
 
     // The prompt points at the shop.
-    ASSERT_TRUE(TapUi("Menu.TapFuniture"));
-    Do("step 1");
+    ASSERT_TRUE(game->TapButton("Menu.TapFuniture"));
+    game->Step(1);
     ASSERT_EQ(SceneName(), "FurnitureShop");
-    EXPECT_EQ(State()["tutorialRoom"], 2);
-    EXPECT_FALSE(Ui("text", "家具を選ぼう！").is_null());
+    EXPECT_EQ(game->State()["tutorialRoom"], 2);
+    EXPECT_FALSE(game->FindUi("text", "家具を選ぼう！").is_null());
 
     // The cheapest piece: its label is its price (the tiles label themselves in the list's
     // second frame).
-    Do("step 1");
-    ASSERT_TRUE(TapAt(Ui("text", "5タネ")));
-    const Json question = Ui("name", "Question");
+    game->Step(1);
+    ASSERT_TRUE(game->TapUi("text", "5タネ"));
+    const Json question = game->FindUi("name", "Question");
     ASSERT_FALSE(question.is_null());
     EXPECT_EQ(question["text"], "木のスツールを\n5タネで\n購入しますか？");
     EXPECT_EQ(question["x"], 0);
-    ASSERT_TRUE(TapUi("FurnitureShop.TapYesButton"));
+    ASSERT_TRUE(game->TapButton("FurnitureShop.TapYesButton"));
     EXPECT_EQ(SceneName(), "MyRoom");
-    Json state = State();
+    Json state = game->State();
     EXPECT_EQ(state["seeds"], 0);
     EXPECT_EQ(state["furnitureNum"][1], 1);
     EXPECT_EQ(state["currentFurniture"], 1);
     EXPECT_EQ(state["tutorialRoom"], 4);
 
-    Do("step 1");
-    EXPECT_EQ(State()["tutorialRoom"], 6);
-    EXPECT_FALSE(Ui("text", "家具を置く床をタップしよう！").is_null());
+    game->Step(1);
+    EXPECT_EQ(game->State()["tutorialRoom"], 6);
+    EXPECT_FALSE(game->FindUi("text", "家具を置く床をタップしよう！").is_null());
 
     Json centre;
     const auto cell = FreeCell(centre);
     ASSERT_TRUE(cell.has_value()) << "no free floor cell";
-    Do("log");
-    Do("tap " + centre["x"].dump() + " " + centre["y"].dump());
+    game->TakeLog();
+    game->TapCentre(centre);
     // The line tells the cell's value as the release found it: empty.
     EXPECT_TRUE(
         LogHas("currentPos:" + std::to_string(cell->first) + std::to_string(cell->second) + "0"));
-    Do("step 1");
-    EXPECT_EQ(State()["tutorialRoom"], 8);
-    EXPECT_FALSE(Ui("text", "家具を回転させよう！").is_null());
+    game->Step(1);
+    EXPECT_EQ(game->State()["tutorialRoom"], 8);
+    EXPECT_FALSE(game->FindUi("text", "家具を回転させよう！").is_null());
 
-    ASSERT_TRUE(TapUi("MyRoom.TapTurnButton"));
-    EXPECT_EQ(State()["tutorialRoom"], 10);
-    EXPECT_FALSE(Ui("text", "家具の設置を決定しよう！").is_null());
+    ASSERT_TRUE(game->TapButton("MyRoom.TapTurnButton"));
+    EXPECT_EQ(game->State()["tutorialRoom"], 10);
+    EXPECT_FALSE(game->FindUi("text", "家具の設置を決定しよう！").is_null());
 
-    Do("sounds");
-    ASSERT_TRUE(TapUi("MyRoom.TapDoneSetFurnitureButton"));
-    EXPECT_EQ(State()["tutorialRoom"], 12);
-    EXPECT_FALSE(Ui("text", "家具の設置:達成！").is_null());
+    game->Sounds();
+    ASSERT_TRUE(game->TapButton("MyRoom.TapDoneSetFurnitureButton"));
+    EXPECT_EQ(game->State()["tutorialRoom"], 12);
+    EXPECT_FALSE(game->FindUi("text", "家具の設置:達成！").is_null());
     EXPECT_TRUE(LogHas("RoomData Saved!"));
-    const Json sounds = Do("sounds")["sounds"];
+    const Json sounds = game->Sounds();
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0]["clip"], "Sounds/RmSet");
 
-    Do("step 125");
-    state = State();
+    game->Step(125);
+    state = game->State();
     EXPECT_EQ(state["tutorialRoom"], 13);
     EXPECT_EQ(state["currentFurniture"], 0);
     EXPECT_EQ(state["furnitureNum"][1], 0);
-    EXPECT_TRUE(Ui("text", "家具の設置:達成！").is_null()) << "the prompt is gone";
+    EXPECT_TRUE(game->FindUi("text", "家具の設置:達成！").is_null()) << "the prompt is gone";
 
-    Do("quit");
-    EXPECT_EQ(game->Wait(), 0);
+    EXPECT_EQ(game->Quit(), 0);
 
-    engine::Log log;
-    auto store = engine::SqliteStore::Open(data.Path(), log);
-    EXPECT_EQ(store->GetInt("tutorialR", -1), 13);
-    EXPECT_EQ(store->GetString("seeds", "?"), "0");
-    EXPECT_EQ(store->GetInt("furnitureNum1", -1), 0);
+    std::string error;
+    const auto saved = ReadSave(SaveFile(data.Path()), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(IntEntry(*saved, "tutorialR"), 13);
+    EXPECT_EQ(TextEntry(*saved, "seeds"), "0");
+    EXPECT_EQ(IntEntry(*saved, "furnitureNum1"), 0);
     const std::string key =
         "furture" + std::to_string(-cell->first) + "," + std::to_string(-cell->second);
-    EXPECT_EQ(store->GetInt(key, -1), 11) << "the stool, turned once to face north-west";
-    EXPECT_EQ(store->GetInt("furture2,2", -1), 40) << "the starting pieces stay";
+    EXPECT_EQ(IntEntry(*saved, key), 11) << "the stool, turned once to face north-west";
+    EXPECT_EQ(IntEntry(*saved, "furture2,2"), 40) << "the starting pieces stay";
 }
 
 }  // namespace

@@ -5,41 +5,12 @@
 //
 //   ./build/motion_bench --benchmark_counters_tabular=true
 
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC sees the replacement operator new below inlined next to its free() and takes them for a
-// mismatched pair; they are the matched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "platform/headless.h"
 #include "platform/tween.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -104,13 +75,13 @@ void BM_SceneFramesWith1000Tweens(benchmark::State& state) {
     // those ending in one frame; after some 20 s of restarts it no longer grows.
     runner.Step(kWarmUpFrames);
 
-    const long long allocationsBefore = gAllocations.load();
+    const long long allocationsBefore = bench::gAllocations.load();
     long long frames = 0;
     for (auto _ : state) {
         runner.Step(1);
         ++frames;
     }
-    const long long allocations = gAllocations.load() - allocationsBefore;
+    const long long allocations = bench::gAllocations.load() - allocationsBefore;
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["tweens"] = static_cast<double>(field.tweens->Count());
@@ -137,13 +108,13 @@ void BM_TweenPhaseWith1000Tweens(benchmark::State& state) {
         field.Restart(i);
     for (int i = 0; i < kWarmUpFrames; ++i)
         field.tweens->Advance(engine::Engine::kFrameTime);
-    const long long allocationsBefore = gAllocations.load();
+    const long long allocationsBefore = bench::gAllocations.load();
     long long phases = 0;
     for (auto _ : state) {
         field.tweens->Advance(engine::Engine::kFrameTime);
         ++phases;
     }
-    const long long allocations = gAllocations.load() - allocationsBefore;
+    const long long allocations = bench::gAllocations.load() - allocationsBefore;
     state.counters["tweens"] = static_cast<double>(field.tweens->Count());
     state.counters["allocs_per_frame"] =
         phases ? static_cast<double>(allocations) / static_cast<double>(phases) : 0.0;

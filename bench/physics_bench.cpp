@@ -3,38 +3,11 @@
 // the contacts it hears of. A second benchmark counts heap allocations in the physics phase
 // alone, which should be none once the scene has settled.
 
-#include <benchmark/benchmark.h>
+#include <cstdint>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench_kit.h"
 #include "platform/headless.h"
 #include "platform/physics.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions. g++ cannot see that the two
-// halves belong together and would warn about free() on memory from operator new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -119,14 +92,14 @@ void BM_PhysicsPhaseOnly(benchmark::State& state) {
     runner.GetEngine().StartWith("Bench");
     runner.Step(120);
     Scene& scene = runner.CurrentScene();
-    uint64_t allocations = 0;
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scene.RunUpdates();
-        const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = bench::gAllocations.load(std::memory_order_relaxed);
         state.ResumeTiming();
         scene.RunPhysics(Engine::kFrameTime);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::gAllocations.load(std::memory_order_relaxed) - before;
     }
     state.counters["allocs/frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());

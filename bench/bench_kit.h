@@ -1,6 +1,6 @@
 #pragma once
-// What the frame benchmarks share: a per-frame clock whose samples give the median and the
-// 99th percentile (Google Benchmark reports means, and a mean hides the frame that stutters), a
+// What the benchmarks share: a per-frame clock whose samples give the median and the 99th
+// percentile (Google Benchmark reports means, and a mean hides the frame that stutters), a
 // heap-allocation counter, and a save directory on a real disk.
 //
 // Each benchmark program includes this header from its one source file, so the counting
@@ -89,16 +89,20 @@ class FrameTimes {
     std::vector<double> seconds_;
 };
 
-// A fresh directory for a save file, removed at the end. It lies under $HM_BENCH_DIR, or
-// /var/tmp, which stays on disk where /tmp is often a RAM disk: a flush with synchronous=FULL
-// on a RAM disk would flatter every figure that includes a save.
+// Where the benchmarks' save directories go: $HM_BENCH_DIR, or /var/tmp, which stays on disk
+// where /tmp is often a RAM disk: a flush with synchronous=FULL on a RAM disk would flatter
+// every figure that includes a save.
+inline std::filesystem::path SaveRoot() {
+    const char* chosen = std::getenv("HM_BENCH_DIR");
+    return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path("/var/tmp");
+}
+
+// A fresh directory for a save file under SaveRoot(), named `stem` and a random suffix, removed
+// at the end.
 class SaveDir {
   public:
-    SaveDir() {
-        const char* chosen = std::getenv("HM_BENCH_DIR");
-        const std::filesystem::path root =
-            chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path("/var/tmp");
-        std::string pattern = (root / "hm-bench-XXXXXX").string();
+    explicit SaveDir(const char* stem = "hm-bench") {
+        std::string pattern = (SaveRoot() / (std::string(stem) + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()))
             path_ = pattern;
     }

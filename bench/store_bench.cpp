@@ -6,19 +6,14 @@
 // The store lives in a fresh directory under $HM_BENCH_DIR, or /var/tmp, which stays on disk
 // where /tmp is often a RAM disk; a RAM disk shows up as "tmpfs" in the context lines.
 
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/vfs.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "platform/sqlite_store.h"
 
 namespace {
@@ -28,27 +23,10 @@ namespace fs = std::filesystem;
 constexpr int kIterations = 500;
 constexpr long kTmpfsMagic = 0x01021994;
 
-fs::path BenchRoot() {
-    const char* chosen = std::getenv("HM_BENCH_DIR");
-    return chosen != nullptr && *chosen != '\0' ? fs::path(chosen) : fs::path("/var/tmp");
-}
-
-class BenchDir {
+// A fresh store directory under bench::SaveRoot().
+class BenchDir : public bench::SaveDir {
   public:
-    BenchDir() {
-        std::string pattern = (BenchRoot() / "hm-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
+    BenchDir() : SaveDir("hm-store-bench") {}
 };
 
 // The state record's save: 13 named entries (5 integers, 8 amounts kept as text) and one owned
@@ -73,38 +51,34 @@ std::vector<std::string> RoomKeys() {
     return keys;
 }
 
+// Each flush timed on its own, as the iteration's time and as a sample for the percentiles.
 class FlushTimes {
   public:
-    FlushTimes() { ms_.reserve(kIterations); }
     template <typename Work>
     bool Time(benchmark::State& state, Work&& work) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = bench::Clock::now();
         const bool ok = work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        ms_.push_back(took.count() * 1e3);
+        const double took = bench::SecondsSince(start);
+        state.SetIterationTime(took);
+        times_.Add(took);
         return ok;
     }
-    void Report(benchmark::State& state) {
-        if (ms_.empty())
+    // median_ms, p99_ms and max_ms as counters of `state`.
+    void Report(benchmark::State& state) const {
+        if (times_.Count() == 0)
             return;
-        std::sort(ms_.begin(), ms_.end());
-        const auto at = [&](double q) {
-            const size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(ms_.size())));
-            return ms_[std::clamp<size_t>(i, 1, ms_.size()) - 1];
-        };
-        state.counters["median_ms"] = at(0.5);
-        state.counters["p99_ms"] = at(0.99);
-        state.counters["max_ms"] = ms_.back();
+        state.counters["median_ms"] = times_.Percentile(50) * 1e3;
+        state.counters["p99_ms"] = times_.Percentile(99) * 1e3;
+        state.counters["max_ms"] = times_.Max() * 1e3;
     }
 
   private:
-    std::vector<double> ms_;
+    bench::FrameTimes times_{kIterations};
 };
 
 std::unique_ptr<engine::SqliteStore> OpenFor(benchmark::State& state, const BenchDir& dir,
                                              engine::Log& log) {
-    if (dir.Path().empty()) {
+    if (!dir.Ok()) {
         state.SkipWithError("cannot make a directory under the bench root");
         return nullptr;
     }
@@ -234,7 +208,7 @@ void BM_OpenFullSave(benchmark::State& state) {
 BENCHMARK(BM_OpenFullSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void AddDiskContext() {
-    const fs::path root = BenchRoot();
+    const fs::path root = bench::SaveRoot();
     struct statfs info {};
     std::string kind = "unknown";
     if (statfs(root.c_str(), &info) == 0) {

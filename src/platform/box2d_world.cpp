@@ -24,6 +24,9 @@ constexpr float kWeldDistance = 0.55f * b2_linearSlop;
 constexpr float kMinArea = 1e-6f;    // square metres
 constexpr float kMinRadius = 1e-4f;  // metres
 constexpr float kMatrixTolerance = 1e-5f;
+constexpr float kMinMass = 1e-4f;
+// Box2D's own gravity vector, in metres per second squared.
+const b2Vec2 kGravity(0, -PhysicsWorld::kGravity / kUnitsPerMetre);
 
 b2Vec2 ToMetres(float x, float y) {
     return {x / kUnitsPerMetre, y / kUnitsPerMetre};
@@ -73,7 +76,7 @@ bool CreationStepsDone(const SceneObject& object) {
     return true;
 }
 
-Box2DWorld::Box2DWorld() : world_(b2Vec2(0, -PhysicsWorld::kGravity / kUnitsPerMetre)) {
+Box2DWorld::Box2DWorld() : world_(kGravity) {
     world_.SetAllowSleeping(true);
     // Sweeping fast bodies against solid walls costs a pass over every contact each step; the
     // game throws no fast body at a thin wall, so bodies move in plain steps.
@@ -192,9 +195,15 @@ void Box2DWorld::Step(float dt) {
     }
     for (const auto& rec : bodies_)
         Prepare(*rec);
-    world_.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    // Box2D's step has a fixed cost (its profiling timers, the island search) even for a world
+    // with nothing in it, which is what a scene of fragments and triggers leaves it.
+    if (world_.GetBodyCount() > 0)
+        world_.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     bool anyMoved = false;
     for (const auto& rec : bodies_) {
+        // Box2D solves nothing for a step of no time; neither does the body's own motion.
+        if (rec->live && !rec->body && rec->motion.valid && dt > 0)
+            Simulate(*rec, *rec->rigidbody, dt);
         WriteBack(*rec);
         anyMoved = anyMoved || rec->wroteBack;
     }
@@ -248,23 +257,42 @@ void Box2DWorld::Prepare(BodyRec& rec) {
         solid = solid || (c->built && !c->trigger);
     if (!rb && !solid) {
         DestroyBody(rec);
+        rec.motion.valid = false;
         rec.x = w.tx;
         rec.y = w.ty;
         rec.rotation = rotation;
-        rec.xf.Set(ToMetres(w.tx, w.ty), angle);
+        SetPose(rec, ToMetres(w.tx, w.ty), angle);
+        return;
+    }
+    if (!solid) {
+        PrepareMotion(rec, *rb, type, w.tx, w.ty, rotation, angle);
         return;
     }
     if (!rec.body) {
         b2BodyDef def;
-        def.type = type;
-        def.position = ToMetres(w.tx, w.ty);
-        def.angle = angle;
+        const Motion& m = rec.motion;
+        if (m.valid) {
+            // A moving body that gained a solid shape goes on as it was; what changed since the
+            // last step is applied below as for any Box2D body.
+            def.type = m.type;
+            def.position = m.position;
+            def.angle = m.angle;
+            def.linearVelocity = m.velocity;
+            def.angularVelocity = m.angularVelocity;
+            def.gravityScale = m.gravityScale;
+            def.awake = m.awake;
+        } else {
+            def.type = type;
+            def.position = ToMetres(w.tx, w.ty);
+            def.angle = angle;
+            rec.x = w.tx;
+            rec.y = w.ty;
+            rec.rotation = rotation;
+            rec.velocityKnown = false;
+        }
         rec.body = world_.CreateBody(&def);
-        rec.x = w.tx;
-        rec.y = w.ty;
-        rec.rotation = rotation;
+        rec.motion.valid = false;
         rec.massDirty = true;
-        rec.velocityKnown = false;
     } else if (!rec.body->IsEnabled()) {
         rec.body->SetEnabled(true);
     }
@@ -317,6 +345,145 @@ void Box2DWorld::Prepare(BodyRec& rec) {
     rec.positionBeforeStep = rec.body->GetPosition();
     rec.angleBeforeStep = rec.body->GetAngle();
     rec.xf = rec.body->GetTransform();
+    rec.xfAngle = rec.angleBeforeStep;
+}
+
+// Everything below mirrors what Prepare asks of a b2Body, with the b2Body's own rules: a move by
+// code wakes only a dynamic body, a speed or gravity scale set wakes it, a change of kind wakes
+// it (a static one stops and sleeps).
+void Box2DWorld::PrepareMotion(BodyRec& rec, const Rigidbody2D& rb, b2BodyType type, float x,
+                               float y, float rotation, float angle) {
+    Motion& m = rec.motion;
+    if (rec.body)
+        LeaveBox2D(rec);
+    if (!m.valid) {
+        m = Motion{};
+        m.valid = true;
+        m.type = type;
+        m.awake = type != b2_staticBody;
+        m.position = ToMetres(x, y);
+        m.angle = angle;
+        rec.x = x;
+        rec.y = y;
+        rec.rotation = rotation;
+        rec.velocityKnown = false;
+    }
+    if (m.type != type) {
+        m.type = type;
+        if (type == b2_staticBody) {
+            m.velocity.SetZero();
+            m.angularVelocity = 0;
+            m.awake = false;
+        }
+        m.Wake();
+        rec.velocityKnown = false;
+    }
+    if (x != rec.x || y != rec.y || rotation != rec.rotation) {
+        m.position = ToMetres(x, y);
+        m.angle = angle;
+        if (type == b2_dynamicBody)
+            m.Wake();
+        rec.x = x;
+        rec.y = y;
+        rec.rotation = rotation;
+    }
+    if (type != b2_staticBody) {
+        if (!rec.velocityKnown || !Same(rb.velocity, rec.velocity)) {
+            const b2Vec2 v = ToMetres(rb.velocity.x, rb.velocity.y);
+            if (b2Dot(v, v) > 0)
+                m.Wake();
+            m.velocity = v;
+            rec.velocity = rb.velocity;
+        }
+        if (!rec.velocityKnown || rb.angularVelocity != rec.angularVelocity) {
+            const float w = DegToRad(rb.angularVelocity);
+            if (w * w > 0)
+                m.Wake();
+            m.angularVelocity = w;
+            rec.angularVelocity = rb.angularVelocity;
+        }
+        rec.velocityKnown = true;
+        if (rb.gravityScale != m.gravityScale) {
+            m.gravityScale = rb.gravityScale;
+            m.Wake();
+        }
+    }
+    rec.positionBeforeStep = m.position;
+    rec.angleBeforeStep = m.angle;
+    SetPose(rec, m.position, m.angle);
+}
+
+void Box2DWorld::LeaveBox2D(BodyRec& rec) {
+    // Its last solid shape has gone, and with it (Box2D resets the mass as a fixture goes) any
+    // offset of its centre of mass: the body's position is its centre.
+    const b2Body& b = *rec.body;
+    Motion& m = rec.motion;
+    m.valid = true;
+    m.type = b.GetType();
+    m.position = b.GetPosition();
+    m.angle = b.GetAngle();
+    m.velocity = b.GetLinearVelocity();
+    m.angularVelocity = b.GetAngularVelocity();
+    m.gravityScale = b.GetGravityScale();
+    m.awake = b.IsAwake();
+    m.sleepTime = 0;  // Box2D does not tell; at worst it sleeps half a second later
+    DestroyBody(rec);
+}
+
+// b2Island::Solve for a body alone in its island with no fixture: no contact or joint changes
+// its velocity, it has no rotational inertia, and the position solver has nothing to correct,
+// so it may fall asleep.
+void Box2DWorld::Simulate(BodyRec& rec, const Rigidbody2D& rb, float dt) {
+    Motion& m = rec.motion;
+    if (!m.awake)
+        return;
+    const float h = dt;
+    b2Vec2 v = m.velocity;
+    float w = m.angularVelocity;
+    if (m.type == b2_dynamicBody) {
+        const float mass = std::max(rb.mass, kMinMass);  // as UpdateMass gives it to Box2D
+        const float invMass = 1.0f / mass;
+        v += h * invMass * (m.gravityScale * mass * kGravity);
+        v *= 1.0f / (1.0f + h * rb.drag);
+        w *= 1.0f / (1.0f + h * rb.angularDrag);
+    }
+    const b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+        const float ratio = b2_maxTranslation / translation.Length();
+        v *= ratio;
+    }
+    const float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) {
+        const float ratio = b2_maxRotation / b2Abs(rotation);
+        w *= ratio;
+    }
+    m.position += h * v;
+    m.angle += h * w;
+    m.velocity = v;
+    m.angularVelocity = w;
+
+    constexpr float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+    constexpr float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+    if (w * w > angTolSqr || b2Dot(v, v) > linTolSqr) {
+        m.sleepTime = 0;
+    } else {
+        m.sleepTime += h;
+        if (m.sleepTime >= b2_timeToSleep) {
+            m.awake = false;
+            m.sleepTime = 0;
+            m.velocity.SetZero();
+            m.angularVelocity = 0;
+        }
+    }
+}
+
+void Box2DWorld::SetPose(BodyRec& rec, b2Vec2 position, float angle) {
+    // Most bodies never turn: their sine and cosine are worked out once, not every step.
+    if (!(angle == rec.xfAngle)) {
+        rec.xf.q.Set(angle);
+        rec.xfAngle = angle;
+    }
+    rec.xf.p = position;
 }
 
 void Box2DWorld::SyncPieces(BodyRec& rec) {
@@ -549,7 +716,7 @@ void Box2DWorld::UpdateMass(BodyRec& rec) {
     rec.body->ResetMassData();
     b2MassData data;
     rec.body->GetMassData(&data);
-    const float mass = std::max(rec.rigidbody->mass, 1e-4f);
+    const float mass = std::max(rec.rigidbody->mass, kMinMass);
     if (data.mass > 0) {
         data.I *= mass / data.mass;
     } else {
@@ -562,20 +729,38 @@ void Box2DWorld::UpdateMass(BodyRec& rec) {
 }
 
 void Box2DWorld::WriteBack(BodyRec& rec) {
-    if (!rec.live || !rec.body)
+    if (!rec.live)
         return;
-    rec.xf = rec.body->GetTransform();
+    b2BodyType type;
+    b2Vec2 v, p;
+    float w, angle;
+    if (rec.body) {
+        rec.xf = rec.body->GetTransform();
+        rec.xfAngle = rec.body->GetAngle();
+        type = rec.body->GetType();
+        v = rec.body->GetLinearVelocity();
+        w = rec.body->GetAngularVelocity();
+        p = rec.body->GetPosition();
+        angle = rec.body->GetAngle();
+    } else if (rec.motion.valid) {
+        const Motion& m = rec.motion;
+        SetPose(rec, m.position, m.angle);
+        type = m.type;
+        v = m.velocity;
+        w = m.angularVelocity;
+        p = m.position;
+        angle = m.angle;
+    } else {
+        return;
+    }
     Rigidbody2D* rb = rec.rigidbody && !rec.rigidbody->IsRemoved() ? rec.rigidbody : nullptr;
-    if (!rb || rec.body->GetType() == b2_staticBody)
+    if (!rb || type == b2_staticBody)
         return;
-    const b2Vec2 v = rec.body->GetLinearVelocity();
     rb->velocity = {v.x * kUnitsPerMetre, v.y * kUnitsPerMetre};
-    rb->angularVelocity = RadToDeg(rec.body->GetAngularVelocity());
+    rb->angularVelocity = RadToDeg(w);
     rec.velocity = rb->velocity;
     rec.angularVelocity = rb->angularVelocity;
 
-    const b2Vec2 p = rec.body->GetPosition();
-    const float angle = rec.body->GetAngle();
     if (p == rec.positionBeforeStep && angle == rec.angleBeforeStep)
         return;  // at rest
     SceneObject& o = *rec.object;
@@ -598,9 +783,13 @@ void Box2DWorld::FollowObject(BodyRec& rec) {
     const float rotation = o.Rotation();
     if (p.x == rec.x && p.y == rec.y && rotation == rec.rotation)
         return;
-    rec.xf.Set(ToMetres(p.x, p.y), DegToRad(rotation));
-    if (rec.body)
+    SetPose(rec, ToMetres(p.x, p.y), DegToRad(rotation));
+    if (rec.body) {
         rec.body->SetTransform(rec.xf.p, rec.xf.q.GetAngle());
+    } else if (rec.motion.valid) {
+        rec.motion.position = rec.xf.p;
+        rec.motion.angle = rec.xf.q.GetAngle();
+    }
     rec.x = p.x;
     rec.y = p.y;
     rec.rotation = rotation;

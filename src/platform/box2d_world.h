@@ -9,6 +9,12 @@
 // is swept along one axis by its bounding box, each candidate pair with a trigger in it is
 // tested exactly with Box2D's overlap test, and the pairs found are compared with the previous
 // step's to see which overlaps began.
+//
+// Box2D does not even hold every moving body. One with a Rigidbody2D and no solid shape (a
+// thrown fragment: at most a trigger) can meet nothing there, yet costs Box2D a body, an island
+// and its step; such a body is moved here by the same step Box2D would take for it alone (see
+// Motion), and b2World::Step is skipped whenever no body is left in Box2D. A body moves between
+// the two as it gains or loses its solid shapes, taking its speed and sleep with it.
 
 #include <box2d/box2d.h>
 
@@ -81,10 +87,34 @@ class Box2DWorld {
         std::vector<Vec2> points;
     };
 
+    // The motion of a body with a Rigidbody2D and no solid shape, which Box2D does not hold: the
+    // state a b2Body keeps, in metres and radians. Step moves it exactly as Box2D's island step
+    // moves a body that touches nothing (semi-implicit Euler: gravity, then damping, the move
+    // capped per step, then position), and lets it fall asleep after half a second nearly still.
+    struct Motion {
+        bool valid = false;  // false: begins at the object's pose at the next step
+        b2BodyType type = b2_dynamicBody;
+        b2Vec2 position{0, 0};
+        float angle = 0;
+        b2Vec2 velocity{0, 0};
+        float angularVelocity = 0;
+        float gravityScale = 1;
+        bool awake = true;
+        float sleepTime = 0;  // seconds nearly still
+        void Wake() {
+            if (type == b2_staticBody)
+                return;
+            awake = true;
+            sleepTime = 0;
+        }
+    };
+
     struct BodyRec {
+        static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // never equal
         SceneObject* object = nullptr;
         Rigidbody2D* rigidbody = nullptr;
-        b2Body* body = nullptr;  // only while it has something to simulate or push with
+        b2Body* body = nullptr;  // only while it has a solid shape to push with
+        Motion motion;           // moving with no solid shape: simulated here
         std::vector<ColliderRec*> colliders;
         size_t index = 0;  // in bodies_
         bool joined = false;
@@ -95,6 +125,7 @@ class Box2DWorld {
         // as a Box2D transform in metres, current after each step.
         float x = 0, y = 0, rotation = 0;
         b2Transform xf;
+        float xfAngle = kUnset;           // the angle xf.q was last set from (radians)
         b2Vec2 positionBeforeStep{0, 0};  // metres
         float angleBeforeStep = 0;        // radians
         // The rigid body values as physics last wrote or applied them.
@@ -103,7 +134,6 @@ class Box2DWorld {
         float angularVelocity = 0;
         float mass = 0;
         // The shape matrix (world transform less the body's turn) and what it came from.
-        static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // never equal
         float linear[4] = {kUnset, kUnset, kUnset, kUnset};
         float shapeRotation = 0;
         float shapeMatrix[4] = {1, 0, 0, 1};
@@ -125,6 +155,11 @@ class Box2DWorld {
     BodyRec& BodyOf(SceneObject& object);
     void ReleaseIfUnused(BodyRec& rec);
     void Prepare(BodyRec& rec);
+    void PrepareMotion(BodyRec& rec, const Rigidbody2D& rb, b2BodyType type, float x, float y,
+                       float rotation, float angle);
+    void LeaveBox2D(BodyRec& rec);
+    void Simulate(BodyRec& rec, const Rigidbody2D& rb, float dt);
+    void SetPose(BodyRec& rec, b2Vec2 position, float angle);
     void SyncPieces(BodyRec& rec);
     void SyncFixtures(BodyRec& rec);
     void DestroyFixtures(ColliderRec& c);

@@ -667,6 +667,170 @@ TEST_F(PhysicsTest, CodeThatMovesABodyOrSetsItsSpeedIsHonoured) {
     EXPECT_EQ(runner.CurrentScene().Find("ball")->Position(), at);
 }
 
+// A body whose colliders are all triggers (or that has none) is moved by the wrapper's own step
+// rather than Box2D's; it must move exactly as a body with a solid shape, which Box2D moves, in
+// every way the game or its code can drive one: gravity and its scale, mass, drag, speeds past
+// Box2D's cap on a step's move and turn, moves by code, a change of kind, and falling asleep
+// when nearly still and waking when pushed.
+TEST(PhysicsFreeBodyTable, ABodyWithoutASolidShapeMovesExactlyAsASolidOne) {
+    using Kind = Rigidbody2D::Kind;
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D&)> setUp;
+        std::function<void(Rigidbody2D&, int frame)> script;  // each frame, before the step
+        int stillFrom = 0, stillTo = 0;  // frames in which it must stand still (asleep)
+    };
+    const Case cases[] = {
+        {"falling", [](Rigidbody2D&) {}, nullptr},
+        {"thrown, heavy, a third of the gravity, with drag",
+         [](Rigidbody2D& rb) {
+             rb.mass = 0.7f;
+             rb.gravityScale = 1 / 3.0f;
+             rb.drag = 0.5f;
+             rb.angularDrag = 2;
+             rb.velocity = {120, 300};
+             rb.angularVelocity = 90;
+         },
+         nullptr},
+        {"kinematic",
+         [](Rigidbody2D& rb) {
+             rb.kind = Kind::Kinematic;
+             rb.velocity = {30, -45};
+             rb.angularVelocity = 200;
+         },
+         nullptr},
+        {"faster than a step may move or turn",
+         [](Rigidbody2D& rb) {
+             rb.velocity = {5000, 100};
+             rb.angularVelocity = 6000;
+         },
+         nullptr},
+        {"pushed along its own frame each frame, as a fragment",
+         [](Rigidbody2D& rb) {
+             rb.Object().SetLocalRotation(150);
+             rb.gravityScale = 1 / 3.0f;
+         },
+         [](Rigidbody2D& rb, int) {
+             rb.Object().Translate({0, -5, 0});
+         }},
+        {"nearly still: asleep after half a second, woken by a push",
+         [](Rigidbody2D& rb) {
+             rb.gravityScale = 0;
+             rb.velocity = {0.2f, 0};
+             rb.angularVelocity = 1;
+         },
+         [](Rigidbody2D& rb, int frame) {
+             if (frame == 50)
+                 rb.velocity = {0.1f, 0.1f};
+             if (frame == 70)
+                 rb.gravityScale = 0.001f;
+         },
+         35, 49},
+        {"asleep, then moved by code, then its gravity back",
+         [](Rigidbody2D& rb) { rb.gravityScale = 0; },
+         [](Rigidbody2D& rb, int frame) {
+             if (frame == 40)
+                 rb.Object().SetPosition({10, 20, 0});
+             if (frame == 45)
+                 rb.gravityScale = 1;
+         }},
+        {"dynamic, kinematic, static and back, its speed set on the way",
+         [](Rigidbody2D& rb) {
+             rb.velocity = {40, 0};
+         },
+         [](Rigidbody2D& rb, int frame) {
+             if (frame == 15)
+                 rb.kind = Kind::Kinematic;
+             if (frame == 30)
+                 rb.kind = Kind::Static;
+             if (frame == 40)
+                 rb.velocity = {0, 60};
+             if (frame == 50)
+                 rb.kind = Kind::Dynamic;
+             if (frame == 60)
+                 rb.mass = 3;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRunner runner;
+        Journal journal;
+        Rigidbody2D* bodies[2] = {};
+        runner.GetEngine().RegisterScene("Physics", [&](Scene& s) {
+            // Both at the same place, so that every rounding is the same; a trigger and a
+            // solid shape push nothing, so they pass through each other.
+            for (int i = 0; i < 2; ++i) {
+                SceneObject& o = s.CreateObject(i == 0 ? "solid" : "free");
+                auto& rb = o.AddComponent<Rigidbody2D>();
+                o.AddComponent<CircleCollider2D>(10.0f).isTrigger = i == 1;
+                c.setUp(rb);
+                auto& probe = o.AddComponent<Probe>(journal, o.Name());
+                if (c.script)
+                    probe.step = [&c, &rb](Probe&, int frame) { c.script(rb, frame); };
+                bodies[i] = &rb;
+            }
+        });
+        ASSERT_TRUE(runner.GetEngine().StartWith("Physics"));
+        for (int frame = 1; frame <= 100; ++frame) {
+            runner.Step(1);
+            const Rigidbody2D& solid = *bodies[0];
+            const Rigidbody2D& free = *bodies[1];
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const Vec3 p = solid.Object().Position(), q = free.Object().Position();
+            ASSERT_EQ(p.x, q.x);
+            ASSERT_EQ(p.y, q.y);
+            ASSERT_EQ(solid.Object().Rotation(), free.Object().Rotation());
+            ASSERT_EQ(solid.velocity.x, free.velocity.x);
+            ASSERT_EQ(solid.velocity.y, free.velocity.y);
+            ASSERT_EQ(solid.angularVelocity, free.angularVelocity);
+            if (frame >= c.stillFrom && frame <= c.stillTo) {
+                EXPECT_EQ(free.velocity.x, 0);
+                EXPECT_EQ(free.velocity.y, 0);
+                EXPECT_EQ(free.angularVelocity, 0);
+            }
+        }
+        const Vec3 end = bodies[1]->Object().Position();
+        EXPECT_TRUE(end.x != 0 || end.y != 0) << "the case moved nothing";
+    }
+}
+
+// A body taken into Box2D when its collider turns solid, and out of it when the collider turns
+// back into a trigger or is switched off, goes on falling as if nothing had happened.
+TEST_F(PhysicsTest, AFallingBodyKeepsItsFallWhenItsShapeTurnsSolidAndBack) {
+    Rigidbody2D* steady = nullptr;
+    Rigidbody2D* changing = nullptr;
+    Start([&](Scene& s) {
+        auto drop = [&s](const char* name, float x) {
+            SceneObject& o = s.CreateObject(name);
+            o.SetLocalPosition({x, 100, 0});
+            auto& rb = o.AddComponent<Rigidbody2D>();
+            rb.gravityScale = 1 / 3.0f;
+            rb.velocity = {0, 200};
+            o.AddComponent<CircleCollider2D>(10.0f).isTrigger = true;
+            return &rb;
+        };
+        steady = drop("steady", -100);
+        changing = drop("changing", 100);
+    });
+    auto& collider = *changing->Object().GetComponent<CircleCollider2D>();
+    for (int frame = 1; frame <= 60; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 10)
+            collider.isTrigger = false;
+        if (frame == 20)
+            collider.isTrigger = true;
+        if (frame == 30)
+            collider.isTrigger = false;
+        if (frame == 40)
+            collider.enabled = false;
+        runner.Step(1);
+        ASSERT_EQ(changing->Object().Position().y, steady->Object().Position().y);
+        ASSERT_EQ(changing->velocity.y, steady->velocity.y);
+        ASSERT_EQ(changing->Object().Position().x, 100);
+    }
+    EXPECT_LT(steady->velocity.y, 0);  // over the top of its throw and falling
+}
+
 TEST_F(PhysicsTest, AShapeGrowingFromNothingIsTouchedOnceItReaches) {
     Start([&](Scene& s) {
         Probe& pop = Object(s, "pop", 0, 0);

@@ -68,8 +68,10 @@ bool InTriangle(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
 bool CreationStepsDone(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
-            const auto* b = dynamic_cast<const Behaviour*>(c.get());
-            if (b && !b->Started() && !b->IsRemoved())
+            if (c->GetKind() != ComponentKind::Behaviour)
+                continue;
+            const auto* b = static_cast<const Behaviour*>(c.get());
+            if (!b->Started() && !b->IsRemoved())
                 return false;
         }
     }
@@ -881,8 +883,11 @@ void Box2DWorld::Deliver(ColliderRec* self, ColliderRec* other) {
     for (size_t i = 0; i < count; ++i) {
         if (!mine.IsLive() || !theirs.IsLive())
             return;
-        auto* b = dynamic_cast<Behaviour*>(o.Components()[i].get());
-        if (!b || b->IsRemoved() || !b->Started())
+        Component& c = *o.Components()[i];
+        if (c.GetKind() != ComponentKind::Behaviour)
+            continue;
+        auto* b = static_cast<Behaviour*>(&c);
+        if (b->IsRemoved() || !b->Started())
             continue;
         try {
             b->OnTriggerEnter2D(theirs);

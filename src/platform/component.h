@@ -2,14 +2,17 @@
 // Components and behaviours. A component is owned by its scene object; a behaviour is a
 // component with a creation step, a per-frame step, trigger-contact and lifecycle handlers.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/math.h"
 #include "platform/task.h"
 
 namespace engine {
 
+class Canvas;
 class Collider2D;
 class Engine;
 class Log;
@@ -17,6 +20,12 @@ class Random;
 class Scene;
 class SceneObject;
 struct Template;
+class UIElement;
+
+// The kinds of component the engine's own walks look for (the behaviour list, the hit test, the
+// physics' joining check and contact delivery), known from the type that was added, so that no
+// walk needs a dynamic_cast per component.
+enum class ComponentKind : uint8_t { Other, Behaviour, Collider, UIElement, Canvas };
 
 class Component {
 public:
@@ -24,6 +33,8 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    ComponentKind GetKind() const { return kind_; }
 
     SceneObject& Object() const { return *owner_; }
     Scene& GetScene() const;
@@ -42,6 +53,7 @@ private:
     // This component as a behaviour, or null; found once at attach so that the scene can list
     // its behaviours without a dynamic_cast per component.
     Behaviour* behaviour_ = nullptr;
+    ComponentKind kind_ = ComponentKind::Other;
     bool removed_ = false;
 };
 
@@ -82,6 +94,26 @@ private:
     bool started_ = false;
 };
 
+namespace detail {
+
+// The kind of a component of type T. Only T itself must be complete here: a type derived from one
+// of these could not be defined without it, so an incomplete one is simply not among its bases.
+template <class T>
+constexpr ComponentKind KindOf() {
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        return ComponentKind::Behaviour;
+    } else if constexpr (std::is_base_of_v<Collider2D, T>) {
+        return ComponentKind::Collider;
+    } else if constexpr (std::is_base_of_v<UIElement, T>) {
+        return ComponentKind::UIElement;
+    } else if constexpr (std::is_base_of_v<Canvas, T>) {
+        return ComponentKind::Canvas;
+    } else {
+        return ComponentKind::Other;
+    }
+}
+
+}  // namespace detail
 }  // namespace engine
 
 #include "platform/scene_object.h"

@@ -37,11 +37,18 @@ int SortingOrderOf(const SceneObject& o) {
     return 0;
 }
 
+bool HasCanvas(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved()) return true;
+    }
+    return false;
+}
+
 // Depth-first over active objects, with whether the object lies under a canvas.
 template <class F>
 void VisitActive(SceneObject& o, bool underCanvas, F& f) {
     if (!o.ActiveSelf() || o.IsPendingRemoval()) return;
-    underCanvas = underCanvas || o.GetComponent<Canvas>() != nullptr;
+    underCanvas = underCanvas || HasCanvas(o);
     f(o, underCanvas);
     for (size_t i = 0; i < o.ChildCount(); ++i) VisitActive(o.Child(i), underCanvas, f);
 }
@@ -153,13 +160,17 @@ void Engine::Press(const PointerEvent& e) {
     UIElement* topUi = nullptr;
     Collider2D* topHit = nullptr;
     int topOrder = INT_MIN;
+    // A press looks at every component of the scene, by the kind each got when it was added: a
+    // dynamic_cast per component cost more than the whole rest of the frame.
     auto visit = [&](SceneObject& o, bool underCanvas) {
+        const ComponentKind sought = underCanvas ? ComponentKind::UIElement : ComponentKind::Collider;
         for (const auto& c : o.Components()) {
-            if (c->IsRemoved()) continue;
+            if (c->GetKind() != sought || c->IsRemoved()) continue;
             if (underCanvas) {
-                auto* ui = dynamic_cast<UIElement*>(c.get());
-                if (ui && ui->blocksPointer && ui->Contains(e.world)) topUi = ui;  // later = on top
-            } else if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
+                auto* ui = static_cast<UIElement*>(c.get());
+                if (ui->blocksPointer && ui->Contains(e.world)) topUi = ui;  // later = on top
+            } else {
+                auto* col = static_cast<Collider2D*>(c.get());
                 if (!col->tapHandler.IsBound() || !col->IsLive() || !col->OverlapPoint(e.world)) {
                     continue;
                 }

@@ -144,11 +144,12 @@ void SceneObject::Translate(Vec3 delta) {
     localPosition_.z += delta.z;
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component, ComponentKind kind) {
     component->owner_ = this;
+    component->kind_ = kind;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    ref.behaviour_ = dynamic_cast<Behaviour*>(&ref);
+    ref.behaviour_ = kind == ComponentKind::Behaviour ? static_cast<Behaviour*>(&ref) : nullptr;
     if (ref.behaviour_) {
         scene_->NoteBehaviourAdded();
         scene_->NoteStructureChanged();

@@ -9,6 +9,7 @@
 // components. Removal is deferred to the end of the frame (Scene::Destroy), so pointers taken
 // during a frame stay valid until then; keep an ObjectId to hold on to an object across frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace engine {
 
 class Component;
 class Scene;
+enum class ComponentKind : uint8_t;
 
 class SceneObject {
 public:
@@ -99,7 +101,7 @@ public:
 
 private:
     friend class Scene;
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, ComponentKind kind);
     void EraseRemovedComponents();
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
     template <class T>
@@ -130,7 +132,7 @@ T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from Component");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    AttachComponent(std::move(owned));
+    AttachComponent(std::move(owned), detail::KindOf<T>());
     return ref;
 }
 

@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Scene& Component::GetScene() const { return owner_->GetScene(); }
-Engine& Component::GetEngine() const { return owner_->GetScene().GetEngine(); }
-bool Component::IsRemoved() const { return removed_ || owner_->IsPendingRemoval(); }
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return owner_->GetScene().GetEngine();
+}
+bool Component::IsRemoved() const {
+    return removed_ || owner_->IsPendingRemoval();
+}
 
 Behaviour::~Behaviour() {
     Scene& scene = GetScene();
@@ -16,27 +22,41 @@ Behaviour::~Behaviour() {
     scene.NoteStructureChanged();
 }
 
-SceneObject* Behaviour::Find(std::string_view name) const { return GetScene().Find(name); }
+SceneObject* Behaviour::Find(std::string_view name) const {
+    return GetScene().Find(name);
+}
 
 SceneObject& Behaviour::Spawn(const Template& recipe, Vec3 worldPosition) const {
     return GetScene().Instantiate(recipe, worldPosition);
 }
 
-void Behaviour::Destroy(SceneObject& object) const { object.GetScene().Destroy(object); }
+void Behaviour::Destroy(SceneObject& object) const {
+    object.GetScene().Destroy(object);
+}
 
 void Behaviour::StartSequence(std::string name, Task task) {
     GetScene().Sequences().Start(*this, std::move(name), std::move(task));
 }
 
-void Behaviour::StopSequence(std::string_view name) { GetScene().Sequences().Stop(*this, name); }
+void Behaviour::StopSequence(std::string_view name) {
+    GetScene().Sequences().Stop(*this, name);
+}
 
 bool Behaviour::IsSequenceRunning(std::string_view name) const {
     return GetScene().Sequences().IsRunning(*this, name);
 }
 
-void Behaviour::LoadScene(std::string_view name) const { GetEngine().LoadScene(name); }
-Random& Behaviour::Rand() const { return GetEngine().GetRandom(); }
-Log& Behaviour::Logger() const { return GetEngine().GetLog(); }
-float Behaviour::DeltaTime() const { return Engine::kFrameTime; }
+void Behaviour::LoadScene(std::string_view name) const {
+    GetEngine().LoadScene(name);
+}
+Random& Behaviour::Rand() const {
+    return GetEngine().GetRandom();
+}
+Log& Behaviour::Logger() const {
+    return GetEngine().GetLog();
+}
+float Behaviour::DeltaTime() const {
+    return Engine::kFrameTime;
+}
 
 }  // namespace engine

@@ -28,7 +28,7 @@ class UIElement;
 enum class ComponentKind : uint8_t { Other, Behaviour, Collider, UIElement, Canvas };
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -42,11 +42,11 @@ public:
     // True once RemoveComponent or the removal of its object has been asked for.
     bool IsRemoved() const;
 
-protected:
+  protected:
     // Runs right after the component has been attached to its object.
     virtual void OnAttach() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* owner_ = nullptr;
@@ -58,7 +58,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     // Creation step: once, at the start of the first frame in which the object is active.
@@ -73,7 +73,7 @@ public:
     bool Started() const { return started_; }
     bool enabled = true;
 
-protected:
+  protected:
     // Conveniences for game code; all act on this behaviour's scene.
     SceneObject* Find(std::string_view name) const;
     template <class T>
@@ -89,7 +89,7 @@ protected:
     // Always 1/60 s: the simulation advances by whole frames.
     float DeltaTime() const;
 
-private:
+  private:
     friend class Scene;
     bool started_ = false;
 };

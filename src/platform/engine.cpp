@@ -32,14 +32,16 @@ void InvokeGuarded(Engine& engine, const Handler& handler) {
 // parent's.
 int SortingOrderOf(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->Parent()) {
-        if (auto* r = p->GetComponent<SpriteRenderer>()) return r->sortingOrder;
+        if (auto* r = p->GetComponent<SpriteRenderer>())
+            return r->sortingOrder;
     }
     return 0;
 }
 
 bool HasCanvas(const SceneObject& o) {
     for (const auto& c : o.Components()) {
-        if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved()) return true;
+        if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved())
+            return true;
     }
     return false;
 }
@@ -47,15 +49,18 @@ bool HasCanvas(const SceneObject& o) {
 // Depth-first over active objects, with whether the object lies under a canvas.
 template <class F>
 void VisitActive(SceneObject& o, bool underCanvas, F& f) {
-    if (!o.ActiveSelf() || o.IsPendingRemoval()) return;
+    if (!o.ActiveSelf() || o.IsPendingRemoval())
+        return;
     underCanvas = underCanvas || HasCanvas(o);
     f(o, underCanvas);
-    for (size_t i = 0; i < o.ChildCount(); ++i) VisitActive(o.Child(i), underCanvas, f);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        VisitActive(o.Child(i), underCanvas, f);
 }
 
 bool IsSafeWebAddress(std::string_view url) {
     std::string lower;
-    for (char c : url.substr(0, 8)) lower.push_back(static_cast<char>(std::tolower(c)));
+    for (char c : url.substr(0, 8))
+        lower.push_back(static_cast<char>(std::tolower(c)));
     size_t rest;
     if (lower.rfind("https://", 0) == 0) {
         rest = 8;
@@ -64,9 +69,11 @@ bool IsSafeWebAddress(std::string_view url) {
     } else {
         return false;
     }
-    if (url.size() <= rest || url[rest] == '/') return false;  // no host
+    if (url.size() <= rest || url[rest] == '/')
+        return false;  // no host
     for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`')
+            return false;
     }
     return true;
 }
@@ -104,11 +111,14 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Engine::HasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 std::unique_ptr<Scene> Engine::Build(std::string_view name) {
     auto it = builders_.find(name);
-    if (it == builders_.end()) return nullptr;
+    if (it == builders_.end())
+        return nullptr;
     auto scene = std::make_unique<Scene>(*this, std::string(name));
     it->second(*scene);
     return scene;
@@ -129,13 +139,15 @@ void Engine::LoadScene(std::string_view name) {
         GetLog().Write("unknown scene \"" + std::string(name) + "\"");
         return;
     }
-    if (!pendingLoad_) pendingLoad_ = std::string(name);
+    if (!pendingLoad_)
+        pendingLoad_ = std::string(name);
 }
 
 void Engine::RunFrame() {
     ++frameCount_;
     time_ = static_cast<double>(frameCount_ - 1) / 60.0;
-    if (!scene_) return;
+    if (!scene_)
+        return;
     scene_->RunCreationSteps();
     DeliverInput();
     scene_->RunUpdates();
@@ -143,16 +155,20 @@ void Engine::RunFrame() {
     scene_->RunTweens(kFrameTime);
     scene_->RunSequences();
     scene_->CarryOutRemovals();
-    if (pendingLoad_) CarryOutLoad();
+    if (pendingLoad_)
+        CarryOutLoad();
 }
 
 void Engine::DeliverInput() {
     input_.BeginFrame();
     for (const PointerEvent& e : input_.TakeQueued()) {
         input_.Track(e);
-        if (pendingLoad_) continue;  // a scene change was asked for: no more taps this frame
-        if (e.kind == PointerEvent::Kind::Press) Press(e);
-        if (e.kind == PointerEvent::Kind::Release) Release(e);
+        if (pendingLoad_)
+            continue;  // a scene change was asked for: no more taps this frame
+        if (e.kind == PointerEvent::Kind::Press)
+            Press(e);
+        if (e.kind == PointerEvent::Kind::Release)
+            Release(e);
     }
 }
 
@@ -163,12 +179,15 @@ void Engine::Press(const PointerEvent& e) {
     // A press looks at every component of the scene, by the kind each got when it was added: a
     // dynamic_cast per component cost more than the whole rest of the frame.
     auto visit = [&](SceneObject& o, bool underCanvas) {
-        const ComponentKind sought = underCanvas ? ComponentKind::UIElement : ComponentKind::Collider;
+        const ComponentKind sought =
+            underCanvas ? ComponentKind::UIElement : ComponentKind::Collider;
         for (const auto& c : o.Components()) {
-            if (c->GetKind() != sought || c->IsRemoved()) continue;
+            if (c->GetKind() != sought || c->IsRemoved())
+                continue;
             if (underCanvas) {
                 auto* ui = static_cast<UIElement*>(c.get());
-                if (ui->blocksPointer && ui->Contains(e.world)) topUi = ui;  // later = on top
+                if (ui->blocksPointer && ui->Contains(e.world))
+                    topUi = ui;  // later = on top
             } else {
                 auto* col = static_cast<Collider2D*>(c.get());
                 if (!col->tapHandler.IsBound() || !col->IsLive() || !col->OverlapPoint(e.world)) {
@@ -182,7 +201,8 @@ void Engine::Press(const PointerEvent& e) {
             }
         }
     };
-    for (size_t i = 0; i < scene_->RootCount(); ++i) VisitActive(scene_->Root(i), false, visit);
+    for (size_t i = 0; i < scene_->RootCount(); ++i)
+        VisitActive(scene_->Root(i), false, visit);
 
     if (topUi) {
         if (auto* button = dynamic_cast<UIButton*>(topUi)) {
@@ -190,15 +210,18 @@ void Engine::Press(const PointerEvent& e) {
         }
         return;  // the UI took the pointer
     }
-    if (topHit) InvokeGuarded(*this, topHit->tapHandler);
+    if (topHit)
+        InvokeGuarded(*this, topHit->tapHandler);
 }
 
 void Engine::Release(const PointerEvent& e) {
     auto it = pressedButtons_.find(e.pointerId);
-    if (it == pressedButtons_.end()) return;
+    if (it == pressedButtons_.end())
+        return;
     SceneObject* o = it->second.Get();
     pressedButtons_.erase(it);
-    if (!o || !o->ActiveInHierarchy() || o->IsPendingRemoval()) return;
+    if (!o || !o->ActiveInHierarchy() || o->IsPendingRemoval())
+        return;
     auto* button = o->GetComponent<UIButton>();
     if (button && button->interactable && button->Contains(e.world)) {
         InvokeGuarded(*this, button->onTap);
@@ -209,7 +232,8 @@ void Engine::CarryOutLoad() {
     const std::string name = *pendingLoad_;
     pendingLoad_.reset();
     std::unique_ptr<Scene> next = Build(name);
-    if (!next) return;
+    if (!next)
+        return;
     const auto subscribers = sceneLoaded_;  // handlers may subscribe or unsubscribe
     for (const auto& s : subscribers) {
         try {
@@ -233,18 +257,22 @@ void Engine::UnsubscribeAll(const Behaviour& owner) {
 }
 
 void Engine::NotifyPause(bool paused) {
-    if (!scene_) return;
+    if (!scene_)
+        return;
     const std::vector<Behaviour*> list = scene_->Behaviours();
     for (Behaviour* b : list) {
-        if (b->Started() && !b->IsRemoved()) b->OnApplicationPause(paused);
+        if (b->Started() && !b->IsRemoved())
+            b->OnApplicationPause(paused);
     }
 }
 
 void Engine::NotifyQuit() {
-    if (!scene_) return;
+    if (!scene_)
+        return;
     const std::vector<Behaviour*> list = scene_->Behaviours();
     for (Behaviour* b : list) {
-        if (b->Started() && !b->IsRemoved()) b->OnApplicationQuit();
+        if (b->Started() && !b->IsRemoved())
+            b->OnApplicationQuit();
     }
 }
 
@@ -269,7 +297,8 @@ bool Engine::OpenLocalPage(std::string_view resourcePath) {
     }
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::weakly_canonical(*file, ec);
-    if (ec) absolute = std::filesystem::absolute(*file, ec);
+    if (ec)
+        absolute = std::filesystem::absolute(*file, ec);
     const std::string url = FileUrl(absolute);
     if (!services_.services || !services_.services->OpenUrl(url)) {
         GetLog().Write("could not open \"" + url + "\"");
@@ -285,13 +314,16 @@ const Settings& Engine::GetSettings() const {
 
 void Engine::LoadBanner(const BannerRequest& request) {
     banner_ = request;
-    if (services_.services) services_.services->LoadBanner(request);
+    if (services_.services)
+        services_.services->LoadBanner(request);
 }
 
 void Engine::PlaySound(int channel, const AudioClip& clip, float volume) {
-    if (sounds_.size() >= kMaxRecordedSounds) sounds_.erase(sounds_.begin());
+    if (sounds_.size() >= kMaxRecordedSounds)
+        sounds_.erase(sounds_.begin());
     sounds_.push_back({frameCount_, channel, clip.path});
-    if (services_.audio) services_.audio->Play(channel, clip, volume);
+    if (services_.audio)
+        services_.audio->Play(channel, clip, volume);
 }
 
 std::vector<PlayedSound> Engine::TakePlayedSounds() {

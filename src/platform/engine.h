@@ -57,7 +57,7 @@ struct PlayedSound {
 };
 
 class Engine {
-public:
+  public:
     using SceneBuilder = std::function<void(Scene&)>;
     using SceneLoadedHandler = std::function<void(Scene& loaded)>;
 
@@ -124,7 +124,7 @@ public:
     void SetRandom(Random& random) { services_.random = &random; }
     void SetStore(KeyValueStore& store) { services_.store = &store; }
 
-private:
+  private:
     void DeliverInput();
     void Press(const PointerEvent& e);
     void Release(const PointerEvent& e);

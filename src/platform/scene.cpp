@@ -22,14 +22,18 @@ void Guarded(Engine& engine, const char* phase, F&& f) {
 
 void Visit(SceneObject& o, const std::function<void(SceneObject&)>& visit) {
     visit(o);
-    for (size_t i = 0; i < o.ChildCount(); ++i) Visit(o.Child(i), visit);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        Visit(o.Child(i), visit);
 }
 
 SceneObject* FindIn(SceneObject& o, std::string_view name, bool activeOnly) {
-    if (activeOnly && !o.ActiveSelf()) return nullptr;
-    if (o.Name() == name) return &o;
+    if (activeOnly && !o.ActiveSelf())
+        return nullptr;
+    if (o.Name() == name)
+        return &o;
     for (size_t i = 0; i < o.ChildCount(); ++i) {
-        if (SceneObject* f = FindIn(o.Child(i), name, activeOnly)) return f;
+        if (SceneObject* f = FindIn(o.Child(i), name, activeOnly))
+            return f;
     }
     return nullptr;
 }
@@ -45,14 +49,16 @@ Scene::Scene(Engine& engine, std::string name)
 
 Scene::~Scene() {
     // Objects go first, while the sequences, tweens and physics they unregister from exist.
-    while (!roots_.empty()) roots_.pop_back();
+    while (!roots_.empty())
+        roots_.pop_back();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *owned;
     roots_.push_back(std::move(owned));
-    if (parent) ref.SetParent(parent, false);
+    if (parent)
+        ref.SetParent(parent, false);
     NoteStructureChanged();
     return ref;
 }
@@ -65,13 +71,16 @@ const Template& Scene::AddTemplate(std::string name, std::function<void(SceneObj
 SceneObject& Scene::Instantiate(const Template& recipe, Vec3 worldPosition, SceneObject* parent) {
     SceneObject& root = CreateObject(recipe.name);
     root.SetPosition(worldPosition);
-    if (recipe.build) recipe.build(root);
-    if (parent) root.SetParent(parent, true);
+    if (recipe.build)
+        recipe.build(root);
+    if (parent)
+        root.SetParent(parent, true);
     return root;
 }
 
 void Scene::Destroy(SceneObject& object) {
-    if (object.pendingRemoval_) return;
+    if (object.pendingRemoval_)
+        return;
     object.pendingRemoval_ = true;
     pendingRemoval_.push_back(object.Id());
     NoteStructureChanged();
@@ -79,20 +88,23 @@ void Scene::Destroy(SceneObject& object) {
 
 SceneObject* Scene::Find(std::string_view name) const {
     for (const auto& r : roots_) {
-        if (SceneObject* f = FindIn(*r, name, true)) return f;
+        if (SceneObject* f = FindIn(*r, name, true))
+            return f;
     }
     return nullptr;
 }
 
 SceneObject* Scene::FindAny(std::string_view name) const {
     for (const auto& r : roots_) {
-        if (SceneObject* f = FindIn(*r, name, false)) return f;
+        if (SceneObject* f = FindIn(*r, name, false))
+            return f;
     }
     return nullptr;
 }
 
 void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const {
-    for (size_t i = 0; i < roots_.size(); ++i) Visit(*roots_[i], visit);
+    for (size_t i = 0; i < roots_.size(); ++i)
+        Visit(*roots_[i], visit);
 }
 
 void Scene::NoteComponentRemoved(SceneObject& owner) {
@@ -107,30 +119,36 @@ void Scene::CollectBehaviours(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         if (Behaviour* b = c->behaviour_) {
             behaviours_.push_back(b);
-            if (!b->started_) ++unstarted_;
+            if (!b->started_)
+                ++unstarted_;
         }
     }
-    for (size_t i = 0; i < o.ChildCount(); ++i) CollectBehaviours(o.Child(i));
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        CollectBehaviours(o.Child(i));
 }
 
 void Scene::RebuildBehaviourList() {
     behaviours_.clear();
     unstarted_ = 0;
-    for (const auto& r : roots_) CollectBehaviours(*r);
+    for (const auto& r : roots_)
+        CollectBehaviours(*r);
     structureChanged_ = false;
 }
 
 const std::vector<Behaviour*>& Scene::Behaviours() {
-    if (structureChanged_) RebuildBehaviourList();
+    if (structureChanged_)
+        RebuildBehaviourList();
     return behaviours_;
 }
 
 void Scene::RunCreationSteps() {
-    if (unstarted_ == 0) return;
+    if (unstarted_ == 0)
+        return;
     // A copy: creation steps may add objects, which start next frame.
     phaseList_ = Behaviours();
     for (Behaviour* b : phaseList_) {
-        if (b->started_ || b->IsRemoved() || !b->Object().ActiveInHierarchy()) continue;
+        if (b->started_ || b->IsRemoved() || !b->Object().ActiveInHierarchy())
+            continue;
         b->started_ = true;
         --unstarted_;
         Guarded(*engine_, "creation step", [b] { b->Start(); });
@@ -167,14 +185,16 @@ void Scene::CarryOutRemovals() {
         objects.swap(pendingRemoval_);
         for (ObjectId id : objects) {
             SceneObject* o = id.Get();
-            if (!o) continue;  // already gone with a removed parent
+            if (!o)
+                continue;  // already gone with a removed parent
             std::unique_ptr<SceneObject> owned;
             if (SceneObject* parent = o->Parent()) {
                 owned = parent->DetachChild(*o);
             } else {
                 auto it = std::find_if(roots_.begin(), roots_.end(),
                                        [o](const auto& r) { return r.get() == o; });
-                if (it == roots_.end()) continue;
+                if (it == roots_.end())
+                    continue;
                 owned = std::move(*it);
                 roots_.erase(it);
             }
@@ -183,7 +203,8 @@ void Scene::CarryOutRemovals() {
         std::vector<ObjectId> owners;
         owners.swap(pendingComponentRemoval_);
         for (ObjectId id : owners) {
-            if (SceneObject* o = id.Get()) o->EraseRemovedComponents();
+            if (SceneObject* o = id.Get())
+                o->EraseRemovedComponents();
         }
         NoteStructureChanged();
     }

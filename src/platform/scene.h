@@ -21,7 +21,7 @@ class Behaviour;
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -74,7 +74,7 @@ public:
     void NoteComponentRemoved(SceneObject& owner);
     std::vector<std::unique_ptr<SceneObject>>& RootList() { return roots_; }
 
-private:
+  private:
     void RebuildBehaviourList();
     void CollectBehaviours(const SceneObject& o);
 

@@ -19,16 +19,20 @@ SceneObject::~SceneObject() {
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->active_) return false;
+        if (!o->active_)
+            return false;
     }
     return true;
 }
 
-void SceneObject::SetActive(bool active) { active_ = active; }
+void SceneObject::SetActive(bool active) {
+    active_ = active;
+}
 
 bool SceneObject::IsPendingRemoval() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-        if (o->pendingRemoval_) return true;
+        if (o->pendingRemoval_)
+            return true;
     }
     return false;
 }
@@ -44,10 +48,12 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     for (const SceneObject* p = parent; p; p = p->parent_) {
         assert(p != this && "SetParent: an object cannot become a child of its own descendant");
-        if (p == this) return;
+        if (p == this)
+            return;
     }
     const Vec3 worldPos = Position();
     const float worldRot = Rotation();
@@ -83,8 +89,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
 
 SceneObject* SceneObject::FindDescendant(std::string_view name) const {
     for (const auto& child : children_) {
-        if (child->name_ == name) return child.get();
-        if (SceneObject* found = child->FindDescendant(name)) return found;
+        if (child->name_ == name)
+            return child.get();
+        if (SceneObject* found = child->FindDescendant(name))
+            return found;
     }
     return nullptr;
 }
@@ -98,7 +106,8 @@ Affine2D SceneObject::WorldMatrix() const {
 }
 
 Vec3 SceneObject::Position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_)
+        return localPosition_;
     const Vec2 p = parent_->WorldMatrix().Apply(localPosition_.x, localPosition_.y);
     return {p.x, p.y, parent_->Position().z + localPosition_.z};
 }
@@ -121,7 +130,8 @@ void SceneObject::SetRotation(float worldDegrees) {
 }
 
 Vec3 SceneObject::LossyScale() const {
-    if (!parent_) return localScale_;
+    if (!parent_)
+        return localScale_;
     const Vec3 p = parent_->LossyScale();
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
@@ -159,7 +169,8 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, Componen
 
 void SceneObject::RemoveComponent(Component& component) {
     assert(component.owner_ == this && "RemoveComponent: component of another object");
-    if (component.removed_) return;
+    if (component.removed_)
+        return;
     component.removed_ = true;
     scene_->NoteComponentRemoved(*this);
 }
@@ -167,7 +178,8 @@ void SceneObject::RemoveComponent(Component& component) {
 void SceneObject::EraseRemovedComponents() {
     const auto before = components_.size();
     std::erase_if(components_, [](const auto& c) { return c->removed_; });
-    if (components_.size() != before) scene_->NoteStructureChanged();
+    if (components_.size() != before)
+        scene_->NoteStructureChanged();
 }
 
 }  // namespace engine

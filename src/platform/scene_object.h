@@ -26,7 +26,7 @@ class Scene;
 enum class ComponentKind : uint8_t;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -99,7 +99,7 @@ public:
     void RemoveComponent(Component& component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> component, ComponentKind kind);
     void EraseRemovedComponents();
@@ -139,8 +139,10 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (c->removed_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (c->removed_)
+            continue;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            return t;
     }
     return nullptr;
 }
@@ -148,17 +150,21 @@ T* SceneObject::GetComponent() const {
 template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                     bool firstOnly) const {
-    if (!includeInactive && !active_) return;
+    if (!includeInactive && !active_)
+        return;
     for (const auto& c : components_) {
-        if (c->removed_) continue;
+        if (c->removed_)
+            continue;
         if (auto* t = dynamic_cast<T*>(c.get())) {
             out.push_back(t);
-            if (firstOnly) return;
+            if (firstOnly)
+                return;
         }
     }
     for (const auto& child : children_) {
         child->CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
+        if (firstOnly && !out.empty())
+            return;
     }
 }
 

@@ -212,24 +212,24 @@ bool TapCell(GameProcess& game, int x, int y) {
     return game.TapAt(CellCentre(game, x, y, "x"), CellCentre(game, x, y, "y")).value("ok", false);
 }
 
-// The piece picked from the owned list and confirmed on the empty cell (-4, -4).
-bool PlaceOwnedPiece(GameProcess& game) {
+// The piece picked from the owned list, put on cell (x, y) of the room and confirmed.
+bool PutPickedPieceOn(GameProcess& game, int x, int y) {
     game.Step(2);  // the list drops the tiles of pieces not owned
     if (!game.TapButton("FurnitureNode.TapThisNode") || game.Scene() != "MyRoom")
         return false;
     game.Step(2);
-    return TapCell(game, -4, -4) && game.Step(1).value("ok", false) &&
+    return TapCell(game, x, y) && game.Step(1).value("ok", false) &&
            game.TapButton("MyRoom.TapDoneSetFurnitureButton");
+}
+
+// The piece picked from the owned list and confirmed on the empty cell (-4, -4).
+bool PlaceOwnedPiece(GameProcess& game) {
+    return PutPickedPieceOn(game, -4, -4);
 }
 
 // The picked piece put in place of the one standing on (-2, -2), and confirmed.
 bool ReplaceStandingPiece(GameProcess& game) {
-    game.Step(2);
-    if (!game.TapButton("FurnitureNode.TapThisNode") || game.Scene() != "MyRoom")
-        return false;
-    game.Step(2);
-    return TapCell(game, -2, -2) && game.Step(1).value("ok", false) &&
-           game.TapButton("MyRoom.TapDoneSetFurnitureButton");
+    return PutPickedPieceOn(game, -2, -2);
 }
 
 // The piece on (-2, -2) erased with the room's eraser.

@@ -52,6 +52,18 @@ struct Field {
     }
 };
 
+// Starts the scene and every tween; false, with the benchmark skipped, when the scene did not
+// build.
+bool StartTweens(benchmark::State& state, engine::HeadlessRunner& runner, Field& field) {
+    if (!runner.GetEngine().StartWith("Bench")) {
+        state.SkipWithError("scene did not build");
+        return false;
+    }
+    for (int i = 0; i < kTweens; ++i)
+        field.Restart(i);
+    return true;
+}
+
 void BM_SceneFramesWith1000Tweens(benchmark::State& state) {
     engine::HeadlessRunner runner;
     Field field;
@@ -65,12 +77,8 @@ void BM_SceneFramesWith1000Tweens(benchmark::State& state) {
         }
         field.laps.assign(kTweens, 0);
     });
-    if (!runner.GetEngine().StartWith("Bench")) {
-        state.SkipWithError("scene did not build");
+    if (!StartTweens(state, runner, field))
         return;
-    }
-    for (int i = 0; i < kTweens; ++i)
-        field.Restart(i);
     // The pool of tween storage grows until it holds the most tweens ever alive at once plus
     // those ending in one frame; after some 20 s of restarts it no longer grows.
     runner.Step(kWarmUpFrames);
@@ -100,12 +108,8 @@ void BM_TweenPhaseWith1000Tweens(benchmark::State& state) {
             field.objects.push_back(&s.CreateObject("o"));
         field.laps.assign(kTweens, 0);
     });
-    if (!runner.GetEngine().StartWith("Bench")) {
-        state.SkipWithError("scene did not build");
+    if (!StartTweens(state, runner, field))
         return;
-    }
-    for (int i = 0; i < kTweens; ++i)
-        field.Restart(i);
     for (int i = 0; i < kWarmUpFrames; ++i)
         field.tweens->Advance(engine::Engine::kFrameTime);
     const long long allocationsBefore = bench::gAllocations.load();

@@ -65,13 +65,19 @@ void BuildScene(Scene& s, bool solidFallers, uint64_t* contacts) {
     }
 }
 
+// The scene started in `runner` and run past the first frames' growth of every buffer.
+void StartSettled(HeadlessRunner& runner, bool solidFallers, uint64_t* contacts) {
+    runner.GetEngine().RegisterScene(
+        "Bench", [solidFallers, contacts](Scene& s) { BuildScene(s, solidFallers, contacts); });
+    runner.GetEngine().StartWith("Bench");
+    runner.Step(120);
+}
+
 void BM_PhysicsSceneFrame(benchmark::State& state) {
     const bool solid = state.range(0) != 0;
     uint64_t contacts = 0;
     HeadlessRunner runner;
-    runner.GetEngine().RegisterScene("Bench", [&](Scene& s) { BuildScene(s, solid, &contacts); });
-    runner.GetEngine().StartWith("Bench");
-    runner.Step(120);  // past the first frames' growth of every buffer
+    StartSettled(runner, solid, &contacts);
     contacts = 0;
     for (auto _ : state)
         runner.Step(1);
@@ -88,9 +94,7 @@ void BM_PhysicsPhaseOnly(benchmark::State& state) {
     const bool solid = state.range(0) != 0;
     uint64_t contacts = 0;
     HeadlessRunner runner;
-    runner.GetEngine().RegisterScene("Bench", [&](Scene& s) { BuildScene(s, solid, &contacts); });
-    runner.GetEngine().StartWith("Bench");
-    runner.Step(120);
+    StartSettled(runner, solid, &contacts);
     Scene& scene = runner.CurrentScene();
     long long allocations = 0;
     for (auto _ : state) {

@@ -90,6 +90,36 @@ std::unique_ptr<engine::SqliteStore> OpenFor(benchmark::State& state, const Benc
     return store;
 }
 
+// What the clock covers in each iteration: the flush alone, or the writes before it as well.
+enum class Timed { Flush, WritesAndFlush };
+
+// The loop of a flush benchmark: at each iteration `write(generation)`, with generation 1, 2,
+// ..., sets the entries of that generation and the store is flushed; each flush is timed on its
+// own. A failed flush ends the benchmark with an error.
+template <typename Write>
+void TimeFlushes(benchmark::State& state, engine::SqliteStore& store, Timed timed, Write&& write) {
+    FlushTimes times;
+    int generation = 0;
+    for (auto _ : state) {
+        ++generation;
+        bool ok = false;
+        if (timed == Timed::WritesAndFlush) {
+            ok = times.Time(state, [&] {
+                write(generation);
+                return store.Flush();
+            });
+        } else {
+            write(generation);
+            ok = times.Time(state, [&] { return store.Flush(); });
+        }
+        if (!ok) {
+            state.SkipWithError("flush failed");
+            break;
+        }
+    }
+    times.Report(state);
+}
+
 // Every entry of the state record changed, as after a round of mining.
 void BM_FlushStateRecord(benchmark::State& state) {
     BenchDir dir;
@@ -98,20 +128,12 @@ void BM_FlushStateRecord(benchmark::State& state) {
     if (store == nullptr)
         return;
     const StateKeys keys;
-    FlushTimes times;
-    int generation = 0;
-    for (auto _ : state) {
-        ++generation;
+    TimeFlushes(state, *store, Timed::Flush, [&](int generation) {
         for (const auto& key : keys.ints)
             store->SetInt(key, generation);
         for (const auto& key : keys.texts)
             store->SetString(key, std::to_string(generation) + ".5");
-        if (!times.Time(state, [&] { return store->Flush(); })) {
-            state.SkipWithError("flush failed");
-            break;
-        }
-    }
-    times.Report(state);
+    });
 }
 BENCHMARK(BM_FlushStateRecord)
     ->UseManualTime()
@@ -126,18 +148,10 @@ void BM_FlushRoomMapAllChanged(benchmark::State& state) {
     if (store == nullptr)
         return;
     const std::vector<std::string> keys = RoomKeys();
-    FlushTimes times;
-    int generation = 0;
-    for (auto _ : state) {
-        ++generation;
+    TimeFlushes(state, *store, Timed::Flush, [&](int generation) {
         for (const auto& key : keys)
             store->SetInt(key, generation);
-        if (!times.Time(state, [&] { return store->Flush(); })) {
-            state.SkipWithError("flush failed");
-            break;
-        }
-    }
-    times.Report(state);
+    });
 }
 BENCHMARK(BM_FlushRoomMapAllChanged)
     ->UseManualTime()
@@ -156,22 +170,11 @@ void BM_SaveRoomMapOneCellChanged(benchmark::State& state) {
     for (const auto& key : keys)
         store->SetInt(key, 0);
     store->Flush();
-    FlushTimes times;
-    int generation = 0;
-    for (auto _ : state) {
-        ++generation;
-        const bool ok = times.Time(state, [&] {
-            for (size_t i = 0; i < keys.size(); ++i) {
-                store->SetInt(keys[i], i == 210 ? generation : 0);
-            }
-            return store->Flush();
-        });
-        if (!ok) {
-            state.SkipWithError("flush failed");
-            break;
+    TimeFlushes(state, *store, Timed::WritesAndFlush, [&](int generation) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            store->SetInt(keys[i], i == 210 ? generation : 0);
         }
-    }
-    times.Report(state);
+    });
 }
 BENCHMARK(BM_SaveRoomMapOneCellChanged)
     ->UseManualTime()

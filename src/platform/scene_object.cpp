@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/scene.h"
 
@@ -97,8 +98,20 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) const {
     return nullptr;
 }
 
+void SceneObject::UpdateTurn() const {
+    if (localRotation_ == turnDegrees_)
+        return;
+    const float r = DegToRad(localRotation_);
+    turnCos_ = std::cos(r);
+    turnSin_ = std::sin(r);
+    turnDegrees_ = localRotation_;
+}
+
 Affine2D SceneObject::LocalMatrix() const {
-    return Affine2D::FromTRS(localPosition_, localRotation_, localScale_);
+    // Affine2D::FromTRS, with the kept cosine and sine.
+    UpdateTurn();
+    return {turnCos_ * localScale_.x, turnSin_ * localScale_.x, -turnSin_ * localScale_.y,
+            turnCos_ * localScale_.y, localPosition_.x,         localPosition_.y};
 }
 
 Affine2D SceneObject::WorldMatrix() const {
@@ -147,8 +160,8 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 }
 
 void SceneObject::Translate(Vec3 delta) {
-    const float r = DegToRad(localRotation_);
-    const float cs = std::cos(r), sn = std::sin(r);
+    UpdateTurn();
+    const float cs = turnCos_, sn = turnSin_;
     localPosition_.x += cs * delta.x - sn * delta.y;
     localPosition_.y += sn * delta.x + cs * delta.y;
     localPosition_.z += delta.z;

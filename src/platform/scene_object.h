@@ -119,6 +119,12 @@ class SceneObject {
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    // The cosine and sine of localRotation_, worked out again only when it has changed: most
+    // objects never turn, yet every frame's transforms (drawing, physics, taps, moves) need them.
+    void UpdateTurn() const;
+    mutable float turnDegrees_ = 0;
+    mutable float turnCos_ = 1;
+    mutable float turnSin_ = 0;
 };
 
 }  // namespace engine

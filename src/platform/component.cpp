@@ -19,7 +19,7 @@ Behaviour::~Behaviour() {
     Scene& scene = GetScene();
     scene.Sequences().StopAll(*this);
     scene.GetEngine().UnsubscribeAll(*this);
-    scene.NoteStructureChanged();
+    scene.NoteBehaviourGone(*this);
 }
 
 SceneObject* Behaviour::Find(std::string_view name) const {

@@ -2,6 +2,7 @@
 // Components and behaviours. A component is owned by its scene object; a behaviour is a
 // component with a creation step, a per-frame step, trigger-contact and lifecycle handlers.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -92,6 +93,7 @@ class Behaviour : public Component {
   private:
     friend class Scene;
     bool started_ = false;
+    size_t listIndex_ = 0;  // its place in the scene's behaviour list, while it is listed
 };
 
 namespace detail {

@@ -59,7 +59,6 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     roots_.push_back(std::move(owned));
     if (parent)
         ref.SetParent(parent, false);
-    NoteStructureChanged();
     return ref;
 }
 
@@ -81,9 +80,9 @@ SceneObject& Scene::Instantiate(const Template& recipe, Vec3 worldPosition, Scen
 void Scene::Destroy(SceneObject& object) {
     if (object.pendingRemoval_)
         return;
+    // Its behaviours stay listed, skipped as removed, until they are destroyed.
     object.pendingRemoval_ = true;
     pendingRemoval_.push_back(object.Id());
-    NoteStructureChanged();
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
@@ -109,15 +108,55 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const 
 
 void Scene::NoteComponentRemoved(SceneObject& owner) {
     pendingComponentRemoval_.push_back(owner.Id());
-    NoteStructureChanged();
 }
 
-// The tree changes in most frames of a busy scene (every fragment and pop is an object), so
-// the list is rebuilt often: a plain walk over the cached behaviour pointers, no std::function
-// and no dynamic_cast per component.
+// The tree changes in most frames of a busy scene (every fragment and pop is an object), yet
+// nearly always the same two ways: a copy is built as the last object of the scene, and objects
+// go. The list follows both without a walk of the tree: a behaviour added at the very end of
+// the scene order is appended, and one that goes leaves a hole that the next reader closes.
+// Anything else has the list collected again.
+bool Scene::IsLastInSceneOrder(const SceneObject& o) const {
+    if (!o.children_.empty())
+        return false;
+    const SceneObject* node = &o;
+    for (; node->parent_; node = node->parent_) {
+        if (node->parent_->children_.back().get() != node)
+            return false;
+    }
+    return !roots_.empty() && roots_.back().get() == node;
+}
+
+void Scene::NoteBehaviourAdded(Behaviour& behaviour) {
+    ++unstarted_;
+    // Being the last component of the last object in scene order, it comes after every other.
+    if (structureChanged_ || !IsLastInSceneOrder(behaviour.Object())) {
+        structureChanged_ = true;
+        return;
+    }
+    behaviour.listIndex_ = behaviours_.size();
+    behaviours_.push_back(&behaviour);
+}
+
+void Scene::NoteBehaviourGone(Behaviour& behaviour) {
+    if (structureChanged_)
+        return;
+    const size_t i = behaviour.listIndex_;
+    if (i >= behaviours_.size() || behaviours_[i] != &behaviour) {
+        structureChanged_ = true;  // not where the list has it: collect it all again
+        return;
+    }
+    behaviours_[i] = nullptr;
+    ++gone_;
+    if (!behaviour.started_)
+        --unstarted_;
+}
+
+// A plain walk over the cached behaviour pointers, no std::function and no dynamic_cast per
+// component.
 void Scene::CollectBehaviours(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         if (Behaviour* b = c->behaviour_) {
+            b->listIndex_ = behaviours_.size();
             behaviours_.push_back(b);
             if (!b->started_)
                 ++unstarted_;
@@ -133,11 +172,23 @@ void Scene::RebuildBehaviourList() {
     for (const auto& r : roots_)
         CollectBehaviours(*r);
     structureChanged_ = false;
+    gone_ = 0;
 }
 
 const std::vector<Behaviour*>& Scene::Behaviours() {
-    if (structureChanged_)
+    if (structureChanged_) {
         RebuildBehaviourList();
+    } else if (gone_ > 0) {
+        size_t kept = 0;
+        for (Behaviour* b : behaviours_) {
+            if (!b)
+                continue;
+            b->listIndex_ = kept;
+            behaviours_[kept++] = b;
+        }
+        behaviours_.resize(kept);
+        gone_ = 0;
+    }
     return behaviours_;
 }
 
@@ -206,7 +257,6 @@ void Scene::CarryOutRemovals() {
             if (SceneObject* o = id.Get())
                 o->EraseRemovedComponents();
         }
-        NoteStructureChanged();
     }
 }
 

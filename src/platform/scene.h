@@ -64,19 +64,23 @@ class Scene {
     void RunSequences();
     void CarryOutRemovals();
 
-    // Every live behaviour in scene order (the cached update list). Cost: free unless the
-    // tree changed since the last call.
+    // Every live behaviour in scene order (the cached update list). Cost: free while no
+    // behaviour came or went; a pass over the list once some have gone or were added at the very
+    // end of the scene order (a copy built by Instantiate, a new object); a walk of the whole
+    // tree once one was added anywhere else, or an object holding one moved to another parent.
     const std::vector<Behaviour*>& Behaviours();
 
-    // Bookkeeping from SceneObject.
+    // Bookkeeping from SceneObject and Behaviour.
     void NoteStructureChanged() { structureChanged_ = true; }
-    void NoteBehaviourAdded() { ++unstarted_; }
+    void NoteBehaviourAdded(Behaviour& behaviour);
+    void NoteBehaviourGone(Behaviour& behaviour);
     void NoteComponentRemoved(SceneObject& owner);
     std::vector<std::unique_ptr<SceneObject>>& RootList() { return roots_; }
 
   private:
     void RebuildBehaviourList();
     void CollectBehaviours(const SceneObject& o);
+    bool IsLastInSceneOrder(const SceneObject& o) const;
 
     Engine* engine_;
     std::string name_;
@@ -91,7 +95,8 @@ class Scene {
     // The copy of behaviours_ a phase walks (its steps may change the tree); kept so that the
     // copy reuses its storage instead of allocating every frame.
     std::vector<Behaviour*> phaseList_;
-    bool structureChanged_ = true;
+    bool structureChanged_ = true;  // behaviours_ must be collected again from the tree
+    size_t gone_ = 0;               // entries of behaviours_ nulled since it was last tidied
     int unstarted_ = 0;
 };
 

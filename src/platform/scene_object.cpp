@@ -7,6 +7,22 @@
 #include "platform/scene.h"
 
 namespace engine {
+namespace {
+
+// Whether moving `o` to another parent changes the scene order of any behaviour.
+bool HoldsBehaviour(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if (c->GetKind() == ComponentKind::Behaviour)
+            return true;
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+        if (HoldsBehaviour(o.Child(i)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), id_(detail::RegisterObject(this)), name_(std::move(name)) {}
@@ -85,7 +101,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
-    scene_->NoteStructureChanged();
+    if (HoldsBehaviour(*this))
+        scene_->NoteStructureChanged();
 }
 
 SceneObject* SceneObject::FindDescendant(std::string_view name) const {
@@ -173,10 +190,8 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, Componen
     Component& ref = *component;
     components_.push_back(std::move(component));
     ref.behaviour_ = kind == ComponentKind::Behaviour ? static_cast<Behaviour*>(&ref) : nullptr;
-    if (ref.behaviour_) {
-        scene_->NoteBehaviourAdded();
-        scene_->NoteStructureChanged();
-    }
+    if (ref.behaviour_)
+        scene_->NoteBehaviourAdded(*ref.behaviour_);
     ref.OnAttach();
 }
 
@@ -189,10 +204,8 @@ void SceneObject::RemoveComponent(Component& component) {
 }
 
 void SceneObject::EraseRemovedComponents() {
-    const auto before = components_.size();
+    // A behaviour among them takes itself off the scene's list as it goes.
     std::erase_if(components_, [](const auto& c) { return c->removed_; });
-    if (components_.size() != before)
-        scene_->NoteStructureChanged();
 }
 
 }  // namespace engine

@@ -60,7 +60,8 @@ void SpritePrewarm::Work() {
     for (size_t i; (i = next_.fetch_add(1)) < jobs_.size();) {
         Job& job = jobs_[i];
         std::string ignored;  // a failure is reported when the sprite is first drawn
-        job.surface = RasteriseSprite(*job.sprite, scale_, kMaxSide, job.scalable, ignored);
+        job.surface = PrepareForTexture(
+            RasteriseSprite(*job.sprite, scale_, kMaxSide, job.scalable, ignored));
     }
     // SDL keeps an error message per thread; threads it did not start must hand theirs back.
     SDL_TLSCleanup();

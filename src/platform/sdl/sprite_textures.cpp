@@ -61,10 +61,10 @@ SpriteTextures::~SpriteTextures() {
     }
 }
 
-bool SpriteTextures::CloseEnough(const Entry& entry, float scale) {
-    if (entry.scale == 0)
+bool SpriteTextures::CloseEnough(float madeAt, float scale) {
+    if (madeAt == 0)
         return true;  // a fixed-size picture
-    const float ratio = scale / entry.scale;
+    const float ratio = scale / madeAt;
     return ratio < kRasteriseAgainRatio && ratio > 1 / kRasteriseAgainRatio;
 }
 
@@ -72,7 +72,16 @@ bool SpriteTextures::NeedsRasterising(const Sprite& sprite, float scale) const {
     const auto it = entries_.find(&sprite);
     if (it == entries_.end())
         return true;
-    return !it->second.failed && !CloseEnough(it->second, scale);
+    return !it->second.failed && !CloseEnough(it->second.scale, scale);
+}
+
+std::unordered_set<std::string> SpriteTextures::PathsReady(float scale) const {
+    std::unordered_set<std::string> paths;
+    for (const auto& [sprite, entry] : entries_) {
+        if (entry.failed || CloseEnough(entry.scale, scale))
+            paths.insert(sprite->path);
+    }
+    return paths;
 }
 
 SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
@@ -80,7 +89,7 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
     Entry& entry = it->second;
     if (entry.failed)
         return nullptr;
-    if (!fresh && CloseEnough(entry, scale))
+    if (!fresh && CloseEnough(entry.scale, scale))
         return entry.texture;
     bool scalable = false;
     SDL_Texture* texture = Load(sprite, scale, scalable);
@@ -127,16 +136,23 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, boo
     return surface;
 }
 
-SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
-    const bool opaque = IsOpaque(*surface);
-    if (opaque && surface->format->format != SDL_PIXELFORMAT_RGB888) {
-        // Without an alpha channel, in the window's own format, the software renderer copies
-        // rows as they are: about a tenth of the cost of blending them.
-        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
-            SDL_FreeSurface(surface);
-            surface = plain;
-        }
+SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGB888 || !IsOpaque(*surface))
+        return surface;
+    // Without an alpha channel, in the window's own format, the software renderer copies rows
+    // as they are: about a tenth of the cost of blending them.
+    if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+        SDL_FreeSurface(surface);
+        return plain;
     }
+    return surface;
+}
+
+SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
+    surface = PrepareForTexture(surface);
+    // Prepared, an opaque picture has no alpha channel (should its conversion have failed, it
+    // is blended: drawn the same, only slower).
+    const bool opaque = surface->format->Amask == 0;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture) {

@@ -12,13 +12,16 @@
 // Cost: a hit is one hash lookup. A miss reads and rasterises the file on the calling (frame)
 // thread: a fraction of a millisecond for an icon, tens of milliseconds for a detailed
 // full-screen background; SpritePrewarm does the first scene's on other threads during
-// start-up. Lifetime: textures belong to the renderer given at construction and are destroyed
-// with this cache, which must go before the renderer.
+// start-up, and SpriteBackfill every other sprite after the first picture. Pictures made on
+// other threads are taken with Adopt, whose cost is one copy of the pixels. Lifetime: textures
+// belong to the renderer given at construction and are destroyed with this cache, which must
+// go before the renderer.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -36,6 +39,12 @@ struct Sprite;
 SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, bool& scalable,
                              std::string& error);
 
+// A rasterised picture made ready for SpriteTextures: a wholly opaque one is converted to the
+// window's own format without alpha (and `surface` freed), anything else is returned as it is.
+// Done on the rasterising thread, it leaves only a copy of the pixels to the frame thread; a
+// scan of the pixels and, for an opaque picture, one conversion. Safe on any thread.
+SDL_Surface* PrepareForTexture(SDL_Surface* surface);
+
 class SpriteTextures {
   public:
     static constexpr float kRasteriseAgainRatio = 1.25f;
@@ -52,9 +61,14 @@ class SpriteTextures {
     // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
     // one made at a scale too far from this one. False for sprites known not to load.
     bool NeedsRasterising(const Sprite& sprite, float scale) const;
+    // Whether a picture rasterised at `madeAt` pixels per world unit may be drawn at `scale`.
+    static bool CloseEnough(float madeAt, float scale);
+    // The game paths of the sprites that need no rasterising at `scale` (drawable as they are,
+    // or known not to load).
+    std::unordered_set<std::string> PathsReady(float scale) const;
 
     // Takes a picture rasterised elsewhere at `scale` (0 for a fixed-size one), in place of
-    // any older one, and frees the surface.
+    // any older one, and frees the surface. Cheapest after PrepareForTexture.
     void Adopt(const Sprite& sprite, SDL_Surface* surface, float scale);
 
     size_t Count() const { return entries_.size(); }
@@ -68,7 +82,6 @@ class SpriteTextures {
         float scale = 0;  // the scale it was rasterised at; 0 for fixed-size pictures
         bool failed = false;
     };
-    static bool CloseEnough(const Entry& entry, float scale);
     SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
     SDL_Texture* ToTexture(SDL_Surface* surface);
 

@@ -1,9 +1,11 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include "platform/sdl/sprite_prewarm.h"
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "platform/sdl/sprite_backfill.h"
+#include "platform/sdl/sprite_prewarm.h"
 
 namespace engine {
 namespace {
@@ -33,8 +35,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
     : renderer_(renderer), sprites_(renderer, log), texts_(renderer, font, log) {}
 
 SdlRenderer::~SdlRenderer() {
+    backfill_.reset();  // its workers stop before the caches go
     if (dot_)
         SDL_DestroyTexture(dot_);
+}
+
+void SdlRenderer::StartBackfill(std::vector<std::filesystem::path> roots, float scale) {
+    backfill_.reset();
+    backfill_ = std::make_unique<SpriteBackfill>(std::move(roots), scale, sprites_.MaxTextureSide(),
+                                                 sprites_.PathsReady(scale));
+}
+
+void SdlRenderer::UploadBackfill(Resources& resources, float scale, double budgetSeconds) {
+    if (backfill_)
+        backfill_->Upload(resources, sprites_, scale, budgetSeconds);
 }
 
 SDL_Texture* SdlRenderer::Dot() {
@@ -67,14 +81,38 @@ SDL_Texture* SdlRenderer::Dot() {
 
 void SdlRenderer::RasteriseNew(const DrawList& list, float scale) {
     fresh_.clear();
+    awaited_.clear();
     for (const DrawItem& item : list.Items()) {
-        if (item.sprite && sprites_.NeedsRasterising(*item.sprite, scale))
-            fresh_.push_back(item.sprite);
+        const Sprite* sprite = item.sprite;
+        if (!sprite || !sprites_.NeedsRasterising(*sprite, scale))
+            continue;
+        if (backfill_) {
+            SDL_Surface* made = nullptr;
+            switch (backfill_->Take(*sprite, scale, made)) {
+                case SpriteBackfill::Claim::Ready:
+                    sprites_.Adopt(*sprite, made, backfill_->Scale());
+                    continue;
+                case SpriteBackfill::Claim::InHand:
+                    if (std::find(awaited_.begin(), awaited_.end(), sprite) == awaited_.end())
+                        awaited_.push_back(sprite);
+                    continue;
+                case SpriteBackfill::Claim::Yours:
+                    break;
+            }
+        }
+        fresh_.push_back(sprite);
     }
-    if (fresh_.size() < 2)
-        return;  // one is drawn as quickly where it is
-    SpritePrewarm batch(fresh_, scale);
-    batch.HandTo(sprites_);
+    // The batch starts first, so its workers and the backfill's finish at about the same time.
+    std::optional<SpritePrewarm> batch;
+    if (fresh_.size() >= 2)
+        batch.emplace(fresh_, scale);  // one alone is drawn as quickly where it is
+    for (const Sprite* sprite : awaited_) {
+        // Null when the worker could not make it: drawn (and reported) the ordinary way.
+        if (SDL_Surface* made = backfill_->Wait(*sprite))
+            sprites_.Adopt(*sprite, made, backfill_->Scale());
+    }
+    if (batch)
+        batch->HandTo(sprites_);
 }
 
 void SdlRenderer::Draw(const DrawList& list, const View& view) {

@@ -6,11 +6,17 @@
 // are rasterised at fontSize x the view scale and
 // drawn pixel-aligned when their element is neither turned nor scaled.
 //
+// Sprites not drawn before are rasterised on worker threads before the picture is painted:
+// taken from a running SpriteBackfill when it has them (or has them in hand), the rest side by
+// side.
+//
 // Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
-// text caches (and so every texture it made).
+// text caches (and so every texture it made) and the backfill, if one was started.
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -19,6 +25,9 @@
 #include "platform/sdl/text_cache.h"
 
 namespace engine {
+
+class Resources;
+class SpriteBackfill;
 
 class SdlRenderer {
   public:
@@ -36,13 +45,23 @@ class SdlRenderer {
     // output size). Does not present.
     void Draw(const DrawList& list, const View& view);
 
+    // Starts rasterising every sprite under `roots` ahead, at `scale` (see SpriteBackfill),
+    // in place of an earlier backfill, which stops; sprites already drawable are left out.
+    void StartBackfill(std::vector<std::filesystem::path> roots, float scale);
+    // Between pictures: hands the backfill's finished pictures to the sprite cache for up to
+    // `budgetSeconds`; `resources` gives the Sprite of each path. Nothing without a backfill.
+    void UploadBackfill(Resources& resources, float scale, double budgetSeconds);
+    // The running or finished backfill, or null when none was started.
+    SpriteBackfill* Backfill() { return backfill_.get(); }
+
     SDL_Renderer* Renderer() const { return renderer_; }
     SpriteTextures& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }
 
   private:
-    // Rasterises the sprites of `list` that have no picture at this scale yet side by side on
-    // worker threads, when there are several (a scene's first picture).
+    // Gives the sprites of `list` that have no picture at this scale yet their pictures: from
+    // the backfill where it has them, the others rasterised side by side on worker threads when
+    // there are several (a scene's first picture).
     void RasteriseNew(const DrawList& list, float scale);
     void PaintMesh(const DrawList& list, const DrawItem& item, const View& view);
     void PaintText(const engine::DrawText& run, Color color, const View& view);
@@ -59,6 +78,8 @@ class SdlRenderer {
     TextCache texts_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<const Sprite*> fresh_;
+    std::vector<const Sprite*> awaited_;  // in a backfill worker's hands
+    std::unique_ptr<SpriteBackfill> backfill_;
 };
 
 }  // namespace engine

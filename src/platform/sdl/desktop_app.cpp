@@ -15,6 +15,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sprite_backfill.h"
 #include "platform/sdl/sprite_prewarm.h"
 
 namespace engine {
@@ -268,6 +269,7 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
             if (config_.audio)
                 config_.audio->Open();
         }
+        AfterPicture(engine);
         if (config_.stats) {
             config_.stats->Add(FrameStats::Phase::Draw, presentStart - drawStart);
             config_.stats->Add(FrameStats::Phase::Present, presented - presentStart);
@@ -336,9 +338,28 @@ bool DesktopApp::PresentOnce(Engine& engine) {
     if (!painter_)
         return true;
     Paint(engine);
-    if (window_)
+    if (window_) {
         SDL_RenderPresent(renderer_);
+        AfterPicture(engine);
+    }
     return true;
+}
+
+void DesktopApp::AfterPicture(Engine& engine) {
+    if (!window_ || !painter_)
+        return;
+    const float scale = engine.GetView().Scale();
+    painter_->UploadBackfill(engine.GetResources(), scale, kBackfillUploadBudget);
+    steadyPictures_ = scale == lastScale_ ? steadyPictures_ + 1 : 0;
+    lastScale_ = scale;
+    // Started after the first picture (and after the sound device, which may start a process
+    // of its own), so that start-up shares no processor time with it.
+    const SpriteBackfill* backfill = painter_->Backfill();
+    const bool rescaled = backfill && backfill->Done() &&
+                          !SpriteTextures::CloseEnough(backfill->Scale(), scale) &&
+                          steadyPictures_ >= kBackfillSettlePictures;
+    if (!backfill || rescaled)
+        painter_->StartBackfill(engine.GetResources().Roots(), scale);
 }
 
 void DesktopApp::PollEvents(Engine& engine) {

@@ -14,9 +14,15 @@
 // the game is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in
 // SDL_WaitEvent until it comes back (NotifyPause(false)).
 //
-// Headless: no window and no sound; frames run back to back. Pictures are painted only when a
-// screenshot is asked for, by the software renderer into an offscreen target of the configured
-// size (SDL's offscreen video driver, so no display is needed).
+// Pictures: once the first picture is up, every other sprite the game can show is rasterised
+// ahead on low-priority worker threads (SpriteBackfill) and taken into the sprite cache after
+// each picture within kBackfillUploadBudget, so that a scene's first visit finds its pictures
+// made. After a large change of scale (the window resized), once the scale has held for
+// kBackfillSettlePictures pictures and the earlier run is over, it runs again at the new one.
+//
+// Headless: no window and no sound; frames run back to back, and nothing is rasterised ahead.
+// Pictures are painted only when a screenshot is asked for, by the software renderer into an
+// offscreen target of the configured size (SDL's offscreen video driver, so no display is needed).
 //
 // Input: the mouse is pointer 0; each finger gets the lowest free pointer number (so a lone
 // finger on a phone is the primary pointer, 0) and keeps it until it lifts. SDL's mouse events
@@ -88,6 +94,10 @@ class DesktopApp {
     // is not holding the loop back (no display sync, or a refresh rate far above 60 Hz).
     static constexpr double kFastPicture = kFrameTime * 0.75;
     static constexpr int kFastPicturesForTimer = 10;
+    // Time a picture may spend taking sprites rasterised ahead into the cache (copies of their
+    // pixels), so that no picture is stretched by it.
+    static constexpr double kBackfillUploadBudget = 1e-3;
+    static constexpr int kBackfillSettlePictures = 30;
 
     // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
     // names the failing call and SDL's reason, when a start-up call fails.
@@ -131,6 +141,8 @@ class DesktopApp {
     void WaitWhileHidden(Engine& engine);
     void ToggleFullscreen();
     void Paint(Engine& engine);
+    // After a picture is presented in the window: the sprites rasterised ahead.
+    void AfterPicture(Engine& engine);
     void Pace(double presented);
     void RunOneFrame(Engine& engine);
     bool FramesDone() const;
@@ -161,6 +173,8 @@ class DesktopApp {
     bool hidden_ = false;
     bool firstPicture_ = true;
     int64_t framesRun_ = 0;
+    float lastScale_ = 0;     // the view's scale at the last picture
+    int steadyPictures_ = 0;  // pictures since it last moved
 
     bool vsync_ = false;
     bool timerPacing_ = false;

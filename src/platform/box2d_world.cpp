@@ -26,7 +26,7 @@ constexpr float kMinRadius = 1e-4f;  // metres
 constexpr float kMatrixTolerance = 1e-5f;
 constexpr float kMinMass = 1e-4f;
 // Box2D's own gravity vector, in metres per second squared.
-const b2Vec2 kGravity(0, -PhysicsWorld::kGravity / kUnitsPerMetre);
+const b2Vec2 kGravityInMetres(0, -PhysicsWorld::kGravity / kUnitsPerMetre);
 
 b2Vec2 ToMetres(float x, float y) {
     return {x / kUnitsPerMetre, y / kUnitsPerMetre};
@@ -78,7 +78,7 @@ bool CreationStepsDone(const SceneObject& object) {
     return true;
 }
 
-Box2DWorld::Box2DWorld() : world_(kGravity) {
+Box2DWorld::Box2DWorld() : world_(kGravityInMetres) {
     world_.SetAllowSleeping(true);
     // Sweeping fast bodies against solid walls costs a pass over every contact each step; the
     // game throws no fast body at a thin wall, so bodies move in plain steps.
@@ -445,7 +445,7 @@ void Box2DWorld::Simulate(BodyRec& rec, const Rigidbody2D& rb, float dt) {
     if (m.type == b2_dynamicBody) {
         const float mass = std::max(rb.mass, kMinMass);  // as UpdateMass gives it to Box2D
         const float invMass = 1.0f / mass;
-        v += h * invMass * (m.gravityScale * mass * kGravity);
+        v += h * invMass * (m.gravityScale * mass * kGravityInMetres);
         v *= 1.0f / (1.0f + h * rb.drag);
         w *= 1.0f / (1.0f + h * rb.angularDrag);
     }

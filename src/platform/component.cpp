@@ -11,9 +11,6 @@ Scene& Component::GetScene() const {
 Engine& Component::GetEngine() const {
     return owner_->GetScene().GetEngine();
 }
-bool Component::IsRemoved() const {
-    return removed_ || owner_->IsPendingRemoval();
-}
 
 Behaviour::~Behaviour() {
     Scene& scene = GetScene();

@@ -122,6 +122,10 @@ constexpr ComponentKind KindOf() {
 
 namespace engine {
 
+inline bool Component::IsRemoved() const {
+    return removed_ || owner_->IsPendingRemoval();
+}
+
 template <class T>
 T* Behaviour::FindComponent(std::string_view objectName) const {
     SceneObject* o = Find(objectName);

@@ -175,7 +175,7 @@ void Scene::RebuildBehaviourList() {
     gone_ = 0;
 }
 
-const std::vector<Behaviour*>& Scene::Behaviours() {
+void Scene::TidyBehaviourList() {
     if (structureChanged_) {
         RebuildBehaviourList();
     } else if (gone_ > 0) {
@@ -189,7 +189,6 @@ const std::vector<Behaviour*>& Scene::Behaviours() {
         behaviours_.resize(kept);
         gone_ = 0;
     }
-    return behaviours_;
 }
 
 void Scene::RunCreationSteps() {

@@ -68,7 +68,11 @@ class Scene {
     // behaviour came or went; a pass over the list once some have gone or were added at the very
     // end of the scene order (a copy built by Instantiate, a new object); a walk of the whole
     // tree once one was added anywhere else, or an object holding one moved to another parent.
-    const std::vector<Behaviour*>& Behaviours();
+    const std::vector<Behaviour*>& Behaviours() {
+        if (structureChanged_ || gone_ > 0)
+            TidyBehaviourList();
+        return behaviours_;
+    }
 
     // Bookkeeping from SceneObject and Behaviour.
     void NoteStructureChanged() { structureChanged_ = true; }
@@ -79,6 +83,7 @@ class Scene {
 
   private:
     void RebuildBehaviourList();
+    void TidyBehaviourList();
     void CollectBehaviours(const SceneObject& o);
     bool IsLastInSceneOrder(const SceneObject& o) const;
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/sprite_backfill.h"
 
+#include "platform/sdl/worker_signals.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -132,6 +134,7 @@ void SpriteBackfill::Walk() {
 }
 
 void SpriteBackfill::Work(bool walker) {
+    BlockQuitSignalsOnThisThread();
     LowerThisThreadsPriority();
     if (walker) {
         Walk();

@@ -1,5 +1,7 @@
 #include "platform/sdl/sprite_prewarm.h"
 
+#include "platform/sdl/worker_signals.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -57,6 +59,7 @@ SpritePrewarm::~SpritePrewarm() {
 }
 
 void SpritePrewarm::Work() {
+    BlockQuitSignalsOnThisThread();
     for (size_t i; (i = next_.fetch_add(1)) < jobs_.size();) {
         Job& job = jobs_[i];
         std::string ignored;  // a failure is reported when the sprite is first drawn

@@ -145,7 +145,7 @@ class PhysicsWorld {
     // Calls no game code. Cost: Box2D's step, taken only while some body has a solid shape (a
     // Rigidbody2D with triggers or no collider at all moves by the same arithmetic outside
     // Box2D, for a few dozen instructions), plus a sort and sweep of every live shape's bounding
-    // box, exact tests only for nearby pairs with a trigger in them; about 0.35 ms on a desktop
+    // box, exact tests only for nearby pairs with a trigger in them; about 0.15 ms on a desktop
     // for 550 moving triggers. No allocation once the scene's numbers of bodies and contacts
     // have been reached.
     void Step(float dt);

@@ -350,11 +350,15 @@ void DesktopApp::AfterPicture(Engine& engine) {
         return;
     const float scale = engine.GetView().Scale();
     painter_->UploadBackfill(engine.GetResources(), scale, kBackfillUploadBudget);
-    steadyPictures_ = scale == lastScale_ ? steadyPictures_ + 1 : 0;
+    steadyPictures_ =
+        scale == lastScale_ ? std::min(steadyPictures_ + 1, kBackfillSettlePictures) : 0;
     lastScale_ = scale;
     // Started after the first picture (and after the sound device, which may start a process
-    // of its own), so that start-up shares no processor time with it.
+    // of its own), so that start-up shares no processor time with it; not at all in a run that
+    // ends here (--frames 1), which would only wait for it on the way out.
     const SpriteBackfill* backfill = painter_->Backfill();
+    if (!backfill && FramesDone())
+        return;
     const bool rescaled = backfill && backfill->Done() &&
                           !SpriteTextures::CloseEnough(backfill->Scale(), scale) &&
                           steadyPictures_ >= kBackfillSettlePictures;

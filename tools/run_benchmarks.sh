@@ -305,8 +305,9 @@ cat <<'EOF'
   shown before; the slowest scene-change frames in the window are those first visits.
 - The ten-minute runs play ten simulated minutes back to back, not paced, so that the run takes
   minutes rather than ten; memory does not depend on the pacing.
-- While minimised the game is paused and the loop sleeps in SDL_WaitEvent; Xvfb has no window
-  manager, so the script unmaps the window itself, as a manager does when it minimises one.
+- While minimised the game is paused and the loop sleeps in SDL_WaitEventTimeout (four wake-ups
+  a second); Xvfb has no window manager, so the script unmaps the window itself, as a manager
+  does when it minimises one.
 EOF
 cat <<EOF
 

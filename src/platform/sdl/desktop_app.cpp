@@ -375,12 +375,12 @@ void DesktopApp::PollEvents(Engine& engine) {
 void DesktopApp::WaitWhileHidden(Engine& engine) {
     SDL_Event e;
     while (hidden_ && !quit_) {
-        if (SDL_WaitEvent(&e)) {
+        // Never an endless wait: SDL turns a quit signal into SDL_QUIT only when it pumps, and a
+        // signal that lands between its pump and its wait on the display would otherwise sleep
+        // until the next window event, which a hidden window may never get. A timeout of
+        // 0 means nothing came; an error too, so neither spins.
+        if (SDL_WaitEventTimeout(&e, kHiddenWakeMs))
             Handle(e, engine);
-        } else {
-            // The event queue failed; never spin on it.
-            SDL_Delay(100);
-        }
     }
 }
 

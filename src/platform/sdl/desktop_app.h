@@ -12,7 +12,8 @@
 // picture (a longer stall is dropped, not caught up), and pictures are paced by vsync, or by a
 // timer at 60 Hz when vsync does not hold them back. Minimised, hidden or sent to the background,
 // the game is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in
-// SDL_WaitEvent until it comes back (NotifyPause(false)).
+// SDL_WaitEventTimeout until it comes back (NotifyPause(false)), waking a few times a second so
+// a quit signal is never missed.
 //
 // Pictures: once the first picture is up, every other sprite the game can show is rasterised
 // ahead on low-priority worker threads (SpriteBackfill) and taken into the sprite cache after
@@ -98,6 +99,8 @@ class DesktopApp {
     // pixels), so that no picture is stretched by it.
     static constexpr double kBackfillUploadBudget = 1e-3;
     static constexpr int kBackfillSettlePictures = 30;
+    // Longest sleep while hidden before SDL is pumped again (pending quit signals included).
+    static constexpr int kHiddenWakeMs = 250;
 
     // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
     // names the failing call and SDL's reason, when a start-up call fails.

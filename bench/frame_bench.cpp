@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -258,6 +259,7 @@ void BM_WindowMinute(benchmark::State& state) {
     }
     engine::Engine& engine = game.GetEngine();
     bench::FrameTimes whole, simulation, picture, changes;
+    std::map<std::string, bench::FrameTimes> byScene;  // whole frames, by the scene shown
     for (auto _ : state) {
         bench::SessionScript player(engine);
         const auto sessionStart = bench::Clock::now();
@@ -272,6 +274,12 @@ void BM_WindowMinute(benchmark::State& state) {
             game.App().PresentOnce(engine);
             const double frame = bench::SecondsSince(start);
             whole.Add(frame);
+            if (const engine::Scene* shown = engine.CurrentScene()) {
+                auto at = byScene.find(shown->Name());
+                if (at == byScene.end())
+                    at = byScene.emplace(shown->Name(), bench::FrameTimes(kFramesPerMinute)).first;
+                at->second.Add(frame);
+            }
             simulation.Add(simulated);
             picture.Add(frame - simulated);
             // A scene change is the frame that loads plus the first picture of the new scene.
@@ -300,6 +308,11 @@ void BM_WindowMinute(benchmark::State& state) {
     state.counters["scene_changes"] = static_cast<double>(changes.Count());
     state.counters["change_median_ms"] = changes.Percentile(50) * 1e3;
     state.counters["change_max_ms"] = changes.Max() * 1e3;
+    for (const auto& [name, times] : byScene) {
+        state.counters["scene_" + name + "_frames"] = static_cast<double>(times.Count());
+        state.counters["scene_" + name + "_median_us"] = times.Percentile(50) * 1e6;
+        state.counters["scene_" + name + "_p99_us"] = times.Percentile(99) * 1e6;
+    }
     if (!gHistogramFile.empty() &&
         !WriteHistogram(whole.Samples(), whole.Percentile(50), whole.Percentile(99), game.Font(),
                         gHistogramFile)) {

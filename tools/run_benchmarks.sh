@@ -251,6 +251,15 @@ simulation, the drawing and the present, paced at 60 Hz:
 | drawing and present | $(fmt "$(awk -v v="$(figure frame_minute BM_WindowMinute draw_present_median_us)" 'BEGIN{print v/1000}')" 2) ms | $(fmt "$(awk -v v="$(figure frame_minute BM_WindowMinute draw_present_p99_us)" 'BEGIN{print v/1000}')" 2) ms |
 | scene changes in the window ($(fmt "$(figure frame_minute BM_WindowMinute scene_changes)" 0): the loading frame and the new scene's first picture) | $(fmt "$(figure frame_minute BM_WindowMinute change_median_ms)" 1) ms | slowest $(fmt "$(figure frame_minute BM_WindowMinute change_max_ms)" 1) ms |
 
+By the scene on screen (whole frames, ms):
+
+| scene | frames | median | p99 |
+|---|---|---|---|
+$(awk '/"scene_[A-Za-z]*_frames"/ { n = $1; gsub(/[":]/, "", n); sub(/^scene_/, "", n); sub(/_frames$/, "", n); v = $2; sub(/,$/, "", v); frames[n] = v; order[++k] = n }
+       /"scene_[A-Za-z]*_median_us"/ { n = $1; gsub(/[":]/, "", n); sub(/^scene_/, "", n); sub(/_median_us$/, "", n); v = $2; sub(/,$/, "", v); med[n] = v }
+       /"scene_[A-Za-z]*_p99_us"/ { n = $1; gsub(/[":]/, "", n); sub(/^scene_/, "", n); sub(/_p99_us$/, "", n); v = $2; sub(/,$/, "", v); p99[n] = v }
+       END { for (i = 1; i <= k; ++i) { n = order[i]; printf "| %s | %d | %.2f | %.2f |\n", n, frames[n], med[n] / 1000, p99[n] / 1000 } }' "$OUT/frame_minute.json")
+
 ![Frame-time histogram of the scripted minute](frame_histogram.png)
 
 The game's own \`--stats\` in the same window, the mine left alone for 1,200 frames:
@@ -301,8 +310,12 @@ cat <<'EOF'
   450 x 800 layer costs about a millisecond, a copied opaque one a tenth of that, and a turned
   picture (the exchange's wheel) several times a blend. That, not the game's own code, sets the
   whole-frame figure; the simulation is well under a tenth of it.
-- A scene's first picture in the window rasterises the scene's drawings that have not been
-  shown before; the slowest scene-change frames in the window are those first visits.
+- In software each picture repaints, and sends to the display, only the pixels that changed
+  since the one before (a whole picture after a resize or an expose), and nothing when nothing
+  changed: a scene at rest costs next to nothing to show, and the mine at work repaints a
+  tenth to a fifth of the screen. What remains is SDL's software drawing of turned and
+  stretched pictures (fragments, sparks, the exchange's wheel, a dragged list), whose cost per
+  picture the game does not control.
 - The ten-minute runs play ten simulated minutes back to back, not paced, so that the run takes
   minutes rather than ten; memory does not depend on the pacing.
 - While minimised the game is paused and the loop sleeps in SDL_WaitEventTimeout (four wake-ups

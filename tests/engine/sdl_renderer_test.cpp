@@ -1,15 +1,19 @@
 // The SDL renderer's caches, on the software renderer with the game's font: texts are
 // rasterised once per (string, size), the text cache stays within its bounds by dropping the
 // least recently drawn, and sprites are rasterised once, again only after a large change of
-// scale, and a sprite that cannot be loaded is logged once and draws nothing.
+// scale, and a sprite that cannot be loaded is logged once and draws nothing. Repainting only
+// what changed gives the same pixels as painting the whole picture, whatever changes.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/headless.h"
@@ -18,6 +22,7 @@
 #include "platform/sdl/font_locator.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui.h"
 
 namespace engine {
 namespace {
@@ -199,6 +204,109 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
     for (const std::string& line : log.Lines())
         mentions += line.find("Sprites/Gone") != std::string::npos;
     EXPECT_EQ(mentions, 1);
+}
+
+// Two painters of the same pictures: one repaints what changed into a target that keeps its
+// pixels, the other paints every picture whole. After every picture they must agree pixel for
+// pixel, and the damage must be empty exactly when nothing changed.
+TEST_F(SdlRendererTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
+    HeadlessRunner::Options options;
+    options.resourceRoots = {kData};
+    HeadlessRunner runner(options);
+    constexpr int kSprites = 14;
+    std::vector<SceneObject*> sprites;
+    UIText* count = nullptr;
+    SceneObject* pop = nullptr;
+    runner.GetEngine().RegisterScene("Busy", [&](Scene& s) {
+        Resources& res = runner.GetResources();
+        for (int i = 0; i < kSprites; ++i) {
+            SceneObject& o = s.CreateObject("sprite" + std::to_string(i));
+            o.AddComponent<SpriteRenderer>(res.LoadSprite(i % 2 ? "Ball" : "Box"), i % 3);
+            sprites.push_back(&o);
+        }
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        count = &s.CreateObject("count", &canvas)
+                     .AddComponent<UIText>("0", 24, Color{0.3f, 0.2f, 0.1f, 1});
+        pop = &s.CreateObject("pop", &canvas);
+        pop->AddComponent<UIText>("+12", 18);
+    });
+    ASSERT_TRUE(runner.GetEngine().StartWith("Busy"));
+    Scene& scene = runner.CurrentScene();
+
+    SDL_Surface* wholeTarget =
+        SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(wholeTarget, nullptr);
+    SDL_Renderer* wholeRenderer = SDL_CreateSoftwareRenderer(wholeTarget);
+    ASSERT_NE(wholeRenderer, nullptr);
+    {
+        SdlRenderer partial(renderer, font, log);
+        partial.SetPartialRepaint(true);
+        SdlRenderer whole(wholeRenderer, font, log);
+        View view;
+        DrawList list;
+        std::mt19937 random(11);
+        auto uniform = [&](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(random);
+        };
+        for (int frame = 0; frame < 160; ++frame) {
+            // A few things change each picture, as in play; every eighth picture nothing does,
+            // and every fifth nearly everything does (more changes than a few rectangles hold).
+            const bool still = frame % 8 == 7;
+            const int changes = still            ? 0
+                                : frame % 5 == 4 ? 30
+                                                 : 1 + static_cast<int>(random() % 4);
+            for (int c = 0; c < changes; ++c) {
+                SceneObject& o = *sprites[random() % kSprites];
+                auto& sprite = *o.GetComponent<SpriteRenderer>();
+                switch (random() % 7) {
+                    case 0:  // moved, overlapping others or partly out of the view
+                        o.SetLocalPosition({uniform(-200, 200), uniform(-340, 340), 0});
+                        break;
+                    case 1:  // turned: drawn as triangles, not as a copy
+                        o.SetLocalRotation(uniform(0, 360));
+                        break;
+                    case 2:  // scaled: a stretched copy
+                        o.SetLocalScale({uniform(0.3f, 3), uniform(0.3f, 3), 1});
+                        break;
+                    case 3:  // faded, or tinted
+                        sprite.color = Color{uniform(0, 1), 1, uniform(0, 1), uniform(0.2f, 1)};
+                        break;
+                    case 4:  // painted above or below the others
+                        sprite.sortingOrder = static_cast<int>(random() % 5) - 2;
+                        break;
+                    case 5:  // gone, or back
+                        o.SetActive(!o.ActiveSelf());
+                        break;
+                    default:  // a number counts up; a pop flies and grows
+                        count->SetText(std::to_string(frame * 37));
+                        pop->SetLocalPosition({uniform(-150, 150), uniform(-300, 300), 0});
+                        pop->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
+                        break;
+                }
+            }
+            list.Clear();
+            list.Build(scene);
+            partial.Draw(list, view);
+            whole.Draw(list, view);
+            if (frame > 0 && still) {
+                EXPECT_TRUE(partial.Damage().empty()) << "picture " << frame << " changed nothing";
+            }
+
+            int differing = 0;
+            for (int y = 0; y < 640; ++y) {
+                const auto* a = static_cast<const Uint32*>(target->pixels) + y * target->pitch / 4;
+                const auto* b =
+                    static_cast<const Uint32*>(wholeTarget->pixels) + y * wholeTarget->pitch / 4;
+                for (int x = 0; x < 360; ++x) {
+                    differing += a[x] != b[x];
+                }
+            }
+            ASSERT_EQ(differing, 0) << "picture " << frame << ": pixels left from an earlier one";
+        }
+    }
+    SDL_DestroyRenderer(wholeRenderer);
+    SDL_FreeSurface(wholeTarget);
 }
 
 }  // namespace

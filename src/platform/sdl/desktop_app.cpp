@@ -128,6 +128,12 @@ bool DesktopApp::Init(std::string& error) {
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
+    if (window_) {
+        SDL_RendererInfo info;
+        partialRepaint_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        painter_->SetPartialRepaint(partialRepaint_);
+    }
     if (prewarm_) {
         prewarm_->HandTo(painter_->Sprites());
         prewarm_.reset();
@@ -259,7 +265,7 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
         const double drawStart = Now();
         Paint(engine);
         const double presentStart = Now();
-        SDL_RenderPresent(renderer_);
+        Present();
         const double presented = Now();
         if (firstPicture_) {
             firstPicture_ = false;
@@ -339,10 +345,30 @@ bool DesktopApp::PresentOnce(Engine& engine) {
         return true;
     Paint(engine);
     if (window_) {
-        SDL_RenderPresent(renderer_);
+        Present();
         AfterPicture(engine);
     }
     return true;
+}
+
+void DesktopApp::Present() {
+    if (!partialRepaint_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    const std::vector<SDL_Rect>& changed = painter_->Damage();
+    if (changed.empty())
+        return;  // the window shows this picture already
+    // What SDL_RenderPresent does for the software renderer, but for the changed pixels only.
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) !=
+        0) {
+        log_.Write(std::string("could not show the picture: ") + SDL_GetError() +
+                   "; painting whole pictures from now on");
+        partialRepaint_ = false;
+        painter_->SetPartialRepaint(false);
+        SDL_RenderPresent(renderer_);
+    }
 }
 
 void DesktopApp::AfterPicture(Engine& engine) {
@@ -388,6 +414,8 @@ void DesktopApp::SetHidden(bool hidden, Engine& engine) {
     if (hidden_ == hidden)
         return;
     hidden_ = hidden;
+    if (painter_)
+        painter_->Invalidate();
     if (config_.audio)
         config_.audio->SetPaused(hidden);
     engine.NotifyPause(hidden);
@@ -428,6 +456,12 @@ void DesktopApp::Handle(const SDL_Event& e, Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateView(engine);
+                    if (painter_)
+                        painter_->Invalidate();  // a new window surface
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (painter_)
+                        painter_->Invalidate();
                     break;
                 default:
                     break;

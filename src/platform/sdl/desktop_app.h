@@ -21,6 +21,10 @@
 // made. After a large change of scale (the window resized), once the scale has held for
 // kBackfillSettlePictures pictures and the earlier run is over, it runs again at the new one.
 //
+// Drawn in software, a picture repaints and shows only the pixels that changed since the one
+// before (SdlRenderer's partial repaint, then SDL_UpdateWindowSurfaceRects); nothing at all
+// when nothing changed. A new, resized or exposed window surface is painted whole.
+//
 // Headless: no window and no sound; frames run back to back, and nothing is rasterised ahead.
 // Pictures are painted only when a screenshot is asked for, by the software renderer into an
 // offscreen target of the configured size (SDL's offscreen video driver, so no display is needed).
@@ -146,6 +150,8 @@ class DesktopApp {
     void Paint(Engine& engine);
     // After a picture is presented in the window: the sprites rasterised ahead.
     void AfterPicture(Engine& engine);
+    // Shows the last painted picture: with partial repaint, only the pixels it changed.
+    void Present();
     void Pace(double presented);
     void RunOneFrame(Engine& engine);
     bool FramesDone() const;
@@ -180,6 +186,9 @@ class DesktopApp {
     int steadyPictures_ = 0;  // pictures since it last moved
 
     bool vsync_ = false;
+    // The software renderer draws into the window's own surface, which keeps its pixels: each
+    // picture repaints and sends to the display only what changed.
+    bool partialRepaint_ = false;
     bool timerPacing_ = false;
     int fastPictures_ = 0;
     double lastPresented_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "platform/sdl/sprite_backfill.h"
@@ -115,10 +116,13 @@ void SdlRenderer::RasteriseNew(const DrawList& list, float scale) {
         batch->HandTo(sprites_);
 }
 
+void SdlRenderer::SetPartialRepaint(bool on) {
+    partial_ = on;
+    damage_.Invalidate();
+}
+
 void SdlRenderer::Draw(const DrawList& list, const View& view) {
     RasteriseNew(list, view.Scale());
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 
     // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.
     const float s = view.Scale();
@@ -127,31 +131,185 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
     const SDL_Rect viewRect{
         x0, y0, static_cast<int>(std::ceil(view.OffsetX() + View::kWorldWidth * s)) - x0,
         static_cast<int>(std::ceil(view.OffsetY() + View::kWorldHeight * s)) - y0};
-    // Bars only where the view leaves some: in software every cleared pixel costs, and a
-    // window of the view's own shape would be painted twice over.
-    const bool bars =
-        x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight;
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_RenderSetClipRect(renderer_, &viewRect);
-    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-    SDL_RenderFillRect(renderer_, &viewRect);
 
-    // Plain-colour meshes blend with the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : list.Items()) {
-        if (item.kind == DrawItem::Kind::Text) {
-            PaintText(list.TextOf(item), item.color, view);
-        } else {
-            PaintMesh(list, item, view);
+    Prepare(list, view);
+    if (!partial_)
+        damage_.Invalidate();
+    damage_.Finish(viewRect);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+    if (damage_.Whole()) {
+        // Bars only where the view leaves some: in software every cleared pixel costs, and a
+        // window of the view's own shape would be painted twice over.
+        const bool bars =
+            x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight;
+        if (bars) {
+            SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b,
+                                   kLetterbox.a);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+        }
+        SDL_RenderSetClipRect(renderer_, &viewRect);
+        SDL_RenderFillRect(renderer_, &viewRect);
+        // Plain-colour meshes blend with the renderer's draw mode.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        PaintItems(nullptr);
+    } else {
+        for (const SDL_Rect& rect : damage_.Rects()) {
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            PaintItems(&rect);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::PaintMesh(const DrawList& list, const DrawItem& item, const View& view) {
+namespace {
+
+// A signature of everything that decides a picture's pixels: 64-bit words folded in turn.
+class Signature {
+  public:
+    void Add(uint64_t v) {
+        h_ ^= v + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2);
+        h_ *= 0xff51afd7ed558ccdull;
+        h_ ^= h_ >> 32;
+    }
+    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    void Add(float a, float b) {
+        uint32_t x, y;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        Add((static_cast<uint64_t>(x) << 32) | y);
+    }
+    void Add(const SDL_Vertex& v) {
+        Add(v.position.x, v.position.y);
+        Add(v.tex_coord.x, v.tex_coord.y);
+        Add((static_cast<uint64_t>(v.color.r) << 24) | (static_cast<uint64_t>(v.color.g) << 16) |
+            (static_cast<uint64_t>(v.color.b) << 8) | v.color.a);
+    }
+    uint64_t Value() const { return h_; }
+
+  private:
+    uint64_t h_ = 0x6a09e667f3bcc908ull;
+};
+
+}  // namespace
+
+void SdlRenderer::Prepare(const DrawList& list, const View& view) {
+    screen_.clear();
+    calls_.clear();
+    prepared_.clear();
+    damage_.Begin();
+    for (const DrawItem& item : list.Items()) {
+        const uint32_t firstCall = static_cast<uint32_t>(calls_.size());
+        if (item.kind == DrawItem::Kind::Text) {
+            PrepareText(list.TextOf(item), item.color, view);
+        } else {
+            PrepareMesh(list, item, view);
+        }
+        // Every pixel the calls can touch: their corners' box and a pixel around it, for the
+        // rounding of the rasteriser and the filtering of scaled pictures.
+        Signature signature;
+        float lox = 0, loy = 0, hix = 0, hiy = 0;
+        bool any = false;
+        for (uint32_t c = firstCall; c < calls_.size(); ++c) {
+            const Call& call = calls_[c];
+            signature.Add(call.texture);
+            signature.Add(static_cast<uint64_t>(call.fade));
+            for (uint32_t v = 0; v < call.vertexCount; ++v) {
+                const SDL_Vertex& vertex = screen_[call.firstVertex + v];
+                signature.Add(vertex);
+                const SDL_FPoint p = vertex.position;
+                if (!any) {
+                    lox = hix = p.x;
+                    loy = hiy = p.y;
+                    any = true;
+                }
+                lox = std::min(lox, p.x);
+                hix = std::max(hix, p.x);
+                loy = std::min(loy, p.y);
+                hiy = std::max(hiy, p.y);
+            }
+            for (int i = 0; i < call.indexCount; ++i)
+                signature.Add(static_cast<uint64_t>(call.indices[i]));
+        }
+        SDL_Rect rect{0, 0, 0, 0};
+        if (any) {
+            // Far outside any window, a corner is not worth an integer overflow.
+            constexpr float kFar = 1e6f;
+            const int left = static_cast<int>(std::floor(std::clamp(lox, -kFar, kFar))) - 1;
+            const int top = static_cast<int>(std::floor(std::clamp(loy, -kFar, kFar))) - 1;
+            const int right = static_cast<int>(std::ceil(std::clamp(hix, -kFar, kFar))) + 1;
+            const int bottom = static_cast<int>(std::ceil(std::clamp(hiy, -kFar, kFar))) + 1;
+            rect = {left, top, right - left, bottom - top};
+        }
+        const uint32_t callCount = static_cast<uint32_t>(calls_.size()) - firstCall;
+        prepared_.push_back({firstCall, callCount, rect});
+        bool uncut = false;
+        for (uint32_t c = firstCall; c < calls_.size() && !uncut; ++c)
+            uncut = IsStretched(calls_[c]);
+        damage_.Add(signature.Value(), rect, uncut);
+    }
+}
+
+bool SdlRenderer::IsStretched(const Call& call) const {
+    if (!call.texture)
+        return false;  // a plain colour is the same wherever it is cut
+    const SDL_Vertex* v = screen_.data() + call.firstVertex;
+    float lox = v[0].position.x, hix = lox, loy = v[0].position.y, hiy = loy;
+    float lou = v[0].tex_coord.x, hiu = lou, lov = v[0].tex_coord.y, hiv = lov;
+    for (uint32_t i = 1; i < call.vertexCount; ++i) {
+        lox = std::min(lox, v[i].position.x);
+        hix = std::max(hix, v[i].position.x);
+        loy = std::min(loy, v[i].position.y);
+        hiy = std::max(hiy, v[i].position.y);
+        lou = std::min(lou, v[i].tex_coord.x);
+        hiu = std::max(hiu, v[i].tex_coord.x);
+        lov = std::min(lov, v[i].tex_coord.y);
+        hiv = std::max(hiv, v[i].tex_coord.y);
+    }
+    // Every corner of a quad on the box's edge: upright, so drawn as a copy.
+    bool upright = call.vertexCount == 4;
+    for (uint32_t i = 0; i < call.vertexCount && upright; ++i) {
+        const SDL_FPoint p = v[i].position;
+        upright = (p.x == lox || p.x == hix) && (p.y == loy || p.y == hiy);
+    }
+    if (!upright)
+        return false;  // turned: drawn as triangles, each pixel sampled on its own
+    int w = 0, h = 0;
+    SDL_QueryTexture(call.texture, nullptr, nullptr, &w, &h);
+    constexpr float kEps = 0.01f;
+    return std::abs((hix - lox) - (hiu - lou) * static_cast<float>(w)) > kEps ||
+           std::abs((hiy - loy) - (hiv - lov) * static_cast<float>(h)) > kEps;
+}
+
+void SdlRenderer::AddCall(SDL_Texture* texture, uint32_t firstVertex, const int* indices,
+                          int indexCount, bool fade) {
+    calls_.push_back({texture, firstVertex, static_cast<uint32_t>(screen_.size()) - firstVertex,
+                      indices, indexCount, fade});
+}
+
+void SdlRenderer::PaintItems(const SDL_Rect* clip) {
+    for (const Prepared& item : prepared_) {
+        if (item.callCount == 0 || (clip && !SDL_HasIntersection(&item.rect, clip)))
+            continue;
+        for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
+            const Call& call = calls_[c];
+            if (call.fade)
+                SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, call.texture, screen_.data() + call.firstVertex,
+                               static_cast<int>(call.vertexCount), call.indices, call.indexCount);
+            if (call.fade)
+                SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
+        }
+    }
+}
+
+void SdlRenderer::PrepareMesh(const DrawList& list, const DrawItem& item, const View& view) {
     SDL_Texture* texture = nullptr;
     if (item.kind == DrawItem::Kind::Dot) {
         texture = Dot();
@@ -163,24 +321,20 @@ void SdlRenderer::PaintMesh(const DrawList& list, const DrawItem& item, const Vi
             return;  // a picture that cannot be loaded draws nothing
     }
     const SDL_Color color = ToSdl(item.color);
-    scratch_.clear();
+    const uint32_t first = static_cast<uint32_t>(screen_.size());
     const DrawVertex* v = list.Vertices().data() + item.firstVertex;
     for (uint32_t i = 0; i < item.vertexCount; ++i) {
-        scratch_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
+        screen_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
     }
     // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    const bool fading = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&
-                        mode == SDL_BLENDMODE_NONE;
-    if (fading)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
-                       list.Indices().data() + item.firstIndex, static_cast<int>(item.indexCount));
-    if (fading)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const bool fade = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&
+                      mode == SDL_BLENDMODE_NONE;
+    AddCall(texture, first, list.Indices().data() + item.firstIndex,
+            static_cast<int>(item.indexCount), fade);
 }
 
-void SdlRenderer::PaintText(const engine::DrawText& run, Color color, const View& view) {
+void SdlRenderer::PrepareText(const engine::DrawText& run, Color color, const View& view) {
     const float scale = view.Scale();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
     const TextCache::Picture* picture = texts_.Get(run.text, pixelSize, run.align, run.outline);
@@ -204,14 +358,14 @@ void SdlRenderer::PaintText(const engine::DrawText& run, Color color, const View
         const float o = static_cast<float>(picture->outlinePx) / scale;
         Color outline = run.outlineColor;
         outline.a *= color.a;  // the outline fades with its text
-        PaintTextQuad(picture->outline, run.transform, {lo.x - o, lo.y - o}, {hi.x + o, hi.y + o},
-                      outline, view, snap);
+        PrepareTextQuad(picture->outline, run.transform, {lo.x - o, lo.y - o}, {hi.x + o, hi.y + o},
+                        outline, view, snap);
     }
-    PaintTextQuad(picture->fill, run.transform, lo, hi, color, view, snap);
+    PrepareTextQuad(picture->fill, run.transform, lo, hi, color, view, snap);
 }
 
-void SdlRenderer::PaintTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi,
-                                Color color, const View& view, bool snap) {
+void SdlRenderer::PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi,
+                                  Color color, const View& view, bool snap) {
     SDL_FPoint tl = ToScreen(view, m.Apply(lo.x, hi.y));
     SDL_FPoint tr = ToScreen(view, m.Apply(hi.x, hi.y));
     SDL_FPoint br = ToScreen(view, m.Apply(hi.x, lo.y));
@@ -226,9 +380,13 @@ void SdlRenderer::PaintTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo
         bl = {tl.x, tl.y + static_cast<float>(th)};
     }
     const SDL_Color c = ToSdl(color);
-    const SDL_Vertex quad[4] = {{tl, c, {0, 0}}, {tr, c, {1, 0}}, {br, c, {1, 1}}, {bl, c, {0, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, quad, 4, kIndices, 6);
+    const uint32_t first = static_cast<uint32_t>(screen_.size());
+    screen_.push_back({tl, c, {0, 0}});
+    screen_.push_back({tr, c, {1, 0}});
+    screen_.push_back({br, c, {1, 1}});
+    screen_.push_back({bl, c, {0, 1}});
+    AddCall(texture, first, kIndices, 6, false);
 }
 
 }  // namespace engine

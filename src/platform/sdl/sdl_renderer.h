@@ -6,6 +6,12 @@
 // are rasterised at fontSize x the view scale and
 // drawn pixel-aligned when their element is neither turned nor scaled.
 //
+// Repainting only what changed (SetPartialRepaint, for a software renderer whose target keeps
+// its pixels from picture to picture): each picture is first prepared as draw calls in screen
+// pixels, one footprint per item goes to a DamageTracker, and only the damaged rectangles are
+// repainted, each clipped, with the items that reach into it. Damage() tells the caller which
+// pixels to show; empty when the picture is the one already shown.
+//
 // Sprites not drawn before are rasterised on worker threads before the picture is painted:
 // taken from a running SpriteBackfill when it has them (or has them in hand), the rest side by
 // side.
@@ -21,6 +27,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/input.h"
+#include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_cache.h"
 
@@ -42,8 +49,18 @@ class SdlRenderer {
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Paints `list` as one picture through `view` (whose pixel size must be the renderer's
-    // output size). Does not present.
+    // output size): the whole picture, or with partial repaint on, what changed since the last
+    // one. Does not present.
     void Draw(const DrawList& list, const View& view);
+
+    // Whether Draw may leave the pixels that did not change as they are. Off by default.
+    void SetPartialRepaint(bool on);
+    // The next picture is painted whole: the target's pixels are not the last picture's (a new
+    // or exposed window surface).
+    void Invalidate() { damage_.Invalidate(); }
+    // The pixels the last Draw changed, in output pixels: the whole output without partial
+    // repaint; nothing when the picture is the one before.
+    const std::vector<SDL_Rect>& Damage() const { return damage_.Rects(); }
 
     // Starts rasterising every sprite under `roots` ahead, at `scale` (see SpriteBackfill),
     // in place of an earlier backfill, which stops; sprites already drawable are left out.
@@ -63,11 +80,36 @@ class SdlRenderer {
     // the backfill where it has them, the others rasterised side by side on worker threads when
     // there are several (a scene's first picture).
     void RasteriseNew(const DrawList& list, float scale);
-    void PaintMesh(const DrawList& list, const DrawItem& item, const View& view);
-    void PaintText(const engine::DrawText& run, Color color, const View& view);
+    // One SDL_RenderGeometry call: vertices [firstVertex, +vertexCount) of screen_.
+    struct Call {
+        SDL_Texture* texture;
+        uint32_t firstVertex;
+        uint32_t vertexCount;
+        const int* indices;
+        int indexCount;
+        bool fade;  // an opaque picture drawn see-through: blended for this call
+    };
+    // An item's calls [firstCall, +callCount) and the pixels they can touch.
+    struct Prepared {
+        uint32_t firstCall;
+        uint32_t callCount;
+        SDL_Rect rect;
+    };
+
+    // Turns every item into calls in screen pixels and describes it to damage_.
+    void Prepare(const DrawList& list, const View& view);
+    void PrepareMesh(const DrawList& list, const DrawItem& item, const View& view);
+    void PrepareText(const engine::DrawText& run, Color color, const View& view);
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
-    void PaintTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
-                       const View& view, bool snap);
+    void PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
+                         const View& view, bool snap);
+    void AddCall(SDL_Texture* texture, uint32_t firstVertex, const int* indices, int indexCount,
+                 bool fade);
+    // Whether the call is a picture drawn upright at other than its own size, which SDL
+    // samples from the corner of the clipped area, so that it must not be cut.
+    bool IsStretched(const Call& call) const;
+    // Paints the items that reach into `clip` (null: all of them).
+    void PaintItems(const SDL_Rect* clip);
 
     // The soft round dot of particles without a sprite, made on first use.
     SDL_Texture* Dot();
@@ -76,7 +118,11 @@ class SdlRenderer {
     SDL_Texture* dot_ = nullptr;
     SpriteTextures sprites_;
     TextCache texts_;
-    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> screen_;
+    std::vector<Call> calls_;
+    std::vector<Prepared> prepared_;
+    DamageTracker damage_;
+    bool partial_ = false;
     std::vector<const Sprite*> fresh_;
     std::vector<const Sprite*> awaited_;  // in a backfill worker's hands
     std::unique_ptr<SpriteBackfill> backfill_;

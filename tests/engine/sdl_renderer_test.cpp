@@ -208,8 +208,12 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
 
 // Two painters of the same pictures: one repaints what changed into a target that keeps its
 // pixels, the other paints every picture whole. After every picture they must agree pixel for
-// pixel, and the damage must be empty exactly when nothing changed.
-TEST_F(SdlRendererTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
+// pixel, and the damage must be empty exactly when nothing changed: with every picture drawn
+// by SDL, and with turned ones painted straight into the targets.
+class PartialRepaintTest : public SdlRendererTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
+    const bool direct = GetParam();
     HeadlessRunner::Options options;
     options.resourceRoots = {kData};
     HeadlessRunner runner(options);
@@ -243,6 +247,10 @@ TEST_F(SdlRendererTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
         SdlRenderer partial(renderer, font, log);
         partial.SetPartialRepaint(true);
         SdlRenderer whole(wholeRenderer, font, log);
+        partial.UseSoftwareTarget(direct);
+        whole.UseSoftwareTarget(direct);
+        partial.SetSoftwareTarget(target);
+        whole.SetSoftwareTarget(wholeTarget);
         View view;
         DrawList list;
         std::mt19937 random(11);
@@ -308,6 +316,9 @@ TEST_F(SdlRendererTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
     SDL_DestroyRenderer(wholeRenderer);
     SDL_FreeSurface(wholeTarget);
 }
+
+INSTANTIATE_TEST_SUITE_P(Painters, PartialRepaintTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Direct" : "SdlOnly"; });
 
 }  // namespace
 }  // namespace engine

@@ -99,10 +99,27 @@ bool DamageTracker::GrowAroundUncut(const SDL_Rect& bounds) {
                 }
             }
         }
+        // Rectangles grown around the same item now overlap: each would paint it again.
         if (!grown)
             return true;
+        MergeOverlapping();
     }
     return false;
+}
+
+void DamageTracker::MergeOverlapping() {
+    for (size_t a = 0; a < rects_.size(); ++a) {
+        for (size_t b = a + 1; b < rects_.size();) {
+            const SDL_Rect u = Union(rects_[a], rects_[b]);
+            if (Area(u) <= Area(rects_[a]) + Area(rects_[b])) {
+                rects_[a] = u;
+                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(b));
+                b = a + 1;  // the larger one may now take in earlier ones
+            } else {
+                ++b;
+            }
+        }
+    }
 }
 
 void DamageTracker::CoverWithTiles(const SDL_Rect& bounds) {

@@ -77,6 +77,9 @@ class DamageTracker {
     void CoverWithTiles(const SDL_Rect& bounds);
     // Grows the rectangles until none cuts an uncut item; false when that does not settle.
     bool GrowAroundUncut(const SDL_Rect& bounds);
+    // Joins rectangles that paint no more as one than as two (one inside the other, or
+    // overlapping most of the way).
+    void MergeOverlapping();
 
     std::vector<Footprint> previous_;
     std::vector<Footprint> current_;

@@ -128,10 +128,12 @@ bool DesktopApp::Init(std::string& error) {
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    painter_->UseSoftwareTarget(software);
     if (window_) {
-        SDL_RendererInfo info;
-        partialRepaint_ =
-            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        partialRepaint_ = software;
         painter_->SetPartialRepaint(partialRepaint_);
     }
     if (prewarm_) {
@@ -322,6 +324,8 @@ void DesktopApp::Paint(Engine& engine) {
     if (config_.services && config_.services->BannerShown()) {
         list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
     }
+    // The surface a software renderer paints into; a window's is made again after a resize.
+    painter_->SetSoftwareTarget(window_ ? SDL_GetWindowSurface(window_) : target_);
     painter_->Draw(list_, engine.GetView());
 }
 

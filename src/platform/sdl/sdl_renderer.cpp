@@ -7,6 +7,7 @@
 
 #include "platform/sdl/sprite_backfill.h"
 #include "platform/sdl/sprite_prewarm.h"
+#include "platform/sdl/turned_quad.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,19 @@ bool IsPlainPlacement(const Affine2D& m) {
            std::abs(m.c) < kEps;
 }
 
+// Whether the vertices are the corners of an upright rectangle (which SDL draws as a copy).
+bool IsUprightQuad(const SDL_Vertex* v, uint32_t count) {
+    if (count != 4)
+        return false;
+    const bool acrossFirst =
+        v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+        v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    const bool downFirst = v[0].position.x == v[1].position.x &&
+                           v[1].position.y == v[2].position.y &&
+                           v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
+    return acrossFirst || downFirst;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
@@ -39,6 +53,15 @@ SdlRenderer::~SdlRenderer() {
     backfill_.reset();  // its workers stop before the caches go
     if (dot_)
         SDL_DestroyTexture(dot_);
+    if (dotPixels_)
+        SDL_FreeSurface(dotPixels_);
+}
+
+void SdlRenderer::UseSoftwareTarget(bool on) {
+    useSoftTarget_ = on;
+    sprites_.SetKeepPixels(on);
+    if (!on)
+        softTarget_ = nullptr;
 }
 
 void SdlRenderer::StartBackfill(std::vector<std::filesystem::path> roots, float scale) {
@@ -72,7 +95,10 @@ SDL_Texture* SdlRenderer::Dot() {
         }
     }
     dot_ = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    if (dot_ && useSoftTarget_)
+        dotPixels_ = s;
+    else
+        SDL_FreeSurface(s);
     if (dot_) {
         SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
@@ -155,14 +181,14 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
         SDL_RenderFillRect(renderer_, &viewRect);
         // Plain-colour meshes blend with the renderer's draw mode.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        PaintItems(nullptr);
+        PaintItems(viewRect, true);
     } else {
         for (const SDL_Rect& rect : damage_.Rects()) {
             SDL_RenderSetClipRect(renderer_, &rect);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRect(renderer_, &rect);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            PaintItems(&rect);
+            PaintItems(rect, false);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -272,13 +298,7 @@ bool SdlRenderer::IsStretched(const Call& call) const {
         lov = std::min(lov, v[i].tex_coord.y);
         hiv = std::max(hiv, v[i].tex_coord.y);
     }
-    // Every corner of a quad on the box's edge: upright, so drawn as a copy.
-    bool upright = call.vertexCount == 4;
-    for (uint32_t i = 0; i < call.vertexCount && upright; ++i) {
-        const SDL_FPoint p = v[i].position;
-        upright = (p.x == lox || p.x == hix) && (p.y == loy || p.y == hiy);
-    }
-    if (!upright)
+    if (!IsUprightQuad(v, call.vertexCount))
         return false;  // turned: drawn as triangles, each pixel sampled on its own
     int w = 0, h = 0;
     SDL_QueryTexture(call.texture, nullptr, nullptr, &w, &h);
@@ -287,18 +307,41 @@ bool SdlRenderer::IsStretched(const Call& call) const {
            std::abs((hiy - loy) - (hiv - lov) * static_cast<float>(h)) > kEps;
 }
 
-void SdlRenderer::AddCall(SDL_Texture* texture, uint32_t firstVertex, const int* indices,
-                          int indexCount, bool fade) {
-    calls_.push_back({texture, firstVertex, static_cast<uint32_t>(screen_.size()) - firstVertex,
-                      indices, indexCount, fade});
+void SdlRenderer::AddCall(SDL_Texture* texture, const SDL_Surface* pixels, uint32_t firstVertex,
+                          const int* indices, int indexCount, bool fade) {
+    calls_.push_back({texture, pixels, firstVertex,
+                      static_cast<uint32_t>(screen_.size()) - firstVertex, indices, indexCount,
+                      fade});
 }
 
-void SdlRenderer::PaintItems(const SDL_Rect* clip) {
+bool SdlRenderer::PaintsDirectly(const Call& call) const {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (!softTarget_ || !call.pixels || call.vertexCount != 4 || call.indexCount != 6 ||
+        !std::equal(kQuad, kQuad + 6, call.indices) ||
+        !CanPaintTurnedQuad(*call.pixels, *softTarget_)) {
+        return false;
+    }
+    // Upright quads are SDL's own fast copies.
+    return !IsUprightQuad(screen_.data() + call.firstVertex, call.vertexCount);
+}
+
+void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all) {
     for (const Prepared& item : prepared_) {
-        if (item.callCount == 0 || (clip && !SDL_HasIntersection(&item.rect, clip)))
+        if (item.callCount == 0 || (!all && !SDL_HasIntersection(&item.rect, &clip)))
             continue;
         for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
             const Call& call = calls_[c];
+            if (PaintsDirectly(call)) {
+                // What SDL has queued goes first, so the order of painting stands.
+                SDL_RenderFlush(renderer_);
+                const SDL_Vertex* v = screen_.data() + call.firstVertex;
+                const SDL_FPoint corners[4] = {v[0].position, v[1].position, v[2].position,
+                                               v[3].position};
+                const SDL_FPoint uv[4] = {v[0].tex_coord, v[1].tex_coord, v[2].tex_coord,
+                                          v[3].tex_coord};
+                PaintTurnedQuad(*softTarget_, clip, *call.pixels, corners, uv, v[0].color);
+                continue;
+            }
             if (call.fade)
                 SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(renderer_, call.texture, screen_.data() + call.firstVertex,
@@ -311,12 +354,14 @@ void SdlRenderer::PaintItems(const SDL_Rect* clip) {
 
 void SdlRenderer::PrepareMesh(const DrawList& list, const DrawItem& item, const View& view) {
     SDL_Texture* texture = nullptr;
+    const SDL_Surface* pixels = nullptr;
     if (item.kind == DrawItem::Kind::Dot) {
         texture = Dot();
         if (!texture)
             return;
+        pixels = dotPixels_;
     } else if (item.sprite) {
-        texture = sprites_.Get(*item.sprite, view.Scale());
+        texture = sprites_.Get(*item.sprite, view.Scale(), &pixels);
         if (!texture)
             return;  // a picture that cannot be loaded draws nothing
     }
@@ -330,7 +375,7 @@ void SdlRenderer::PrepareMesh(const DrawList& list, const DrawItem& item, const 
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool fade = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&
                       mode == SDL_BLENDMODE_NONE;
-    AddCall(texture, first, list.Indices().data() + item.firstIndex,
+    AddCall(texture, pixels, first, list.Indices().data() + item.firstIndex,
             static_cast<int>(item.indexCount), fade);
 }
 
@@ -386,7 +431,7 @@ void SdlRenderer::PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 
     screen_.push_back({tr, c, {1, 0}});
     screen_.push_back({br, c, {1, 1}});
     screen_.push_back({bl, c, {0, 1}});
-    AddCall(texture, first, kIndices, 6, false);
+    AddCall(texture, nullptr, first, kIndices, 6, false);
 }
 
 }  // namespace engine

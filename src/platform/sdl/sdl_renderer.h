@@ -53,6 +53,13 @@ class SdlRenderer {
     // one. Does not present.
     void Draw(const DrawList& list, const View& view);
 
+    // Turned pictures are painted straight into `target` (see turned_quad.h) when it is the
+    // surface the renderer paints into, a software renderer's; null: everything through SDL.
+    // Call UseSoftwareTarget(true) before the first picture, so that sprites keep their
+    // pixels, then SetSoftwareTarget before each picture (a window's surface can change).
+    void UseSoftwareTarget(bool on);
+    void SetSoftwareTarget(SDL_Surface* target) { softTarget_ = useSoftTarget_ ? target : nullptr; }
+
     // Whether Draw may leave the pixels that did not change as they are. Off by default.
     void SetPartialRepaint(bool on);
     // The next picture is painted whole: the target's pixels are not the last picture's (a new
@@ -83,6 +90,7 @@ class SdlRenderer {
     // One SDL_RenderGeometry call: vertices [firstVertex, +vertexCount) of screen_.
     struct Call {
         SDL_Texture* texture;
+        const SDL_Surface* pixels;  // the texture's picture when kept, else null
         uint32_t firstVertex;
         uint32_t vertexCount;
         const int* indices;
@@ -103,19 +111,25 @@ class SdlRenderer {
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
     void PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
                          const View& view, bool snap);
-    void AddCall(SDL_Texture* texture, uint32_t firstVertex, const int* indices, int indexCount,
-                 bool fade);
+    void AddCall(SDL_Texture* texture, const SDL_Surface* pixels, uint32_t firstVertex,
+                 const int* indices, int indexCount, bool fade);
     // Whether the call is a picture drawn upright at other than its own size, which SDL
     // samples from the corner of the clipped area, so that it must not be cut.
     bool IsStretched(const Call& call) const;
-    // Paints the items that reach into `clip` (null: all of them).
-    void PaintItems(const SDL_Rect* clip);
+    // Whether the call is a quad of a kept picture, not upright, that the software target
+    // takes directly.
+    bool PaintsDirectly(const Call& call) const;
+    // Paints the items that reach into `clip`; all of them when `all`.
+    void PaintItems(const SDL_Rect& clip, bool all);
 
     // The soft round dot of particles without a sprite, made on first use.
     SDL_Texture* Dot();
 
     SDL_Renderer* renderer_;
     SDL_Texture* dot_ = nullptr;
+    SDL_Surface* dotPixels_ = nullptr;  // kept for the software target
+    bool useSoftTarget_ = false;
+    SDL_Surface* softTarget_ = nullptr;
     SpriteTextures sprites_;
     TextCache texts_;
     std::vector<SDL_Vertex> screen_;

@@ -55,10 +55,8 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(ren
 }
 
 SpriteTextures::~SpriteTextures() {
-    for (auto& [sprite, entry] : entries_) {
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
-    }
+    for (auto& [sprite, entry] : entries_)
+        Replace(entry, nullptr, nullptr);
 }
 
 bool SpriteTextures::CloseEnough(float madeAt, float scale) {
@@ -84,15 +82,30 @@ std::unordered_set<std::string> SpriteTextures::PathsReady(float scale) const {
     return paths;
 }
 
-SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
+void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture, SDL_Surface* pixels) {
+    if (entry.texture)
+        SDL_DestroyTexture(entry.texture);
+    if (entry.pixels)
+        SDL_FreeSurface(entry.pixels);
+    entry.texture = texture;
+    entry.pixels = pixels;
+}
+
+SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale, const SDL_Surface** pixels) {
     auto [it, fresh] = entries_.try_emplace(&sprite);
     Entry& entry = it->second;
+    if (pixels)
+        *pixels = nullptr;
     if (entry.failed)
         return nullptr;
-    if (!fresh && CloseEnough(entry.scale, scale))
+    if (!fresh && CloseEnough(entry.scale, scale)) {
+        if (pixels)
+            *pixels = entry.pixels;
         return entry.texture;
+    }
     bool scalable = false;
-    SDL_Texture* texture = Load(sprite, scale, scalable);
+    SDL_Surface* made = nullptr;
+    SDL_Texture* texture = Load(sprite, scale, scalable, made);
     if (!texture) {
         // A failed first load draws nothing from now on; a failed rasterising at a new scale
         // keeps the old picture, taken as good enough for this scale so it is not retried.
@@ -101,12 +114,14 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
         } else {
             entry.failed = true;
         }
+        if (pixels)
+            *pixels = entry.pixels;
         return entry.texture;
     }
-    if (entry.texture)
-        SDL_DestroyTexture(entry.texture);
-    entry.texture = texture;
+    Replace(entry, texture, made);
     entry.scale = scalable ? scale : 0;
+    if (pixels)
+        *pixels = entry.pixels;
     return texture;
 }
 
@@ -137,8 +152,19 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, boo
 }
 
 SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
-    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGB888 || !IsOpaque(*surface))
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGB888)
         return surface;
+    if (!IsOpaque(*surface)) {
+        // In the renderer's own order of channels (the rasteriser writes bytes R, G, B, A),
+        // so the texture is a plain copy and the pixels can be painted directly.
+        if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+            return surface;
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            return argb;
+        }
+        return surface;
+    }
     // Without an alpha channel, in the window's own format, the software renderer copies rows
     // as they are: about a tenth of the cost of blending them.
     if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
@@ -148,13 +174,16 @@ SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
     return surface;
 }
 
-SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
+SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, SDL_Surface*& pixels) {
     surface = PrepareForTexture(surface);
     // Prepared, an opaque picture has no alpha channel (should its conversion have failed, it
     // is blended: drawn the same, only slower).
     const bool opaque = surface->format->Amask == 0;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    if (texture && keepPixels_)
+        pixels = surface;
+    else
+        SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -165,22 +194,22 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
 void SpriteTextures::Adopt(const Sprite& sprite, SDL_Surface* surface, float scale) {
     if (!surface)
         return;
-    SDL_Texture* texture = ToTexture(surface);
+    SDL_Surface* pixels = nullptr;
+    SDL_Texture* texture = ToTexture(surface, pixels);
     if (!texture)
         return;  // left to Get, which reports why
     Entry& entry = entries_[&sprite];
-    if (entry.texture)
-        SDL_DestroyTexture(entry.texture);
-    entry.texture = texture;
+    Replace(entry, texture, pixels);
     entry.scale = scale;
     entry.failed = false;
 }
 
-SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {
+SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable,
+                                  SDL_Surface*& pixels) {
     ++loads_;
     std::string error;
     SDL_Surface* surface = RasteriseSprite(sprite, scale, maxTextureSide_, scalable, error);
-    SDL_Texture* texture = surface ? ToTexture(surface) : nullptr;
+    SDL_Texture* texture = surface ? ToTexture(surface, pixels) : nullptr;
     if (surface && !texture)
         error = std::string("cannot make a texture: ") + SDL_GetError();
     if (!texture) {

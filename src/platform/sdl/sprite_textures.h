@@ -40,7 +40,7 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, boo
                              std::string& error);
 
 // A rasterised picture made ready for SpriteTextures: a wholly opaque one is converted to the
-// window's own format without alpha (and `surface` freed), anything else is returned as it is.
+// window's own format without alpha, any other to ARGB8888 (and `surface` freed).
 // Done on the rasterising thread, it leaves only a copy of the pixels to the frame thread; a
 // scan of the pixels and, for an opaque picture, one conversion. Safe on any thread.
 SDL_Surface* PrepareForTexture(SDL_Surface* surface);
@@ -55,8 +55,12 @@ class SpriteTextures {
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     // The sprite's texture for drawing at `scale` pixels per world unit, or null when the
-    // sprite cannot be loaded.
-    SDL_Texture* Get(const Sprite& sprite, float scale);
+    // sprite cannot be loaded. With pixels kept, `pixels` (when given) gets its picture.
+    SDL_Texture* Get(const Sprite& sprite, float scale, const SDL_Surface** pixels = nullptr);
+
+    // Whether each picture's pixels are kept beside its texture, for painting it without the
+    // renderer (turned pictures in software). Off by default; set before the first picture.
+    void SetKeepPixels(bool keep) { keepPixels_ = keep; }
 
     // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
     // one made at a scale too far from this one. False for sprites known not to load.
@@ -79,17 +83,21 @@ class SpriteTextures {
   private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        float scale = 0;  // the scale it was rasterised at; 0 for fixed-size pictures
+        SDL_Surface* pixels = nullptr;  // kept only with SetKeepPixels
+        float scale = 0;                // the scale it was rasterised at; 0 for fixed-size pictures
         bool failed = false;
     };
-    SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
-    SDL_Texture* ToTexture(SDL_Surface* surface);
+    SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable, SDL_Surface*& pixels);
+    // Makes the texture and frees `surface`, or hands it to `pixels` when they are kept.
+    SDL_Texture* ToTexture(SDL_Surface* surface, SDL_Surface*& pixels);
+    static void Replace(Entry& entry, SDL_Texture* texture, SDL_Surface* pixels);
 
     SDL_Renderer* renderer_;
     Log& log_;
     int maxTextureSide_ = 0;  // 0: no limit
     std::unordered_map<const Sprite*, Entry> entries_;
     uint64_t loads_ = 0;
+    bool keepPixels_ = false;
 };
 
 }  // namespace engine

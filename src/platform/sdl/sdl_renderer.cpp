@@ -192,6 +192,7 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    stretches_.EndPicture();
 }
 
 namespace {
@@ -276,8 +277,10 @@ void SdlRenderer::Prepare(const DrawList& list, const View& view) {
         const uint32_t callCount = static_cast<uint32_t>(calls_.size()) - firstCall;
         prepared_.push_back({firstCall, callCount, rect});
         bool uncut = false;
-        for (uint32_t c = firstCall; c < calls_.size() && !uncut; ++c)
-            uncut = IsStretched(calls_[c]);
+        for (uint32_t c = firstCall; c < calls_.size() && !uncut; ++c) {
+            SDL_Rect from, to;
+            uncut = IsStretched(calls_[c]) && !CopiesStretched(calls_[c], from, to);
+        }
         damage_.Add(signature.Value(), rect, uncut);
     }
 }
@@ -307,7 +310,7 @@ bool SdlRenderer::IsStretched(const Call& call) const {
            std::abs((hiy - loy) - (hiv - lov) * static_cast<float>(h)) > kEps;
 }
 
-void SdlRenderer::AddCall(SDL_Texture* texture, const SDL_Surface* pixels, uint32_t firstVertex,
+void SdlRenderer::AddCall(SDL_Texture* texture, SDL_Surface* pixels, uint32_t firstVertex,
                           const int* indices, int indexCount, bool fade) {
     calls_.push_back({texture, pixels, firstVertex,
                       static_cast<uint32_t>(screen_.size()) - firstVertex, indices, indexCount,
@@ -325,12 +328,56 @@ bool SdlRenderer::PaintsDirectly(const Call& call) const {
     return !IsUprightQuad(screen_.data() + call.firstVertex, call.vertexCount);
 }
 
+bool SdlRenderer::CopiesStretched(const Call& call, SDL_Rect& from, SDL_Rect& to) const {
+    if (!softTarget_ || !call.pixels || call.pixels->format->BytesPerPixel != 4 ||
+        !IsUprightQuad(screen_.data() + call.firstVertex, call.vertexCount) || !IsStretched(call)) {
+        return false;
+    }
+    const SDL_Vertex* v = screen_.data() + call.firstVertex;
+    // Corner 0 is the picture's top left and corner 2 its bottom right when unmirrored.
+    const SDL_FPoint tl = v[0].position, br = v[2].position;
+    const SDL_FPoint uvTl = v[0].tex_coord, uvBr = v[2].tex_coord;
+    if (br.x <= tl.x || br.y <= tl.y || uvBr.x <= uvTl.x || uvBr.y <= uvTl.y)
+        return false;
+    const float w = static_cast<float>(call.pixels->w), h = static_cast<float>(call.pixels->h);
+    const int fx = static_cast<int>(std::lround(uvTl.x * w));
+    const int fy = static_cast<int>(std::lround(uvTl.y * h));
+    from = {fx, fy, std::max(1, static_cast<int>(std::lround(uvBr.x * w)) - fx),
+            std::max(1, static_cast<int>(std::lround(uvBr.y * h)) - fy)};
+    // Whole pixels as SDL places a copy: the corner and the size truncated.
+    constexpr float kFar = 1e6f;
+    to = {static_cast<int>(std::clamp(tl.x, -kFar, kFar)),
+          static_cast<int>(std::clamp(tl.y, -kFar, kFar)),
+          std::max(1, static_cast<int>(std::min(br.x - tl.x, 8192.0f))),
+          std::max(1, static_cast<int>(std::min(br.y - tl.y, 8192.0f)))};
+    return true;
+}
+
 void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all) {
     for (const Prepared& item : prepared_) {
         if (item.callCount == 0 || (!all && !SDL_HasIntersection(&item.rect, &clip)))
             continue;
         for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
             const Call& call = calls_[c];
+            SDL_Rect from, to;
+            if (CopiesStretched(call, from, to)) {
+                if (SDL_Surface* stretched = stretches_.Get(*call.pixels, from, to.w, to.h)) {
+                    SDL_RenderFlush(renderer_);
+                    const SDL_Color tint = screen_[call.firstVertex].color;
+                    SDL_SetSurfaceColorMod(stretched, tint.r, tint.g, tint.b);
+                    SDL_SetSurfaceAlphaMod(stretched, tint.a);
+                    const bool blend = stretched->format->Amask != 0 || tint.a < 255;
+                    SDL_SetSurfaceBlendMode(stretched,
+                                            blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    // The target's clip is the renderer's own: set for this copy, then restored.
+                    SDL_Rect rendererClip;
+                    SDL_GetClipRect(softTarget_, &rendererClip);
+                    SDL_SetClipRect(softTarget_, &clip);
+                    SDL_BlitSurface(stretched, nullptr, softTarget_, &to);
+                    SDL_SetClipRect(softTarget_, &rendererClip);
+                    continue;
+                }
+            }
             if (PaintsDirectly(call)) {
                 // What SDL has queued goes first, so the order of painting stands.
                 SDL_RenderFlush(renderer_);
@@ -354,7 +401,7 @@ void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all) {
 
 void SdlRenderer::PrepareMesh(const DrawList& list, const DrawItem& item, const View& view) {
     SDL_Texture* texture = nullptr;
-    const SDL_Surface* pixels = nullptr;
+    SDL_Surface* pixels = nullptr;
     if (item.kind == DrawItem::Kind::Dot) {
         texture = Dot();
         if (!texture)

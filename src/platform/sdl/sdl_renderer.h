@@ -29,6 +29,7 @@
 #include "platform/input.h"
 #include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/stretch_cache.h"
 #include "platform/sdl/text_cache.h"
 
 namespace engine {
@@ -90,7 +91,7 @@ class SdlRenderer {
     // One SDL_RenderGeometry call: vertices [firstVertex, +vertexCount) of screen_.
     struct Call {
         SDL_Texture* texture;
-        const SDL_Surface* pixels;  // the texture's picture when kept, else null
+        SDL_Surface* pixels;  // the texture's picture when kept, else null
         uint32_t firstVertex;
         uint32_t vertexCount;
         const int* indices;
@@ -111,7 +112,7 @@ class SdlRenderer {
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
     void PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
                          const View& view, bool snap);
-    void AddCall(SDL_Texture* texture, const SDL_Surface* pixels, uint32_t firstVertex,
+    void AddCall(SDL_Texture* texture, SDL_Surface* pixels, uint32_t firstVertex,
                  const int* indices, int indexCount, bool fade);
     // Whether the call is a picture drawn upright at other than its own size, which SDL
     // samples from the corner of the clipped area, so that it must not be cut.
@@ -119,6 +120,10 @@ class SdlRenderer {
     // Whether the call is a quad of a kept picture, not upright, that the software target
     // takes directly.
     bool PaintsDirectly(const Call& call) const;
+    // Whether the call is an upright, stretched, unmirrored quad of a kept picture, which the
+    // software target takes as a copy of the picture stretched ahead (StretchCache): the part
+    // `from` of the picture, drawn at `to`.
+    bool CopiesStretched(const Call& call, SDL_Rect& from, SDL_Rect& to) const;
     // Paints the items that reach into `clip`; all of them when `all`.
     void PaintItems(const SDL_Rect& clip, bool all);
 
@@ -134,6 +139,7 @@ class SdlRenderer {
     TextCache texts_;
     std::vector<SDL_Vertex> screen_;
     std::vector<Call> calls_;
+    StretchCache stretches_;
     std::vector<Prepared> prepared_;
     DamageTracker damage_;
     bool partial_ = false;

@@ -91,7 +91,7 @@ void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture, SDL_Surface* pi
     entry.pixels = pixels;
 }
 
-SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale, const SDL_Surface** pixels) {
+SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale, SDL_Surface** pixels) {
     auto [it, fresh] = entries_.try_emplace(&sprite);
     Entry& entry = it->second;
     if (pixels)

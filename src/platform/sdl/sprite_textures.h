@@ -56,7 +56,7 @@ class SpriteTextures {
 
     // The sprite's texture for drawing at `scale` pixels per world unit, or null when the
     // sprite cannot be loaded. With pixels kept, `pixels` (when given) gets its picture.
-    SDL_Texture* Get(const Sprite& sprite, float scale, const SDL_Surface** pixels = nullptr);
+    SDL_Texture* Get(const Sprite& sprite, float scale, SDL_Surface** pixels = nullptr);
 
     // Whether each picture's pixels are kept beside its texture, for painting it without the
     // renderer (turned pictures in software). Off by default; set before the first picture.

@@ -325,6 +325,7 @@ TEST_F(SdlRendererTest, AStretchedPictureIsMadeOnceWhileShownAndDroppedOnceNotSh
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(picture, nullptr);
     SDL_FillRect(picture, nullptr, 0x80336699);
+    StampPicture(*picture);
     const SDL_Rect all{0, 0, 8, 8};
     StretchCache cache;
     SDL_Surface* big = cache.Get(*picture, all, 20, 12);
@@ -336,6 +337,8 @@ TEST_F(SdlRendererTest, AStretchedPictureIsMadeOnceWhileShownAndDroppedOnceNotSh
     EXPECT_EQ(cache.Get(*picture, all, 20, 12), big) << "shown again at the same size: kept";
     EXPECT_NE(cache.Get(*picture, {0, 0, 4, 4}, 20, 12), big) << "another part is another picture";
     EXPECT_EQ(cache.Count(), 2u);
+    StampPicture(*picture);  // as a new picture made where a freed one was
+    EXPECT_NE(cache.Get(*picture, all, 20, 12), big) << "a new picture is stretched anew";
     for (int i = 0; i < 3; ++i)
         cache.EndPicture();
     EXPECT_EQ(cache.Count(), 0u) << "not shown for two pictures: dropped";

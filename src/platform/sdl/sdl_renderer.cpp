@@ -95,9 +95,10 @@ SDL_Texture* SdlRenderer::Dot() {
         }
     }
     dot_ = SDL_CreateTextureFromSurface(renderer_, s);
-    if (dot_ && useSoftTarget_)
+    if (dot_ && useSoftTarget_) {
+        StampPicture(*s);
         dotPixels_ = s;
-    else
+    } else
         SDL_FreeSurface(s);
     if (dot_) {
         SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);

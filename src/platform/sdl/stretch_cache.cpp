@@ -1,8 +1,14 @@
 #include "platform/sdl/stretch_cache.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+void StampPicture(SDL_Surface& picture) {
+    static std::atomic<uintptr_t> next{1};
+    picture.userdata = reinterpret_cast<void*>(next.fetch_add(1));
+}
 
 StretchCache::~StretchCache() {
     for (Entry& e : entries_)
@@ -19,8 +25,8 @@ void StretchCache::Drop(size_t index) {
 
 SDL_Surface* StretchCache::Get(SDL_Surface& source, const SDL_Rect& from, int w, int h) {
     for (Entry& e : entries_) {
-        if (e.source == &source && e.w == w && e.h == h && e.from.x == from.x &&
-            e.from.y == from.y && e.from.w == from.w && e.from.h == from.h) {
+        if (e.source == &source && e.stamp == source.userdata && e.w == w && e.h == h &&
+            e.from.x == from.x && e.from.y == from.y && e.from.w == from.w && e.from.h == from.h) {
             e.lastUsed = picture_;
             return e.stretched;
         }
@@ -45,7 +51,7 @@ SDL_Surface* StretchCache::Get(SDL_Surface& source, const SDL_Rect& from, int w,
             break;
         Drop(oldest);
     }
-    entries_.push_back({&source, from, w, h, stretched, picture_});
+    entries_.push_back({&source, source.userdata, from, w, h, stretched, picture_});
     bytes_ += size;
     return stretched;
 }

@@ -20,6 +20,10 @@
 
 namespace engine {
 
+// Gives a picture kept for the cache an identity of its own in `userdata`, so that a new
+// picture made at a freed one's address is never taken for it.
+void StampPicture(SDL_Surface& picture);
+
 class StretchCache {
   public:
     static constexpr size_t kMaxBytes = size_t{16} << 20;
@@ -29,8 +33,8 @@ class StretchCache {
     StretchCache(const StretchCache&) = delete;
     StretchCache& operator=(const StretchCache&) = delete;
 
-    // The part `from` of `source` stretched to w × h, in the source's format; null when SDL
-    // cannot make it. Valid until the next EndPicture.
+    // The part `from` of `source` (stamped with StampPicture) stretched to w × h, in the
+    // source's format; null when SDL cannot make it. Valid until the next EndPicture.
     SDL_Surface* Get(SDL_Surface& source, const SDL_Rect& from, int w, int h);
     // Ends a picture: entries unused in this one and the one before are dropped.
     void EndPicture();
@@ -40,6 +44,7 @@ class StretchCache {
   private:
     struct Entry {
         const SDL_Surface* source;
+        void* stamp;
         SDL_Rect from;
         int w, h;
         SDL_Surface* stretched;

@@ -60,6 +60,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::UseSoftwareTarget(bool on) {
     useSoftTarget_ = on;
     sprites_.SetKeepPixels(on);
+    texts_.SetKeepPixels(on);
     if (!on)
         softTarget_ = nullptr;
 }
@@ -354,31 +355,37 @@ bool SdlRenderer::CopiesStretched(const Call& call, SDL_Rect& from, SDL_Rect& to
     return true;
 }
 
+bool SdlRenderer::PaintStretchedCopy(const Call& call, const SDL_Rect& clip) {
+    SDL_Rect from, to;
+    if (!CopiesStretched(call, from, to))
+        return false;
+    SDL_Surface* stretched = stretches_.Get(*call.pixels, from, to.w, to.h);
+    if (!stretched)
+        return false;
+    // What SDL has queued goes first, so the order of painting stands.
+    SDL_RenderFlush(renderer_);
+    const SDL_Color tint = screen_[call.firstVertex].color;
+    SDL_SetSurfaceColorMod(stretched, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(stretched, tint.a);
+    const bool blend = stretched->format->Amask != 0 || tint.a < 255;
+    SDL_SetSurfaceBlendMode(stretched, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    // The target's clip is the renderer's own: set for this copy, then given back.
+    SDL_Rect rendererClip;
+    SDL_GetClipRect(softTarget_, &rendererClip);
+    SDL_SetClipRect(softTarget_, &clip);
+    SDL_BlitSurface(stretched, nullptr, softTarget_, &to);
+    SDL_SetClipRect(softTarget_, &rendererClip);
+    return true;
+}
+
 void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all) {
     for (const Prepared& item : prepared_) {
         if (item.callCount == 0 || (!all && !SDL_HasIntersection(&item.rect, &clip)))
             continue;
         for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
             const Call& call = calls_[c];
-            SDL_Rect from, to;
-            if (CopiesStretched(call, from, to)) {
-                if (SDL_Surface* stretched = stretches_.Get(*call.pixels, from, to.w, to.h)) {
-                    SDL_RenderFlush(renderer_);
-                    const SDL_Color tint = screen_[call.firstVertex].color;
-                    SDL_SetSurfaceColorMod(stretched, tint.r, tint.g, tint.b);
-                    SDL_SetSurfaceAlphaMod(stretched, tint.a);
-                    const bool blend = stretched->format->Amask != 0 || tint.a < 255;
-                    SDL_SetSurfaceBlendMode(stretched,
-                                            blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                    // The target's clip is the renderer's own: set for this copy, then restored.
-                    SDL_Rect rendererClip;
-                    SDL_GetClipRect(softTarget_, &rendererClip);
-                    SDL_SetClipRect(softTarget_, &clip);
-                    SDL_BlitSurface(stretched, nullptr, softTarget_, &to);
-                    SDL_SetClipRect(softTarget_, &rendererClip);
-                    continue;
-                }
-            }
+            if (PaintStretchedCopy(call, clip))
+                continue;
             if (PaintsDirectly(call)) {
                 // What SDL has queued goes first, so the order of painting stands.
                 SDL_RenderFlush(renderer_);
@@ -451,14 +458,14 @@ void SdlRenderer::PrepareText(const engine::DrawText& run, Color color, const Vi
         const float o = static_cast<float>(picture->outlinePx) / scale;
         Color outline = run.outlineColor;
         outline.a *= color.a;  // the outline fades with its text
-        PrepareTextQuad(picture->outline, run.transform, {lo.x - o, lo.y - o}, {hi.x + o, hi.y + o},
-                        outline, view, snap);
+        PrepareTextQuad(picture->outline, picture->outlinePixels, run.transform,
+                        {lo.x - o, lo.y - o}, {hi.x + o, hi.y + o}, outline, view, snap);
     }
-    PrepareTextQuad(picture->fill, run.transform, lo, hi, color, view, snap);
+    PrepareTextQuad(picture->fill, picture->fillPixels, run.transform, lo, hi, color, view, snap);
 }
 
-void SdlRenderer::PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi,
-                                  Color color, const View& view, bool snap) {
+void SdlRenderer::PrepareTextQuad(SDL_Texture* texture, SDL_Surface* pixels, const Affine2D& m,
+                                  Vec2 lo, Vec2 hi, Color color, const View& view, bool snap) {
     SDL_FPoint tl = ToScreen(view, m.Apply(lo.x, hi.y));
     SDL_FPoint tr = ToScreen(view, m.Apply(hi.x, hi.y));
     SDL_FPoint br = ToScreen(view, m.Apply(hi.x, lo.y));
@@ -479,7 +486,7 @@ void SdlRenderer::PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 
     screen_.push_back({tr, c, {1, 0}});
     screen_.push_back({br, c, {1, 1}});
     screen_.push_back({bl, c, {0, 1}});
-    AddCall(texture, nullptr, first, kIndices, 6, false);
+    AddCall(texture, pixels, first, kIndices, 6, false);
 }
 
 }  // namespace engine

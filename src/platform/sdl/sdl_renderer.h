@@ -110,8 +110,8 @@ class SdlRenderer {
     void PrepareMesh(const DrawList& list, const DrawItem& item, const View& view);
     void PrepareText(const engine::DrawText& run, Color color, const View& view);
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
-    void PrepareTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
-                         const View& view, bool snap);
+    void PrepareTextQuad(SDL_Texture* texture, SDL_Surface* pixels, const Affine2D& m, Vec2 lo,
+                         Vec2 hi, Color color, const View& view, bool snap);
     void AddCall(SDL_Texture* texture, SDL_Surface* pixels, uint32_t firstVertex,
                  const int* indices, int indexCount, bool fade);
     // Whether the call is a picture drawn upright at other than its own size, which SDL
@@ -124,6 +124,8 @@ class SdlRenderer {
     // software target takes as a copy of the picture stretched ahead (StretchCache): the part
     // `from` of the picture, drawn at `to`.
     bool CopiesStretched(const Call& call, SDL_Rect& from, SDL_Rect& to) const;
+    // Paints such a call within `clip`; false when it is not one (or cannot be stretched).
+    bool PaintStretchedCopy(const Call& call, const SDL_Rect& clip);
     // Paints the items that reach into `clip`; all of them when `all`.
     void PaintItems(const SDL_Rect& clip, bool all);
 

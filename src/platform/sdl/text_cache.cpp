@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/log.h"
+#include "platform/sdl/stretch_cache.h"
 
 namespace engine {
 namespace {
@@ -23,12 +24,18 @@ int WrappedAlign(TextAlign align) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-// Makes a texture of `surface` (freed here); null when either is missing.
-SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+// Makes a texture of `surface`, which goes to `kept` when given, else is freed; null when
+// either is missing.
+SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface** kept) {
     if (!surface)
         return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
+    if (texture && kept) {
+        StampPicture(*surface);
+        *kept = surface;
+    } else {
+        SDL_FreeSurface(surface);
+    }
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -101,12 +108,14 @@ void TextCache::Rasterise(Entry& entry) {
     // Wrap length 0: lines break at "\n" only.
     Picture& p = entry.picture;
     p.fill =
-        ToTexture(renderer_, TTF_RenderUTF8_Blended_Wrapped(font_, entry.text.c_str(), white, 0));
+        ToTexture(renderer_, TTF_RenderUTF8_Blended_Wrapped(font_, entry.text.c_str(), white, 0),
+                  keepPixels_ ? &p.fillPixels : nullptr);
     if (p.fill && key.outline) {
         p.outlinePx = OutlineWidth(key.pixelSize);
         TTF_SetFontOutline(font_, p.outlinePx);
         p.outline = ToTexture(renderer_,
-                              TTF_RenderUTF8_Blended_Wrapped(font_, entry.text.c_str(), white, 0));
+                              TTF_RenderUTF8_Blended_Wrapped(font_, entry.text.c_str(), white, 0),
+                              keepPixels_ ? &p.outlinePixels : nullptr);
         TTF_SetFontOutline(font_, 0);
     }
     if (!p.fill || (key.outline && !p.outline)) {
@@ -122,6 +131,8 @@ void TextCache::Rasterise(Entry& entry) {
         SDL_QueryTexture(p.outline, nullptr, nullptr, &w, &h);
         entry.bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     }
+    if (keepPixels_)
+        entry.bytes *= 2;
 }
 
 void TextCache::Release(Entry& entry) {
@@ -129,6 +140,10 @@ void TextCache::Release(Entry& entry) {
         SDL_DestroyTexture(entry.picture.fill);
     if (entry.picture.outline)
         SDL_DestroyTexture(entry.picture.outline);
+    if (entry.picture.fillPixels)
+        SDL_FreeSurface(entry.picture.fillPixels);
+    if (entry.picture.outlinePixels)
+        SDL_FreeSurface(entry.picture.outlinePixels);
     entry.picture = Picture{};
 }
 

@@ -33,6 +33,10 @@ bool UnitInterval(float base, float slope, float& lo, float& hi) {
     return true;
 }
 
+int64_t ToFixed(float v) {
+    return static_cast<int64_t>(std::llround(static_cast<double>(v) * 65536.0));
+}
+
 // x / 255, rounded to nearest, for x in 0..65535.
 inline uint32_t DivideBy255(uint32_t x) {
     x += 128;
@@ -90,6 +94,7 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
     const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
     const bool tinted = tr != 255 || tg != 255 || tb != 255;
     const auto* sourceRows = static_cast<const uint8_t*>(source.pixels);
+    const int64_t stepU = ToFixed(ux), stepV = ToFixed(vx);
     if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
         return;
 
@@ -104,16 +109,19 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
         end = std::min(end, area.x + area.w);
         if (first >= end)
             continue;
-        // The texel under each pixel centre: texel coordinates with centres at whole numbers
-        // plus a half, so truncation rounds to the nearest (a centre never lies more than half a
-        // texel outside the picture).
-        const float rowU = uc + uy * yc + 1.0f, rowV = vc + vy * yc + 1.0f;
+        // The texel under each pixel centre: texel coordinates (centres at whole numbers) plus
+        // a half, so that the floor rounds to the nearest, plus one, so that they stay positive
+        // (a centre never lies more than half a texel outside the picture). In 16.16 fixed
+        // point, row + step × x at pixel x, exact in integers: a pixel's texel does not depend
+        // on where a clipped span starts.
+        const int64_t rowU = ToFixed(uc + uy * yc + ux * 0.5f + 1.5f);
+        const int64_t rowV = ToFixed(vc + vy * yc + vx * 0.5f + 1.5f);
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
                                                 static_cast<ptrdiff_t>(y) * target.pitch);
-        for (int x = first; x < end; ++x) {
-            const float xc = static_cast<float>(x) + 0.5f;
-            const int tx0 = std::clamp(static_cast<int>(rowU + ux * xc + 0.5f) - 1, 0, maxX);
-            const int ty0 = std::clamp(static_cast<int>(rowV + vx * xc + 0.5f) - 1, 0, maxY);
+        int64_t fu = rowU + stepU * first, fv = rowV + stepV * first;
+        for (int x = first; x < end; ++x, fu += stepU, fv += stepV) {
+            const int tx0 = std::clamp(static_cast<int>(fu >> 16) - 1, 0, maxX);
+            const int ty0 = std::clamp(static_cast<int>(fv >> 16) - 1, 0, maxY);
             const uint32_t p =
                 reinterpret_cast<const uint32_t*>(sourceRows + ty0 * source.pitch)[tx0];
             const uint32_t sa = DivideBy255((sourceAlpha ? p >> 24 : 255u) * ta);

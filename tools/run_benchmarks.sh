@@ -305,17 +305,16 @@ cat <<'EOF'
   at a similar load average (printed at the top). For decisions about the simulation, count
   instructions instead: `valgrind --tool=callgrind --toggle-collect='engine::Engine::RunFrame()'
   build/bench/scene_bench --benchmark_filter=Mine` gives the same count on a busy machine.
-- The window is drawn by SDL's software renderer, which blends every pixel of every layer on
-  the processor and does the work in the present (SDL batches the drawing): a blended
-  450 x 800 layer costs about a millisecond, a copied opaque one a tenth of that, and a turned
-  picture (the exchange's wheel) several times a blend. That, not the game's own code, sets the
-  whole-frame figure; the simulation is well under a tenth of it.
-- In software each picture repaints, and sends to the display, only the pixels that changed
-  since the one before (a whole picture after a resize or an expose), and nothing when nothing
-  changed: a scene at rest costs next to nothing to show, and the mine at work repaints a
-  tenth to a fifth of the screen. What remains is SDL's software drawing of turned and
-  stretched pictures (fragments, sparks, the exchange's wheel, a dragged list), whose cost per
-  picture the game does not control.
+- The window is drawn in software on the processor (there is no GPU device): a blended
+  450 x 800 layer costs about a millisecond, a copied opaque one a tenth of that. SDL draws the
+  upright pictures; turned ones (fragments, sparks, the exchange's wheel) are painted by the
+  game's own painter at a third of SDL's cost or less, and stretched ones are copies stretched
+  ahead. That drawing, not the simulation (well under a tenth of a frame), sets the
+  whole-frame figure.
+- Each picture repaints, and sends to the display, only the pixels that changed since the one
+  before (a whole picture after a resize or an expose), and nothing when nothing changed: a
+  scene at rest costs next to nothing to show, the mine at work repaints a tenth to two fifths
+  of the screen, and the exchange's turning wheel or a dragged list most of it.
 - The ten-minute runs play ten simulated minutes back to back, not paced, so that the run takes
   minutes rather than ten; memory does not depend on the pacing.
 - While minimised the game is paused and the loop sleeps in SDL_WaitEventTimeout (four wake-ups

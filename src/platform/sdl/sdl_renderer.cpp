@@ -287,6 +287,39 @@ void SdlRenderer::Prepare(const DrawList& list, const View& view) {
     }
 }
 
+void SdlRenderer::SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count) {
+    SDL_Vertex* v = screen_.data() + first;
+    if (!texture || !IsUprightQuad(v, count))
+        return;
+    float lox = v[0].position.x, hix = lox, loy = v[0].position.y, hiy = loy;
+    float lou = v[0].tex_coord.x, hiu = lou, lov = v[0].tex_coord.y, hiv = lov;
+    for (uint32_t i = 1; i < count; ++i) {
+        lox = std::min(lox, v[i].position.x);
+        hix = std::max(hix, v[i].position.x);
+        loy = std::min(loy, v[i].position.y);
+        hiy = std::max(hiy, v[i].position.y);
+        lou = std::min(lou, v[i].tex_coord.x);
+        hiu = std::max(hiu, v[i].tex_coord.x);
+        lov = std::min(lov, v[i].tex_coord.y);
+        hiv = std::max(hiv, v[i].tex_coord.y);
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float pw = (hiu - lou) * static_cast<float>(tw);
+    const float ph = (hiv - lov) * static_cast<float>(th);
+    // Within a pixel of the picture's own size (a sprite rasterised at whole pixels, drawn at
+    // a fraction): drawn at its own size from a whole pixel, a plain copy, rather than
+    // stretched by less than a pixel, which would blur it and cost a stretch.
+    if (std::abs((hix - lox) - pw) >= 1.0f || std::abs((hiy - loy) - ph) >= 1.0f)
+        return;
+    const float x0 = std::round(lox), y0 = std::round(loy);
+    const float x1 = x0 + std::round(pw), y1 = y0 + std::round(ph);
+    for (uint32_t i = 0; i < count; ++i) {
+        v[i].position.x = v[i].position.x == lox ? x0 : x1;
+        v[i].position.y = v[i].position.y == loy ? y0 : y1;
+    }
+}
+
 bool SdlRenderer::IsStretched(const Call& call) const {
     if (!call.texture)
         return false;  // a plain colour is the same wherever it is cut
@@ -426,6 +459,7 @@ void SdlRenderer::PrepareMesh(const DrawList& list, const DrawItem& item, const 
     for (uint32_t i = 0; i < item.vertexCount; ++i) {
         screen_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
     }
+    SnapToPicture(texture, first, item.vertexCount);
     // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool fade = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&

@@ -114,6 +114,9 @@ class SdlRenderer {
                          Vec2 hi, Color color, const View& view, bool snap);
     void AddCall(SDL_Texture* texture, SDL_Surface* pixels, uint32_t firstVertex,
                  const int* indices, int indexCount, bool fade);
+    // An upright quad of vertices [first, +count) of screen_ drawn within a pixel of its
+    // picture's size is moved to whole pixels at exactly that size.
+    void SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count);
     // Whether the call is a picture drawn upright at other than its own size, which SDL
     // samples from the corner of the clipped area, so that it must not be cut.
     bool IsStretched(const Call& call) const;

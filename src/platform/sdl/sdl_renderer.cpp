@@ -31,6 +31,35 @@ bool IsPlainPlacement(const Affine2D& m) {
            std::abs(m.c) < kEps;
 }
 
+// The box of a run of vertices on screen and in the picture.
+struct Box {
+    float lox, hix, loy, hiy;  // screen pixels
+    float lou, hiu, lov, hiv;  // texture coordinates
+};
+
+Box BoxOf(const SDL_Vertex* v, uint32_t count) {
+    Box b{v[0].position.x,  v[0].position.x,  v[0].position.y,  v[0].position.y,
+          v[0].tex_coord.x, v[0].tex_coord.x, v[0].tex_coord.y, v[0].tex_coord.y};
+    for (uint32_t i = 1; i < count; ++i) {
+        b.lox = std::min(b.lox, v[i].position.x);
+        b.hix = std::max(b.hix, v[i].position.x);
+        b.loy = std::min(b.loy, v[i].position.y);
+        b.hiy = std::max(b.hiy, v[i].position.y);
+        b.lou = std::min(b.lou, v[i].tex_coord.x);
+        b.hiu = std::max(b.hiu, v[i].tex_coord.x);
+        b.lov = std::min(b.lov, v[i].tex_coord.y);
+        b.hiv = std::max(b.hiv, v[i].tex_coord.y);
+    }
+    return b;
+}
+
+// The size in pixels of the part of `texture` the box shows.
+SDL_FPoint PictureSize(const Box& b, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    return {(b.hiu - b.lou) * static_cast<float>(w), (b.hiv - b.lov) * static_cast<float>(h)};
+}
+
 // Whether the vertices are the corners of an upright rectangle (which SDL draws as a copy).
 bool IsUprightQuad(const SDL_Vertex* v, uint32_t count) {
     if (count != 4)
@@ -245,26 +274,24 @@ void SdlRenderer::Prepare(const DrawList& list, const View& view) {
         Signature signature;
         float lox = 0, loy = 0, hix = 0, hiy = 0;
         bool any = false;
+        bool uncut = false;
         for (uint32_t c = firstCall; c < calls_.size(); ++c) {
             const Call& call = calls_[c];
             signature.Add(call.texture);
             signature.Add(static_cast<uint64_t>(call.fade));
-            for (uint32_t v = 0; v < call.vertexCount; ++v) {
-                const SDL_Vertex& vertex = screen_[call.firstVertex + v];
-                signature.Add(vertex);
-                const SDL_FPoint p = vertex.position;
-                if (!any) {
-                    lox = hix = p.x;
-                    loy = hiy = p.y;
-                    any = true;
-                }
-                lox = std::min(lox, p.x);
-                hix = std::max(hix, p.x);
-                loy = std::min(loy, p.y);
-                hiy = std::max(hiy, p.y);
-            }
+            for (uint32_t v = 0; v < call.vertexCount; ++v)
+                signature.Add(screen_[call.firstVertex + v]);
             for (int i = 0; i < call.indexCount; ++i)
                 signature.Add(static_cast<uint64_t>(call.indices[i]));
+            if (call.vertexCount > 0) {
+                const Box b = BoxOf(screen_.data() + call.firstVertex, call.vertexCount);
+                lox = any ? std::min(lox, b.lox) : b.lox;
+                hix = any ? std::max(hix, b.hix) : b.hix;
+                loy = any ? std::min(loy, b.loy) : b.loy;
+                hiy = any ? std::max(hiy, b.hiy) : b.hiy;
+                any = true;
+            }
+            uncut = uncut || call.uncut;
         }
         SDL_Rect rect{0, 0, 0, 0};
         if (any) {
@@ -278,11 +305,6 @@ void SdlRenderer::Prepare(const DrawList& list, const View& view) {
         }
         const uint32_t callCount = static_cast<uint32_t>(calls_.size()) - firstCall;
         prepared_.push_back({firstCall, callCount, rect});
-        bool uncut = false;
-        for (uint32_t c = firstCall; c < calls_.size() && !uncut; ++c) {
-            SDL_Rect from, to;
-            uncut = IsStretched(calls_[c]) && !CopiesStretched(calls_[c], from, to);
-        }
         damage_.Add(signature.Value(), rect, uncut);
     }
 }
@@ -291,108 +313,72 @@ void SdlRenderer::SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t c
     SDL_Vertex* v = screen_.data() + first;
     if (!texture || !IsUprightQuad(v, count))
         return;
-    float lox = v[0].position.x, hix = lox, loy = v[0].position.y, hiy = loy;
-    float lou = v[0].tex_coord.x, hiu = lou, lov = v[0].tex_coord.y, hiv = lov;
-    for (uint32_t i = 1; i < count; ++i) {
-        lox = std::min(lox, v[i].position.x);
-        hix = std::max(hix, v[i].position.x);
-        loy = std::min(loy, v[i].position.y);
-        hiy = std::max(hiy, v[i].position.y);
-        lou = std::min(lou, v[i].tex_coord.x);
-        hiu = std::max(hiu, v[i].tex_coord.x);
-        lov = std::min(lov, v[i].tex_coord.y);
-        hiv = std::max(hiv, v[i].tex_coord.y);
-    }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const float pw = (hiu - lou) * static_cast<float>(tw);
-    const float ph = (hiv - lov) * static_cast<float>(th);
+    const Box b = BoxOf(v, count);
+    const SDL_FPoint size = PictureSize(b, texture);
     // Within a pixel of the picture's own size (a sprite rasterised at whole pixels, drawn at
     // a fraction): drawn at its own size from a whole pixel, a plain copy, rather than
     // stretched by less than a pixel, which would blur it and cost a stretch.
-    if (std::abs((hix - lox) - pw) >= 1.0f || std::abs((hiy - loy) - ph) >= 1.0f)
+    if (std::abs((b.hix - b.lox) - size.x) >= 1.0f || std::abs((b.hiy - b.loy) - size.y) >= 1.0f)
         return;
-    const float x0 = std::round(lox), y0 = std::round(loy);
-    const float x1 = x0 + std::round(pw), y1 = y0 + std::round(ph);
+    const float x0 = std::round(b.lox), y0 = std::round(b.loy);
+    const float x1 = x0 + std::round(size.x), y1 = y0 + std::round(size.y);
     for (uint32_t i = 0; i < count; ++i) {
-        v[i].position.x = v[i].position.x == lox ? x0 : x1;
-        v[i].position.y = v[i].position.y == loy ? y0 : y1;
+        v[i].position.x = v[i].position.x == b.lox ? x0 : x1;
+        v[i].position.y = v[i].position.y == b.loy ? y0 : y1;
     }
-}
-
-bool SdlRenderer::IsStretched(const Call& call) const {
-    if (!call.texture)
-        return false;  // a plain colour is the same wherever it is cut
-    const SDL_Vertex* v = screen_.data() + call.firstVertex;
-    float lox = v[0].position.x, hix = lox, loy = v[0].position.y, hiy = loy;
-    float lou = v[0].tex_coord.x, hiu = lou, lov = v[0].tex_coord.y, hiv = lov;
-    for (uint32_t i = 1; i < call.vertexCount; ++i) {
-        lox = std::min(lox, v[i].position.x);
-        hix = std::max(hix, v[i].position.x);
-        loy = std::min(loy, v[i].position.y);
-        hiy = std::max(hiy, v[i].position.y);
-        lou = std::min(lou, v[i].tex_coord.x);
-        hiu = std::max(hiu, v[i].tex_coord.x);
-        lov = std::min(lov, v[i].tex_coord.y);
-        hiv = std::max(hiv, v[i].tex_coord.y);
-    }
-    if (!IsUprightQuad(v, call.vertexCount))
-        return false;  // turned: drawn as triangles, each pixel sampled on its own
-    int w = 0, h = 0;
-    SDL_QueryTexture(call.texture, nullptr, nullptr, &w, &h);
-    constexpr float kEps = 0.01f;
-    return std::abs((hix - lox) - (hiu - lou) * static_cast<float>(w)) > kEps ||
-           std::abs((hiy - loy) - (hiv - lov) * static_cast<float>(h)) > kEps;
 }
 
 void SdlRenderer::AddCall(SDL_Texture* texture, SDL_Surface* pixels, uint32_t firstVertex,
                           const int* indices, int indexCount, bool fade) {
-    calls_.push_back({texture, pixels, firstVertex,
-                      static_cast<uint32_t>(screen_.size()) - firstVertex, indices, indexCount,
-                      fade});
+    Call call{texture, pixels,     firstVertex, static_cast<uint32_t>(screen_.size()) - firstVertex,
+              indices, indexCount, fade};
+    ChooseWay(call);
+    calls_.push_back(call);
 }
 
-bool SdlRenderer::PaintsDirectly(const Call& call) const {
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (!softTarget_ || !call.pixels || call.vertexCount != 4 || call.indexCount != 6 ||
-        !std::equal(kQuad, kQuad + 6, call.indices) ||
-        !CanPaintTurnedQuad(*call.pixels, *softTarget_)) {
-        return false;
-    }
-    // Upright quads are SDL's own fast copies.
-    return !IsUprightQuad(screen_.data() + call.firstVertex, call.vertexCount);
-}
-
-bool SdlRenderer::CopiesStretched(const Call& call, SDL_Rect& from, SDL_Rect& to) const {
-    if (!softTarget_ || !call.pixels || call.pixels->format->BytesPerPixel != 4 ||
-        !IsUprightQuad(screen_.data() + call.firstVertex, call.vertexCount) || !IsStretched(call)) {
-        return false;
-    }
+void SdlRenderer::ChooseWay(Call& call) const {
     const SDL_Vertex* v = screen_.data() + call.firstVertex;
+    if (!call.texture || !IsUprightQuad(v, call.vertexCount)) {
+        // Turned (or a plain colour): each pixel is sampled on its own, however it is cut.
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        if (softTarget_ && call.pixels && call.vertexCount == 4 && call.indexCount == 6 &&
+            std::equal(kQuad, kQuad + 6, call.indices) &&
+            CanPaintTurnedQuad(*call.pixels, *softTarget_)) {
+            call.way = Way::Turned;
+        }
+        return;
+    }
+    const Box b = BoxOf(v, call.vertexCount);
+    const SDL_FPoint size = PictureSize(b, call.texture);
+    constexpr float kEps = 0.01f;
+    if (std::abs((b.hix - b.lox) - size.x) <= kEps && std::abs((b.hiy - b.loy) - size.y) <= kEps)
+        return;  // SDL's own copy, pixel for pixel
+    // Stretched: copied from a picture stretched ahead when it can be, else never cut.
+    call.uncut = true;
     // Corner 0 is the picture's top left and corner 2 its bottom right when unmirrored.
     const SDL_FPoint tl = v[0].position, br = v[2].position;
     const SDL_FPoint uvTl = v[0].tex_coord, uvBr = v[2].tex_coord;
-    if (br.x <= tl.x || br.y <= tl.y || uvBr.x <= uvTl.x || uvBr.y <= uvTl.y)
-        return false;
+    if (!softTarget_ || !call.pixels || call.pixels->format->BytesPerPixel != 4 || br.x <= tl.x ||
+        br.y <= tl.y || uvBr.x <= uvTl.x || uvBr.y <= uvTl.y) {
+        return;
+    }
     const float w = static_cast<float>(call.pixels->w), h = static_cast<float>(call.pixels->h);
     const int fx = static_cast<int>(std::lround(uvTl.x * w));
     const int fy = static_cast<int>(std::lround(uvTl.y * h));
-    from = {fx, fy, std::max(1, static_cast<int>(std::lround(uvBr.x * w)) - fx),
-            std::max(1, static_cast<int>(std::lround(uvBr.y * h)) - fy)};
+    call.from = {fx, fy, std::max(1, static_cast<int>(std::lround(uvBr.x * w)) - fx),
+                 std::max(1, static_cast<int>(std::lround(uvBr.y * h)) - fy)};
     // Whole pixels as SDL places a copy: the corner and the size truncated.
     constexpr float kFar = 1e6f;
-    to = {static_cast<int>(std::clamp(tl.x, -kFar, kFar)),
-          static_cast<int>(std::clamp(tl.y, -kFar, kFar)),
-          std::max(1, static_cast<int>(std::min(br.x - tl.x, 8192.0f))),
-          std::max(1, static_cast<int>(std::min(br.y - tl.y, 8192.0f)))};
-    return true;
+    call.to = {static_cast<int>(std::clamp(tl.x, -kFar, kFar)),
+               static_cast<int>(std::clamp(tl.y, -kFar, kFar)),
+               std::max(1, static_cast<int>(std::min(br.x - tl.x, 8192.0f))),
+               std::max(1, static_cast<int>(std::min(br.y - tl.y, 8192.0f)))};
+    call.way = Way::Stretched;
+    call.uncut = false;
 }
 
 bool SdlRenderer::PaintStretchedCopy(const Call& call, const SDL_Rect& clip) {
-    SDL_Rect from, to;
-    if (!CopiesStretched(call, from, to))
-        return false;
-    SDL_Surface* stretched = stretches_.Get(*call.pixels, from, to.w, to.h);
+    SDL_Surface* stretched = stretches_.Get(*call.pixels, call.from, call.to.w, call.to.h);
     if (!stretched)
         return false;
     // What SDL has queued goes first, so the order of painting stands.
@@ -406,6 +392,7 @@ bool SdlRenderer::PaintStretchedCopy(const Call& call, const SDL_Rect& clip) {
     SDL_Rect rendererClip;
     SDL_GetClipRect(softTarget_, &rendererClip);
     SDL_SetClipRect(softTarget_, &clip);
+    SDL_Rect to = call.to;  // SDL_BlitSurface writes the clipped rectangle back
     SDL_BlitSurface(stretched, nullptr, softTarget_, &to);
     SDL_SetClipRect(softTarget_, &rendererClip);
     return true;
@@ -417,9 +404,9 @@ void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all) {
             continue;
         for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
             const Call& call = calls_[c];
-            if (PaintStretchedCopy(call, clip))
+            if (call.way == Way::Stretched && PaintStretchedCopy(call, clip))
                 continue;
-            if (PaintsDirectly(call)) {
+            if (call.way == Way::Turned) {
                 // What SDL has queued goes first, so the order of painting stands.
                 SDL_RenderFlush(renderer_);
                 const SDL_Vertex* v = screen_.data() + call.firstVertex;

@@ -89,6 +89,9 @@ class SdlRenderer {
     // there are several (a scene's first picture).
     void RasteriseNew(const DrawList& list, float scale);
     // One SDL_RenderGeometry call: vertices [firstVertex, +vertexCount) of screen_.
+    // How a call reaches the target: through SDL, painted turned into the software target
+    // (turned_quad.h), or copied there from a picture stretched ahead (StretchCache).
+    enum class Way : uint8_t { Sdl, Turned, Stretched };
     struct Call {
         SDL_Texture* texture;
         SDL_Surface* pixels;  // the texture's picture when kept, else null
@@ -97,6 +100,9 @@ class SdlRenderer {
         const int* indices;
         int indexCount;
         bool fade;  // an opaque picture drawn see-through: blended for this call
+        Way way = Way::Sdl;
+        bool uncut = false;     // stretched by SDL, which samples a cut picture differently
+        SDL_Rect from{}, to{};  // Stretched: the part of the picture, and where it goes
     };
     // An item's calls [firstCall, +callCount) and the pixels they can touch.
     struct Prepared {
@@ -117,17 +123,9 @@ class SdlRenderer {
     // An upright quad of vertices [first, +count) of screen_ drawn within a pixel of its
     // picture's size is moved to whole pixels at exactly that size.
     void SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count);
-    // Whether the call is a picture drawn upright at other than its own size, which SDL
-    // samples from the corner of the clipped area, so that it must not be cut.
-    bool IsStretched(const Call& call) const;
-    // Whether the call is a quad of a kept picture, not upright, that the software target
-    // takes directly.
-    bool PaintsDirectly(const Call& call) const;
-    // Whether the call is an upright, stretched, unmirrored quad of a kept picture, which the
-    // software target takes as a copy of the picture stretched ahead (StretchCache): the part
-    // `from` of the picture, drawn at `to`.
-    bool CopiesStretched(const Call& call, SDL_Rect& from, SDL_Rect& to) const;
-    // Paints such a call within `clip`; false when it is not one (or cannot be stretched).
+    // Sets the call's way (and what a stretched copy needs) from its final vertices.
+    void ChooseWay(Call& call) const;
+    // Paints a Stretched call within `clip`; false when the picture cannot be stretched.
     bool PaintStretchedCopy(const Call& call, const SDL_Rect& clip);
     // Paints the items that reach into `clip`; all of them when `all`.
     void PaintItems(const SDL_Rect& clip, bool all);

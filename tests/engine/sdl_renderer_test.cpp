@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/software_target.h"
 #include "platform/draw_list.h"
 #include "platform/headless.h"
 #include "platform/log.h"
@@ -41,16 +42,9 @@ class SdlRendererTest : public ::testing::Test {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         font = TTF_OpenFont(fontFile->c_str(), 24);
         ASSERT_NE(font, nullptr) << TTF_GetError();
-        target = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(target, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
     }
     void TearDown() override {
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (target)
-            SDL_FreeSurface(target);
         if (font)
             TTF_CloseFont(font);
         TTF_Quit();
@@ -62,8 +56,9 @@ class SdlRendererTest : public ::testing::Test {
 
     Log log;
     TTF_Font* font = nullptr;
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    test::SoftwareTarget picture;
+    SDL_Surface* target = picture.surface;
+    SDL_Renderer* renderer = picture.renderer;
 };
 
 TEST_F(SdlRendererTest, ATextIsRasterisedOncePerStringAndSize) {
@@ -239,10 +234,9 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
     ASSERT_TRUE(runner.GetEngine().StartWith("Busy"));
     Scene& scene = runner.CurrentScene();
 
-    SDL_Surface* wholeTarget =
-        SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(wholeTarget, nullptr);
-    SDL_Renderer* wholeRenderer = SDL_CreateSoftwareRenderer(wholeTarget);
+    test::SoftwareTarget wholePicture;
+    SDL_Surface* wholeTarget = wholePicture.surface;
+    SDL_Renderer* wholeRenderer = wholePicture.renderer;
     ASSERT_NE(wholeRenderer, nullptr);
     {
         SdlRenderer partial(renderer, font, log);
@@ -314,8 +308,6 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
             ASSERT_EQ(differing, 0) << "picture " << frame << ": pixels left from an earlier one";
         }
     }
-    SDL_DestroyRenderer(wholeRenderer);
-    SDL_FreeSurface(wholeTarget);
 }
 
 INSTANTIATE_TEST_SUITE_P(Painters, PartialRepaintTest, ::testing::Bool(),

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/software_target.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -70,18 +71,7 @@ class Roots {
 
 class SpriteBackfillTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        target = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(target, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (target)
-            SDL_FreeSurface(target);
-    }
+    void SetUp() override { ASSERT_NE(renderer, nullptr) << SDL_GetError(); }
 
     static int WidthOf(SDL_Texture* texture) {
         int w = 0;
@@ -91,8 +81,8 @@ class SpriteBackfillTest : public ::testing::Test {
 
     Roots roots;
     Log log;
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    test::SoftwareTarget picture;
+    SDL_Renderer* renderer = picture.renderer;
 };
 
 TEST_F(SpriteBackfillTest, EverySpriteUnderTheRootsIsMadeOnceAndTakenAPictureAtATime) {

@@ -89,6 +89,12 @@ class Game {
         runner_->Step(1);
         return bench::SecondsSince(start);
     }
+    // One timed frame as the benchmark's iteration, its time kept in `times`.
+    void TimedFrame(benchmark::State& state, bench::FrameTimes& times) {
+        const double t = TimedStep();
+        times.Add(t);
+        state.SetIterationTime(t);
+    }
 
     template <class T>
     T* Find(const std::string& objectName) {
@@ -220,9 +226,7 @@ void BM_MineTappedTenTimesASecond(benchmark::State& state) {
     const long long allocationsBefore = bench::gAllocations.load();
     for (auto _ : state) {
         tapper.BeforeFrame();
-        const double t = game.TimedStep();
-        times.Add(t);
-        state.SetIterationTime(t);
+        game.TimedFrame(state, times);
         if (++frames % 60 == 0) {
             state.PauseTiming();
             fragments += CountLive<game::Debri>(game.Scene());
@@ -310,9 +314,7 @@ void BM_MinigameRound(benchmark::State& state) {
             if (const auto at = game.FindHandler("MiniGameRock.DownPickel"))
                 game.Runner().Release(at->x, at->y);
         }
-        const double t = game.TimedStep();
-        times.Add(t);
-        state.SetIterationTime(t);
+        game.TimedFrame(state, times);
     }
     times.Report(state);
     state.counters["rounds"] = rounds;
@@ -370,9 +372,7 @@ void BM_ExchangeRunAtTopSpeed(benchmark::State& state) {
             game.Runner().Press(wheelAt->x, wheelAt->y);
         else if (phase == 1)
             game.Runner().Release(wheelAt->x, wheelAt->y);
-        const double t = game.TimedStep();
-        times.Add(t);
-        state.SetIterationTime(t);
+        game.TimedFrame(state, times);
     }
     times.Report(state);
     state.counters["runs"] = runs;
@@ -422,9 +422,7 @@ void BM_RoomFurnished(benchmark::State& state) {
     int moving = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const double t = game.TimedStep();
-        times.Add(t);
-        state.SetIterationTime(t);
+        game.TimedFrame(state, times);
         ++frames;
         if (hamster) {
             const Vec3 now = hamster->Position();
@@ -472,9 +470,7 @@ void DragList(benchmark::State& state, const char* sceneName) {
             game.Runner().Release(from.x, from.y);
         else
             game.Runner().Move(from.x, from.y + travel);
-        const double t = game.TimedStep();
-        times.Add(t);
-        state.SetIterationTime(t);
+        game.TimedFrame(state, times);
     }
     times.Report(state);
     state.counters["tiles"] = list->TileCount();
@@ -499,9 +495,7 @@ void BM_SceneAtRest(benchmark::State& state, const char* sceneName) {
     game.Step(120);
     bench::FrameTimes times;
     for (auto _ : state) {
-        const double t = game.TimedStep();
-        times.Add(t);
-        state.SetIterationTime(t);
+        game.TimedFrame(state, times);
     }
     times.Report(state);
 }

@@ -217,6 +217,7 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
     std::vector<SceneObject*> sprites;
     UIText* count = nullptr;
     SceneObject* pop = nullptr;
+    std::vector<SceneObject*> panels;  // plain colours, one opaque and one see-through
     runner.GetEngine().RegisterScene("Busy", [&](Scene& s) {
         Resources& res = runner.GetResources();
         for (int i = 0; i < kSprites; ++i) {
@@ -226,6 +227,11 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
         }
         SceneObject& canvas = s.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
+        for (float alpha : {1.0f, 0.5f}) {
+            SceneObject& panel = s.CreateObject("panel", &canvas);
+            panel.AddComponent<UIPanel>(nullptr, Vec2{120, 80}, Color{1, 0.96f, 0.88f, alpha});
+            panels.push_back(&panel);
+        }
         count = &s.CreateObject("count", &canvas)
                      .AddComponent<UIText>("0", 24, Color{0.3f, 0.2f, 0.1f, 1});
         pop = &s.CreateObject("pop", &canvas);
@@ -269,9 +275,15 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
                     case 1:  // turned: drawn as triangles, not as a copy
                         o.SetLocalRotation(uniform(0, 360));
                         break;
-                    case 2:  // scaled: a stretched copy
-                        o.SetLocalScale({uniform(0.3f, 3), uniform(0.3f, 3), 1});
+                    case 2: {  // scaled: a stretched copy; or mirrored, perhaps at its own size
+                        const bool own = random() % 3 == 0;
+                        auto side = [&] {
+                            const float sign = random() % 3 == 0 ? -1.0f : 1.0f;
+                            return sign * (own ? 1.0f : uniform(0.3f, 3));
+                        };
+                        o.SetLocalScale({side(), side(), 1});
                         break;
+                    }
                     case 3:  // faded, or tinted
                         sprite.color = Color{uniform(0, 1), 1, uniform(0, 1), uniform(0.2f, 1)};
                         break;
@@ -285,6 +297,11 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
                         count->SetText(std::to_string(frame * 37));
                         pop->SetLocalPosition({uniform(-150, 150), uniform(-300, 300), 0});
                         pop->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
+                        for (SceneObject* panel : panels) {
+                            panel->SetLocalPosition({uniform(-150, 150), uniform(-300, 300), 0});
+                            panel->GetComponent<UIPanel>()->size = {uniform(10, 400),
+                                                                    uniform(10, 700)};
+                        }
                         break;
                 }
             }
@@ -312,6 +329,102 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Painters, PartialRepaintTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Direct" : "SdlOnly"; });
+
+// The game's own painters (upright pictures tinted and faded, plain colours, texts) against
+// SDL drawing the same picture: the same pixels but for rounding (pixel_rows_test.cpp). And a
+// mirrored picture is its picture mirrored in the same place (SDL puts a mirrored copy a pixel
+// aside, so it is no reference there).
+TEST_F(SdlRendererTest, TheGamesOwnPaintersPaintWhatSdlPaints) {
+    HeadlessRunner::Options options;
+    options.resourceRoots = {kData};
+    HeadlessRunner runner(options);
+    SceneObject* mirrored = nullptr;
+    runner.GetEngine().RegisterScene("Still", [&](Scene& s) {
+        Resources& res = runner.GetResources();
+        for (int i = 0; i < 6; ++i) {
+            SceneObject& o = s.CreateObject("sprite" + std::to_string(i));
+            auto& sprite = o.AddComponent<SpriteRenderer>(res.LoadSprite(i % 2 ? "Ball" : "Box"));
+            o.SetLocalPosition({-120.0f + 35 * i, -200.0f + 50 * i, 0});
+            if (i >= 2)
+                sprite.color = Color{0.9f, 0.5f, 0.3f, i == 5 ? 0.4f : 1};
+        }
+        mirrored = &s.CreateObject("mirrored");
+        mirrored->AddComponent<SpriteRenderer>(res.LoadSprite("Box"));
+        mirrored->SetLocalPosition({120, 270, 0});
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        for (float alpha : {1.0f, 0.5f}) {
+            SceneObject& panel = s.CreateObject("panel", &canvas);
+            panel.AddComponent<UIPanel>(nullptr, Vec2{120, 80}, Color{0.2f, 0.6f, 0.9f, alpha});
+            panel.SetLocalPosition({alpha * 60, alpha * 100, 0});
+        }
+        s.CreateObject("count", &canvas)
+            .AddComponent<UIText>("1234", 24, Color{0.3f, 0.2f, 0.1f, 1});
+    });
+    ASSERT_TRUE(runner.GetEngine().StartWith("Still"));
+    const View view;
+    DrawList list;
+    list.Build(runner.CurrentScene());
+
+    test::SoftwareTarget sdlPicture;
+    ASSERT_NE(sdlPicture.renderer, nullptr);
+    SdlRenderer bySdl(sdlPicture.renderer, font, log);
+    bySdl.Draw(list, view);
+    SDL_RenderFlush(sdlPicture.renderer);
+    SdlRenderer ours(renderer, font, log);
+    ours.UseSoftwareTarget(true);
+    ours.SetSoftwareTarget(target);
+    ours.Draw(list, view);
+    SDL_RenderFlush(renderer);
+    auto sdlPixel = [&](int x, int y) {
+        return static_cast<const Uint32*>(sdlPicture.surface->pixels)[y * 360 + x];
+    };
+    int worst = 0;
+    for (int y = 0; y < 640; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                worst = std::max(worst, std::abs(static_cast<int>((PixelAt(x, y) >> shift) & 0xff) -
+                                                 static_cast<int>((sdlPixel(x, y) >> shift) & 0xff)));
+            }
+        }
+    }
+    EXPECT_LE(worst, 3);
+
+    // The unmirrored picture's box: where it differs from the backdrop.
+    const Uint32 backdrop = PixelAt(0, 0);
+    int x0 = 360, y0 = 640, x1 = -1, y1 = -1;
+    for (int y = 0; y < 640; ++y) {
+        for (int x = 250; x < 360; ++x) {
+            if (y > 150 || PixelAt(x, y) == backdrop)
+                continue;  // only the lone picture at the top right
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    ASSERT_LT(x0, x1);
+    std::vector<Uint32> upright;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            upright.push_back(PixelAt(x, y));
+    const int w = x1 - x0 + 1;
+    for (const Vec3 scale : {Vec3{-1, 1, 1}, Vec3{1, -1, 1}, Vec3{-1, -1, 1}}) {
+        mirrored->SetLocalScale(scale);
+        list.Clear();
+        list.Build(runner.CurrentScene());
+        ours.Draw(list, view);
+        int differing = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const int ux = scale.x < 0 ? x1 - (x - x0) : x;
+                const int uy = scale.y < 0 ? y1 - (y - y0) : y;
+                differing += PixelAt(x, y) != upright[static_cast<size_t>((uy - y0) * w + ux - x0)];
+            }
+        }
+        EXPECT_EQ(differing, 0) << "mirrored " << scale.x << " x " << scale.y;
+    }
+}
 
 TEST_F(SdlRendererTest, AStretchedPictureIsMadeOnceWhileShownAndDroppedOnceNotShown) {
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/sprite_backfill.h"
 #include "platform/sdl/sprite_prewarm.h"
+#include "platform/sdl/pixel_rows.h"
 #include "platform/sdl/turned_quad.h"
 
 namespace engine {
@@ -29,6 +30,13 @@ bool IsPlainPlacement(const Affine2D& m) {
     constexpr float kEps = 1e-4f;
     return std::abs(m.a - 1) < kEps && std::abs(m.d - 1) < kEps && std::abs(m.b) < kEps &&
            std::abs(m.c) < kEps;
+}
+
+// The pixels x with lo <= x + 0.5 < hi, as [first, end).
+void PixelSpan(float lo, float hi, int& first, int& end) {
+    constexpr float kFar = 1e6f;
+    first = static_cast<int>(std::ceil(std::clamp(lo - 0.5f, -kFar, kFar)));
+    end = static_cast<int>(std::ceil(std::clamp(hi - 0.5f, -kFar, kFar)));
 }
 
 // The box of a run of vertices on screen and in the picture.
@@ -195,7 +203,6 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
     damage_.Finish(viewRect);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
     if (damage_.Whole()) {
         // Bars only where the view leaves some: in software every cleared pixel costs, and a
@@ -203,24 +210,16 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
         const bool bars =
             x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight;
         if (bars) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b,
                                    kLetterbox.a);
             SDL_RenderClear(renderer_);
             SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
         }
-        SDL_RenderSetClipRect(renderer_, &viewRect);
-        SDL_RenderFillRect(renderer_, &viewRect);
-        // Plain-colour meshes blend with the renderer's draw mode.
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        PaintItems(viewRect, true);
+        PaintArea(viewRect, true);
     } else {
-        for (const SDL_Rect& rect : damage_.Rects()) {
-            SDL_RenderSetClipRect(renderer_, &rect);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer_, &rect);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            PaintItems(rect, false);
-        }
+        for (const SDL_Rect& rect : damage_.Rects())
+            PaintArea(rect, false);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     stretches_.EndPicture();
@@ -338,42 +337,76 @@ void SdlRenderer::AddCall(SDL_Texture* texture, SDL_Surface* pixels, uint32_t fi
 
 void SdlRenderer::ChooseWay(Call& call) const {
     const SDL_Vertex* v = screen_.data() + call.firstVertex;
-    if (!call.texture || !IsUprightQuad(v, call.vertexCount)) {
-        // Turned (or a plain colour): each pixel is sampled on its own, however it is cut.
-        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-        if (softTarget_ && call.pixels && call.vertexCount == 4 && call.indexCount == 6 &&
-            std::equal(kQuad, kQuad + 6, call.indices) &&
-            CanPaintTurnedQuad(*call.pixels, *softTarget_)) {
-            call.way = Way::Turned;
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    const bool quad = call.vertexCount == 4 && call.indexCount == 6 &&
+                      std::equal(kQuad, kQuad + 6, call.indices);
+    const bool upright = IsUprightQuad(v, call.vertexCount);
+    if (!call.texture) {
+        // A plain colour: an upright rectangle is filled, every pixel whose centre is inside.
+        if (softTarget_ && quad && upright && CanFill(*softTarget_)) {
+            const Box b = BoxOf(v, call.vertexCount);
+            int x0, x1, y0, y1;
+            PixelSpan(b.lox, b.hix, x0, x1);
+            PixelSpan(b.loy, b.hiy, y0, y1);
+            call.to = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            call.way = Way::Fill;
         }
+        return;
+    }
+    const bool direct = softTarget_ && call.pixels && CanPaintPixels(*call.pixels, *softTarget_);
+    if (!upright) {
+        // Turned: each pixel is sampled on its own, however it is cut.
+        if (direct && quad)
+            call.way = Way::Turned;
         return;
     }
     const Box b = BoxOf(v, call.vertexCount);
     const SDL_FPoint size = PictureSize(b, call.texture);
     constexpr float kEps = 0.01f;
-    if (std::abs((b.hix - b.lox) - size.x) <= kEps && std::abs((b.hiy - b.loy) - size.y) <= kEps)
-        return;  // SDL's own copy, pixel for pixel
-    // Stretched: copied from a picture stretched ahead when it can be, else never cut.
-    call.uncut = true;
-    // Corner 0 is the picture's top left and corner 2 its bottom right when unmirrored.
-    const SDL_FPoint tl = v[0].position, br = v[2].position;
-    const SDL_FPoint uvTl = v[0].tex_coord, uvBr = v[2].tex_coord;
-    if (!softTarget_ || !call.pixels || call.pixels->format->BytesPerPixel != 4 || br.x <= tl.x ||
-        br.y <= tl.y || uvBr.x <= uvTl.x || uvBr.y <= uvTl.y) {
+    const bool oneForOne =
+        std::abs((b.hix - b.lox) - size.x) <= kEps && std::abs((b.hiy - b.loy) - size.y) <= kEps;
+    // Stretched by SDL, a picture is sampled differently however it is cut.
+    call.uncut = !oneForOne;
+    if (!direct)
+        return;
+    // The picture's texture coordinates at the rectangle's top-left, top-right and bottom-left
+    // corners: along the screen's axes, perhaps mirrored (else it is left to SDL).
+    const SDL_Vertex* corner[3] = {nullptr, nullptr, nullptr};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const SDL_FPoint p = v[i].position;
+        if (p.y == b.loy)
+            corner[p.x == b.lox ? 0 : 1] = &v[i];
+        else if (p.x == b.lox)
+            corner[2] = &v[i];
+    }
+    if (!corner[0] || !corner[1] || !corner[2] || b.hix <= b.lox || b.hiy <= b.loy ||
+        corner[0]->tex_coord.y != corner[1]->tex_coord.y ||
+        corner[0]->tex_coord.x != corner[2]->tex_coord.x) {
         return;
     }
     const float w = static_cast<float>(call.pixels->w), h = static_cast<float>(call.pixels->h);
-    const int fx = static_cast<int>(std::lround(uvTl.x * w));
-    const int fy = static_cast<int>(std::lround(uvTl.y * h));
-    call.from = {fx, fy, std::max(1, static_cast<int>(std::lround(uvBr.x * w)) - fx),
-                 std::max(1, static_cast<int>(std::lround(uvBr.y * h)) - fy)};
+    const int fx = static_cast<int>(std::lround(b.lou * w));
+    const int fy = static_cast<int>(std::lround(b.lov * h));
+    call.from = {fx, fy, std::max(1, static_cast<int>(std::lround(b.hiu * w)) - fx),
+                 std::max(1, static_cast<int>(std::lround(b.hiv * h)) - fy)};
+    const SDL_Rect picture{0, 0, call.pixels->w, call.pixels->h};
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&call.from, &picture, &inside) || !SDL_RectEquals(&inside, &call.from))
+        return;  // reaches outside the picture: left to SDL
+    call.mirrorX = corner[1]->tex_coord.x < corner[0]->tex_coord.x;
+    call.mirrorY = corner[2]->tex_coord.y < corner[0]->tex_coord.y;
     // Whole pixels as SDL places a copy: the corner and the size truncated.
     constexpr float kFar = 1e6f;
-    call.to = {static_cast<int>(std::clamp(tl.x, -kFar, kFar)),
-               static_cast<int>(std::clamp(tl.y, -kFar, kFar)),
-               std::max(1, static_cast<int>(std::min(br.x - tl.x, 8192.0f))),
-               std::max(1, static_cast<int>(std::min(br.y - tl.y, 8192.0f)))};
-    call.way = Way::Stretched;
+    call.to = {static_cast<int>(std::clamp(b.lox, -kFar, kFar)),
+               static_cast<int>(std::clamp(b.loy, -kFar, kFar)),
+               std::max(1, static_cast<int>(std::min(b.hix - b.lox, 8192.0f))),
+               std::max(1, static_cast<int>(std::min(b.hiy - b.loy, 8192.0f)))};
+    if (oneForOne) {
+        call.to.w = call.from.w;
+        call.to.h = call.from.h;
+    }
+    // Stretched: copied from a picture stretched ahead, so it can be cut.
+    call.way = oneForOne ? Way::Upright : Way::Stretched;
     call.uncut = false;
 }
 
@@ -381,35 +414,71 @@ bool SdlRenderer::PaintStretchedCopy(const Call& call, const SDL_Rect& clip) {
     SDL_Surface* stretched = stretches_.Get(*call.pixels, call.from, call.to.w, call.to.h);
     if (!stretched)
         return false;
-    // What SDL has queued goes first, so the order of painting stands.
-    SDL_RenderFlush(renderer_);
-    const SDL_Color tint = screen_[call.firstVertex].color;
-    SDL_SetSurfaceColorMod(stretched, tint.r, tint.g, tint.b);
-    SDL_SetSurfaceAlphaMod(stretched, tint.a);
-    const bool blend = stretched->format->Amask != 0 || tint.a < 255;
-    SDL_SetSurfaceBlendMode(stretched, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    // The target's clip is the renderer's own: set for this copy, then given back.
-    SDL_Rect rendererClip;
-    SDL_GetClipRect(softTarget_, &rendererClip);
-    SDL_SetClipRect(softTarget_, &clip);
-    SDL_Rect to = call.to;  // SDL_BlitSurface writes the clipped rectangle back
-    SDL_BlitSurface(stretched, nullptr, softTarget_, &to);
-    SDL_SetClipRect(softTarget_, &rendererClip);
+    PaintUprightPicture(*softTarget_, clip, *stretched, {0, 0, stretched->w, stretched->h},
+                        {call.to.x, call.to.y}, screen_[call.firstVertex].color, call.mirrorX,
+                        call.mirrorY);
     return true;
 }
 
-void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all) {
-    for (const Prepared& item : prepared_) {
+bool SdlRenderer::Covers(const Prepared& item, const SDL_Rect& clip) const {
+    if (item.callCount != 1)
+        return false;
+    const Call& call = calls_[item.firstCall];
+    const bool opaque = call.way == Way::Fill || ((call.way == Way::Upright ||
+                                                   call.way == Way::Stretched) &&
+                                                  call.pixels->format->Amask == 0);
+    if (!opaque || screen_[call.firstVertex].color.a != 255)
+        return false;
+    SDL_Rect covered;
+    return SDL_IntersectRect(&call.to, &clip, &covered) && SDL_RectEquals(&covered, &clip);
+}
+
+size_t SdlRenderer::FirstShown(const SDL_Rect& clip) const {
+    for (size_t i = prepared_.size(); i-- > 0;) {
+        if (Covers(prepared_[i], clip))
+            return i;
+    }
+    return kNoCover;
+}
+
+void SdlRenderer::PaintArea(const SDL_Rect& clip, bool all) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    // Nothing under an opaque picture that covers the area shows: painting starts with it.
+    const size_t cover = FirstShown(clip);
+    if (cover == kNoCover) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+    // Plain-colour meshes blend with the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    PaintItems(clip, all, cover == kNoCover ? 0 : cover);
+}
+
+void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all, size_t first) {
+    for (size_t i = first; i < prepared_.size(); ++i) {
+        const Prepared& item = prepared_[i];
         if (item.callCount == 0 || (!all && !SDL_HasIntersection(&item.rect, &clip)))
             continue;
         for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
             const Call& call = calls_[c];
+            if (call.way != Way::Sdl) {
+                // What SDL has queued goes first, so the order of painting stands.
+                SDL_RenderFlush(renderer_);
+            }
+            const SDL_Vertex* v = screen_.data() + call.firstVertex;
+            if (call.way == Way::Upright) {
+                PaintUprightPicture(*softTarget_, clip, *call.pixels, call.from,
+                                    {call.to.x, call.to.y}, v[0].color, call.mirrorX,
+                                    call.mirrorY);
+                continue;
+            }
+            if (call.way == Way::Fill) {
+                FillRect(*softTarget_, clip, call.to, v[0].color);
+                continue;
+            }
             if (call.way == Way::Stretched && PaintStretchedCopy(call, clip))
                 continue;
             if (call.way == Way::Turned) {
-                // What SDL has queued goes first, so the order of painting stands.
-                SDL_RenderFlush(renderer_);
-                const SDL_Vertex* v = screen_.data() + call.firstVertex;
                 const SDL_FPoint corners[4] = {v[0].position, v[1].position, v[2].position,
                                                v[3].position};
                 const SDL_FPoint uv[4] = {v[0].tex_coord, v[1].tex_coord, v[2].tex_coord,
@@ -419,8 +488,8 @@ void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all) {
             }
             if (call.fade)
                 SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, call.texture, screen_.data() + call.firstVertex,
-                               static_cast<int>(call.vertexCount), call.indices, call.indexCount);
+            SDL_RenderGeometry(renderer_, call.texture, v, static_cast<int>(call.vertexCount),
+                               call.indices, call.indexCount);
             if (call.fade)
                 SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
         }

@@ -9,8 +9,9 @@
 // Repainting only what changed (SetPartialRepaint, for a software renderer whose target keeps
 // its pixels from picture to picture): each picture is first prepared as draw calls in screen
 // pixels, one footprint per item goes to a DamageTracker, and only the damaged rectangles are
-// repainted, each clipped, with the items that reach into it. Damage() tells the caller which
-// pixels to show; empty when the picture is the one already shown.
+// repainted, each clipped, with the items that reach into it, from the last opaque picture that
+// covers it (what lies under it is not painted). Damage() tells the caller which pixels to
+// show; empty when the picture is the one already shown.
 //
 // Sprites not drawn before are rasterised on worker threads before the picture is painted:
 // taken from a running SpriteBackfill when it has them (or has them in hand), the rest side by
@@ -54,8 +55,9 @@ class SdlRenderer {
     // one. Does not present.
     void Draw(const DrawList& list, const View& view);
 
-    // Turned pictures are painted straight into `target` (see turned_quad.h) when it is the
-    // surface the renderer paints into, a software renderer's; null: everything through SDL.
+    // Pictures and plain colours are painted straight into `target` (pixel_rows.h,
+    // turned_quad.h) when it is the surface the renderer paints into, a software renderer's;
+    // null: everything through SDL.
     // Call UseSoftwareTarget(true) before the first picture, so that sprites keep their
     // pixels, then SetSoftwareTarget before each picture (a window's surface can change).
     void UseSoftwareTarget(bool on);
@@ -89,9 +91,10 @@ class SdlRenderer {
     // there are several (a scene's first picture).
     void RasteriseNew(const DrawList& list, float scale);
     // One SDL_RenderGeometry call: vertices [firstVertex, +vertexCount) of screen_.
-    // How a call reaches the target: through SDL, painted turned into the software target
-    // (turned_quad.h), or copied there from a picture stretched ahead (StretchCache).
-    enum class Way : uint8_t { Sdl, Turned, Stretched };
+    // How a call reaches the target: through SDL, or painted straight into the software
+    // target: a plain colour filled, one texel for one pixel (pixel_rows.h), turned
+    // (turned_quad.h), or copied from a picture stretched ahead (StretchCache).
+    enum class Way : uint8_t { Sdl, Fill, Upright, Turned, Stretched };
     struct Call {
         SDL_Texture* texture;
         SDL_Surface* pixels;  // the texture's picture when kept, else null
@@ -102,7 +105,10 @@ class SdlRenderer {
         bool fade;  // an opaque picture drawn see-through: blended for this call
         Way way = Way::Sdl;
         bool uncut = false;     // stretched by SDL, which samples a cut picture differently
-        SDL_Rect from{}, to{};  // Stretched: the part of the picture, and where it goes
+        // Upright, Stretched: the part of the picture, where it goes and whether it is mirrored
+        // there; Fill: the pixels filled.
+        SDL_Rect from{}, to{};
+        bool mirrorX = false, mirrorY = false;
     };
     // An item's calls [firstCall, +callCount) and the pixels they can touch.
     struct Prepared {
@@ -127,8 +133,15 @@ class SdlRenderer {
     void ChooseWay(Call& call) const;
     // Paints a Stretched call within `clip`; false when the picture cannot be stretched.
     bool PaintStretchedCopy(const Call& call, const SDL_Rect& clip);
-    // Paints the items that reach into `clip`; all of them when `all`.
-    void PaintItems(const SDL_Rect& clip, bool all);
+    // Paints `clip`: the backdrop, then the items that reach into it (all of them when `all`),
+    // from the last opaque picture that covers it, if one does.
+    void PaintArea(const SDL_Rect& clip, bool all);
+    void PaintItems(const SDL_Rect& clip, bool all, size_t first);
+    // Whether `item` paints every pixel of `clip` opaque; the index of the last item that
+    // does, or kNoCover.
+    bool Covers(const Prepared& item, const SDL_Rect& clip) const;
+    static constexpr size_t kNoCover = static_cast<size_t>(-1);
+    size_t FirstShown(const SDL_Rect& clip) const;
 
     // The soft round dot of particles without a sprite, made on first use.
     SDL_Texture* Dot();

@@ -4,13 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/sdl/pixel_rows.h"
+
 namespace engine {
 namespace {
-
-bool HasArgbLayout(const SDL_PixelFormat& f) {
-    return f.BytesPerPixel == 4 && f.Rmask == 0x00ff0000u && f.Gmask == 0x0000ff00u &&
-           f.Bmask == 0x000000ffu && (f.Amask == 0xff000000u || f.Amask == 0);
-}
 
 // The pixels x with lo <= x + 0.5 < hi, as [first, end).
 void PixelSpan(float lo, float hi, int& first, int& end) {
@@ -37,18 +34,7 @@ int64_t ToFixed(float v) {
     return static_cast<int64_t>(std::llround(static_cast<double>(v) * 65536.0));
 }
 
-// x / 255, rounded to nearest, for x in 0..65535.
-inline uint32_t DivideBy255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
 }  // namespace
-
-bool CanPaintTurnedQuad(const SDL_Surface& source, const SDL_Surface& target) {
-    return source.format && target.format && HasArgbLayout(*source.format) &&
-           HasArgbLayout(*target.format) && source.w > 0 && source.h > 0;
-}
 
 void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source,
                      const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color tint) {
@@ -91,13 +77,13 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
     const bool sourceAlpha = source.format->Amask != 0;
     const bool targetAlpha = target.format->Amask != 0;
     const int maxX = source.w - 1, maxY = source.h - 1;
-    const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    const bool tinted = tr != 255 || tg != 255 || tb != 255;
     const auto* sourceRows = static_cast<const uint8_t*>(source.pixels);
     const int64_t stepU = ToFixed(ux), stepV = ToFixed(vx);
     if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
         return;
 
+    constexpr int kRun = 64;  // texels gathered, then blended as a row
+    uint32_t texels[kRun];
     for (int y = rowFirst; y < rowEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float slo, shi, tlo, thi;
@@ -119,33 +105,14 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
                                                 static_cast<ptrdiff_t>(y) * target.pitch);
         int64_t fu = rowU + stepU * first, fv = rowV + stepV * first;
-        for (int x = first; x < end; ++x, fu += stepU, fv += stepV) {
-            const int tx0 = std::clamp(static_cast<int>(fu >> 16) - 1, 0, maxX);
-            const int ty0 = std::clamp(static_cast<int>(fv >> 16) - 1, 0, maxY);
-            const uint32_t p =
-                reinterpret_cast<const uint32_t*>(sourceRows + ty0 * source.pitch)[tx0];
-            const uint32_t sa = DivideBy255((sourceAlpha ? p >> 24 : 255u) * ta);
-            if (sa == 0)
-                continue;
-            uint32_t sr = (p >> 16) & 0xff, sg = (p >> 8) & 0xff, sb = p & 0xff;
-            if (tinted) {
-                sr = DivideBy255(sr * tr);
-                sg = DivideBy255(sg * tg);
-                sb = DivideBy255(sb * tb);
+        for (int x = first; x < end; x += kRun) {
+            const int n = std::min(kRun, end - x);
+            for (int i = 0; i < n; ++i, fu += stepU, fv += stepV) {
+                const int tx0 = std::clamp(static_cast<int>(fu >> 16) - 1, 0, maxX);
+                const int ty0 = std::clamp(static_cast<int>(fv >> 16) - 1, 0, maxY);
+                texels[i] = reinterpret_cast<const uint32_t*>(sourceRows + ty0 * source.pitch)[tx0];
             }
-            if (sa == 255) {
-                out[x] = 0xff000000u | (sr << 16) | (sg << 8) | sb;
-                continue;
-            }
-            // As SDL's BLEND: colour = src × srcA + dst × (1 − srcA); alpha = srcA + dstA ×
-            // (1 − srcA).
-            const uint32_t d = out[x];
-            const uint32_t keep = 255 - sa;
-            const uint32_t dr = DivideBy255(sr * sa + ((d >> 16) & 0xff) * keep);
-            const uint32_t dg = DivideBy255(sg * sa + ((d >> 8) & 0xff) * keep);
-            const uint32_t db = DivideBy255(sb * sa + (d & 0xff) * keep);
-            const uint32_t da = targetAlpha ? sa + DivideBy255((d >> 24) * keep) : 255;
-            out[x] = (da << 24) | (dr << 16) | (dg << 8) | db;
+            BlendRow(out + x, texels, n, tint, sourceAlpha, targetAlpha);
         }
     }
     if (SDL_MUSTLOCK(&target))

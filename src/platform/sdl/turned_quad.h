@@ -7,21 +7,17 @@
 // were most of a busy picture. This paints such a quad (any parallelogram: a picture under an
 // affine transform) in one pass: for each row the span of pixels whose centres fall inside,
 // each taking the texel under its centre (as SDL's triangles do), tinted, and blended over the
-// target as SDL's BLEND mode does (copied where the result is opaque). A fifth to a third of
-// SDL's cost (a 300 × 300 picture: 0.47 ms against 2.1 ms; fifty of 40 × 40: 0.51 against 1.8).
+// target as SDL's BLEND mode does, a row at a time (pixel_rows.h). A fifth to a third of SDL's
+// cost (a 300 × 300 picture: 0.47 ms against 2.1 ms; fifty of 40 × 40: 0.51 against 1.8).
 //
 // Every pixel is computed from its own position only, so a clipped paint gives exactly the
 // pixels of an unclipped one inside the clip (the partial repaint relies on it).
 //
-// Formats: 32-bit pixels with the channels of ARGB8888 (RGB888 reads as opaque) on both sides;
-// CanPaint says whether a pair qualifies, and the caller draws anything else through SDL.
+// Formats: those of pixel_rows.h (CanPaintPixels); the caller draws anything else through SDL.
 
 #include <SDL.h>
 
 namespace engine {
-
-// Whether PaintTurnedQuad can read `source` and write `target`.
-bool CanPaintTurnedQuad(const SDL_Surface& source, const SDL_Surface& target);
 
 // Paints `source` mapped onto the parallelogram `corners` (screen pixels, in the order
 // top-left, top-right, bottom-right, bottom-left of the picture; the fourth is implied by

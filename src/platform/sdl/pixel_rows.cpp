@@ -1,0 +1,219 @@
+#include "platform/sdl/pixel_rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+constexpr uint32_t kAlphaBits = 0xff000000u;
+
+bool HasArgbLayout(const SDL_PixelFormat& f) {
+    return f.BytesPerPixel == 4 && f.Rmask == 0x00ff0000u && f.Gmask == 0x0000ff00u &&
+           f.Bmask == 0x000000ffu && (f.Amask == kAlphaBits || f.Amask == 0);
+}
+
+// x / 255, rounded to nearest, for x in 0..65535.
+inline uint32_t DivideBy255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+bool IsPlain(SDL_Color tint) {
+    return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+}
+
+#if defined(__SSE2__)
+// DivideBy255 in each 16-bit lane.
+inline __m128i DivideBy255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes (b, g, r, a, b, g, r, a), tinted and blended over two
+// of the target's.
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint, bool tinted) {
+    if (tinted)
+        s = DivideBy255(_mm_mullo_epi16(s, tint));
+    // Each pixel's alpha in all four of its lanes.
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    // The source's weight: its alpha for colour, 255 for alpha (so that alpha comes out as
+    // a + dstA × (255 − a) / 255).
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i weight = _mm_or_si128(_mm_andnot_si128(alphaLanes, a),
+                                        _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(s, weight), _mm_mullo_epi16(d, keep)));
+}
+#endif
+
+}  // namespace
+
+bool CanPaintPixels(const SDL_Surface& source, const SDL_Surface& target) {
+    return source.format && target.format && HasArgbLayout(*source.format) &&
+           HasArgbLayout(*target.format) && source.w > 0 && source.h > 0;
+}
+
+void BlendRowPlain(uint32_t* out, const uint32_t* in, int n, SDL_Color tint, bool sourceAlpha,
+                   bool targetAlpha) {
+    const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    const bool tinted = tr != 255 || tg != 255 || tb != 255;
+    const uint32_t fill = targetAlpha ? 0 : kAlphaBits;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t p = in[x];
+        const uint32_t sa = DivideBy255((sourceAlpha ? p >> 24 : 255u) * ta);
+        if (sa == 0) {
+            out[x] |= fill;
+            continue;
+        }
+        uint32_t sr = (p >> 16) & 0xff, sg = (p >> 8) & 0xff, sb = p & 0xff;
+        if (tinted) {
+            sr = DivideBy255(sr * tr);
+            sg = DivideBy255(sg * tg);
+            sb = DivideBy255(sb * tb);
+        }
+        if (sa == 255) {
+            out[x] = kAlphaBits | (sr << 16) | (sg << 8) | sb;
+            continue;
+        }
+        const uint32_t d = out[x];
+        const uint32_t keep = 255 - sa;
+        const uint32_t dr = DivideBy255(sr * sa + ((d >> 16) & 0xff) * keep);
+        const uint32_t dg = DivideBy255(sg * sa + ((d >> 8) & 0xff) * keep);
+        const uint32_t db = DivideBy255(sb * sa + (d & 0xff) * keep);
+        const uint32_t da = sa + DivideBy255((d >> 24) * keep);
+        out[x] = (da << 24) | (dr << 16) | (dg << 8) | db | fill;
+    }
+}
+
+void BlendRow(uint32_t* out, const uint32_t* in, int n, SDL_Color tint, bool sourceAlpha,
+              bool targetAlpha) {
+#if defined(__SSE2__)
+    const bool plain = IsPlain(tint);
+    const __m128i tintLanes =
+        _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaBits));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fill = targetAlpha ? zero : alpha;
+    const __m128i sourceFill = sourceAlpha ? zero : alpha;
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i s = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)),
+                                 sourceFill);
+        auto* at = reinterpret_cast<__m128i*>(out + x);
+        if (plain) {
+            // Untinted runs that are all opaque are copied, all clear left as they are.
+            const __m128i a = _mm_and_si128(s, alpha);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+                _mm_storeu_si128(at, s);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) {
+                if (!targetAlpha)
+                    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), fill));
+                continue;
+            }
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i lo = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
+                                    tintLanes, !plain);
+        const __m128i hi = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
+                                    tintLanes, !plain);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), fill));
+    }
+    if (x < n)
+        BlendRowPlain(out + x, in + x, n - x, tint, sourceAlpha, targetAlpha);
+#else
+    BlendRowPlain(out, in, n, tint, sourceAlpha, targetAlpha);
+#endif
+}
+
+bool CanFill(const SDL_Surface& target) {
+    return target.format && HasArgbLayout(*target.format);
+}
+
+void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source,
+                         const SDL_Rect& from, SDL_Point to, SDL_Color tint, bool mirrorX,
+                         bool mirrorY) {
+    const SDL_Rect picture{0, 0, source.w, source.h};
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&from, &picture, &inside) || !SDL_RectEquals(&inside, &from))
+        return;
+    const SDL_Rect placed{to.x, to.y, from.w, from.h};
+    SDL_Rect area, painted;
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    if (!SDL_IntersectRect(&clip, &whole, &area) || !SDL_IntersectRect(&placed, &area, &painted))
+        return;
+    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
+        return;
+    const bool sourceAlpha = source.format->Amask != 0;
+    const bool targetAlpha = target.format->Amask != 0;
+    // An opaque picture untinted onto a target that ignores its top byte is a copy.
+    const bool copy = !sourceAlpha && !targetAlpha && IsPlain(tint) && !mirrorX;
+    constexpr int kRun = 64;
+    uint32_t reversed[kRun];
+    for (int row = 0; row < painted.h; ++row) {
+        const int dy = painted.y + row - to.y;
+        const int sy = from.y + (mirrorY ? from.h - 1 - dy : dy);
+        const auto* in = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(source.pixels) + static_cast<ptrdiff_t>(sy) * source.pitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
+                                                static_cast<ptrdiff_t>(painted.y + row) *
+                                                    target.pitch) +
+                    painted.x;
+        const int dx = painted.x - to.x;
+        if (copy) {
+            std::memcpy(out, in + from.x + dx, static_cast<size_t>(painted.w) * 4);
+        } else if (!mirrorX) {
+            BlendRow(out, in + from.x + dx, painted.w, tint, sourceAlpha, targetAlpha);
+        } else {
+            // Right to left: the texel for column c is from.x + from.w - 1 - c.
+            for (int x = 0; x < painted.w; x += kRun) {
+                const int n = std::min(kRun, painted.w - x);
+                const uint32_t* last = in + from.x + from.w - 1 - (dx + x);
+                for (int i = 0; i < n; ++i)
+                    reversed[i] = last[-i];
+                BlendRow(out + x, reversed, n, tint, sourceAlpha, targetAlpha);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(&target))
+        SDL_UnlockSurface(&target);
+}
+
+void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
+    SDL_Rect area, painted;
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    if (!SDL_IntersectRect(&clip, &whole, &area) || !SDL_IntersectRect(&rect, &area, &painted))
+        return;
+    const uint32_t pixel = (static_cast<uint32_t>(color.a) << 24) |
+                           (static_cast<uint32_t>(color.r) << 16) |
+                           (static_cast<uint32_t>(color.g) << 8) | color.b;
+    if (color.a == 255) {
+        SDL_FillRect(&target, &painted, pixel);
+        return;
+    }
+    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
+        return;
+    constexpr int kRun = 64;
+    uint32_t colour[kRun];
+    std::fill(colour, colour + kRun, pixel);
+    const SDL_Color plain{255, 255, 255, 255};
+    const bool targetAlpha = target.format->Amask != 0;
+    for (int row = 0; row < painted.h; ++row) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
+                                                static_cast<ptrdiff_t>(painted.y + row) *
+                                                    target.pitch) +
+                    painted.x;
+        for (int x = 0; x < painted.w; x += kRun)
+            BlendRow(out + x, colour, std::min(kRun, painted.w - x), plain, true, targetAlpha);
+    }
+    if (SDL_MUSTLOCK(&target))
+        SDL_UnlockSurface(&target);
+}
+
+}  // namespace engine

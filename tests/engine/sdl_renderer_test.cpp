@@ -205,7 +205,8 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
 // Two painters of the same pictures: one repaints what changed into a target that keeps its
 // pixels, the other paints every picture whole. After every picture they must agree pixel for
 // pixel, and the damage must be empty exactly when nothing changed: with every picture drawn
-// by SDL, and with turned ones painted straight into the targets.
+// by SDL, and with the game's own painters, the first in bands on several threads and the
+// second on one.
 class PartialRepaintTest : public SdlRendererTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
@@ -250,6 +251,9 @@ TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
         SdlRenderer whole(wholeRenderer, font, log);
         partial.UseSoftwareTarget(direct);
         whole.UseSoftwareTarget(direct);
+        // Bands painted side by side against one thread painting everything.
+        partial.SetPaintThreads(direct ? 3 : 0);
+        whole.SetPaintThreads(0);
         partial.SetSoftwareTarget(target);
         whole.SetSoftwareTarget(wholeTarget);
         View view;
@@ -438,15 +442,18 @@ TEST_F(SdlRendererTest, AStretchedPictureIsMadeOnceWhileShownAndDroppedOnceNotSh
     EXPECT_EQ(big->w, 20);
     EXPECT_EQ(big->h, 12);
     EXPECT_EQ(static_cast<const Uint32*>(big->pixels)[5], 0x80336699u) << "stretched, same colour";
-    cache.EndPicture();
+    for (uint64_t i = 0; i + 1 < StretchCache::kKeepPictures; ++i)
+        cache.EndPicture();
     EXPECT_EQ(cache.Get(*picture, all, 20, 12), big) << "shown again at the same size: kept";
     EXPECT_NE(cache.Get(*picture, {0, 0, 4, 4}, 20, 12), big) << "another part is another picture";
     EXPECT_EQ(cache.Count(), 2u);
     StampPicture(*picture);  // as a new picture made where a freed one was
     EXPECT_NE(cache.Get(*picture, all, 20, 12), big) << "a new picture is stretched anew";
-    for (int i = 0; i < 3; ++i)
+    for (uint64_t i = 0; i < StretchCache::kKeepPictures; ++i)
         cache.EndPicture();
-    EXPECT_EQ(cache.Count(), 0u) << "not shown for two pictures: dropped";
+    EXPECT_EQ(cache.Count(), 3u) << "shown in the last pictures: kept";
+    cache.EndPicture();
+    EXPECT_EQ(cache.Count(), 0u) << "not shown for kKeepPictures pictures: dropped";
     SDL_FreeSurface(picture);
 }
 

@@ -193,22 +193,29 @@ void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, S
     const uint32_t pixel = (static_cast<uint32_t>(color.a) << 24) |
                            (static_cast<uint32_t>(color.r) << 16) |
                            (static_cast<uint32_t>(color.g) << 8) | color.b;
-    if (color.a == 255) {
-        SDL_FillRect(&target, &painted, pixel);
-        return;
-    }
     if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
         return;
+    auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
+                                           static_cast<ptrdiff_t>(y) * target.pitch) +
+               painted.x;
+    };
+    if (color.a == 255) {
+        // Not SDL_FillRect, which keeps to the surface's own clip: SDL's renderer sets that
+        // as it pleases.
+        for (int y = painted.y; y < painted.y + painted.h; ++y)
+            std::fill_n(row(y), painted.w, pixel);
+        if (SDL_MUSTLOCK(&target))
+            SDL_UnlockSurface(&target);
+        return;
+    }
     constexpr int kRun = 64;
     uint32_t colour[kRun];
     std::fill(colour, colour + kRun, pixel);
     const SDL_Color plain{255, 255, 255, 255};
     const bool targetAlpha = target.format->Amask != 0;
-    for (int row = 0; row < painted.h; ++row) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
-                                                static_cast<ptrdiff_t>(painted.y + row) *
-                                                    target.pitch) +
-                    painted.x;
+    for (int y = painted.y; y < painted.y + painted.h; ++y) {
+        uint32_t* out = row(y);
         for (int x = 0; x < painted.w; x += kRun)
             BlendRow(out + x, colour, std::min(kRun, painted.w - x), plain, true, targetAlpha);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/sprite_backfill.h"
 #include "platform/sdl/sprite_prewarm.h"
+#include "platform/sdl/paint_workers.h"
 #include "platform/sdl/pixel_rows.h"
 #include "platform/sdl/turned_quad.h"
 
@@ -96,10 +97,17 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::UseSoftwareTarget(bool on) {
     useSoftTarget_ = on;
+    SetPaintThreads(on ? PaintWorkers::ForThisMachine() : 0);
     sprites_.SetKeepPixels(on);
     texts_.SetKeepPixels(on);
     if (!on)
         softTarget_ = nullptr;
+}
+
+void SdlRenderer::SetPaintThreads(unsigned threads) {
+    workers_.reset();
+    if (threads > 0)
+        workers_ = std::make_unique<PaintWorkers>(threads);
 }
 
 void SdlRenderer::StartBackfill(std::vector<std::filesystem::path> roots, float scale) {
@@ -187,6 +195,10 @@ void SdlRenderer::SetPartialRepaint(bool on) {
 }
 
 void SdlRenderer::Draw(const DrawList& list, const View& view) {
+    // A picture that changed is most often followed by another: the painting threads wake
+    // while this one is prepared.
+    if (workers_ && softTarget_ && !damage_.Rects().empty())
+        workers_->GetReady();
     RasteriseNew(list, view.Scale());
 
     // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.
@@ -202,24 +214,34 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
         damage_.Invalidate();
     damage_.Finish(viewRect);
 
+    const bool whole = damage_.Whole();
+    areas_.clear();
+    if (whole)
+        areas_.push_back(viewRect);
+    else
+        areas_.insert(areas_.end(), damage_.Rects().begin(), damage_.Rects().end());
+    ReadyStretches();
+
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-    if (damage_.Whole()) {
-        // Bars only where the view leaves some: in software every cleared pixel costs, and a
-        // window of the view's own shape would be painted twice over.
-        const bool bars =
-            x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight;
-        if (bars) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b,
-                                   kLetterbox.a);
-            SDL_RenderClear(renderer_);
-            SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-        }
-        PaintArea(viewRect, true);
+    // Bars only where the view leaves some: in software every cleared pixel costs, and a
+    // window of the view's own shape would be painted twice over.
+    if (whole &&
+        (x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+    }
+    if (CanPaintApart()) {
+        SDL_RenderFlush(renderer_);  // the bars
+        CutIntoBands();
+        workers_->Run(static_cast<int>(bands_.size()), [this](int band) {
+            PaintArea(bands_[static_cast<size_t>(band)], false, false);
+        });
     } else {
-        for (const SDL_Rect& rect : damage_.Rects())
-            PaintArea(rect, false);
+        for (const SDL_Rect& area : areas_)
+            PaintArea(area, whole, true);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     stretches_.EndPicture();
@@ -410,13 +432,74 @@ void SdlRenderer::ChooseWay(Call& call) const {
     call.uncut = false;
 }
 
-bool SdlRenderer::PaintStretchedCopy(const Call& call, const SDL_Rect& clip) {
-    SDL_Surface* stretched = stretches_.Get(*call.pixels, call.from, call.to.w, call.to.h);
-    if (!stretched)
+void SdlRenderer::CutIntoBands() {
+    bands_.clear();
+    if (areas_.empty())
+        return;
+    int top = areas_[0].y, bottom = areas_[0].y + areas_[0].h;
+    for (const SDL_Rect& area : areas_) {
+        top = std::min(top, area.y);
+        bottom = std::max(bottom, area.y + area.h);
+    }
+    // Damaged rectangles may overlap, and two threads must never paint the same pixel: within
+    // each band, pieces that overlap are joined (painting a pixel that did not change gives
+    // the pixel it has).
+    for (int y = top; y < bottom; y += kBandRows) {
+        const SDL_Rect band{INT32_MIN / 2, y, INT32_MAX, std::min(kBandRows, bottom - y)};
+        const size_t first = bands_.size();
+        for (const SDL_Rect& area : areas_) {
+            SDL_Rect piece;
+            if (SDL_IntersectRect(&area, &band, &piece))
+                bands_.push_back(piece);
+        }
+        for (bool joined = true; joined;) {  // until no two meet: a joined one grows
+            joined = false;
+            for (size_t a = first; a < bands_.size(); ++a) {
+                for (size_t b = a + 1; b < bands_.size();) {
+                    if (SDL_HasIntersection(&bands_[a], &bands_[b])) {
+                        SDL_UnionRect(&bands_[a], &bands_[b], &bands_[a]);
+                        bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(b));
+                        joined = true;
+                    } else {
+                        ++b;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void SdlRenderer::ReadyStretches() {
+    for (const Prepared& item : prepared_) {
+        if (!Touches(item))
+            continue;
+        for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
+            Call& call = calls_[c];
+            if (call.way == Way::Stretched)
+                call.stretched = stretches_.Get(*call.pixels, call.from, call.to.w, call.to.h);
+        }
+    }
+}
+
+bool SdlRenderer::Touches(const Prepared& item) const {
+    for (const SDL_Rect& area : areas_) {
+        if (SDL_HasIntersection(&item.rect, &area))
+            return true;
+    }
+    return false;
+}
+
+bool SdlRenderer::CanPaintApart() const {
+    if (!workers_ || !softTarget_ || SDL_MUSTLOCK(softTarget_) || !CanFill(*softTarget_))
         return false;
-    PaintUprightPicture(*softTarget_, clip, *stretched, {0, 0, stretched->w, stretched->h},
-                        {call.to.x, call.to.y}, screen_[call.firstVertex].color, call.mirrorX,
-                        call.mirrorY);
+    for (const Prepared& item : prepared_) {
+        for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
+            const Call& call = calls_[c];
+            const bool bySdl = call.way == Way::Sdl || (call.way == Way::Stretched && !call.stretched);
+            if (bySdl && Touches(item))
+                return false;  // SDL's renderer paints on the frame thread only
+        }
+    }
     return true;
 }
 
@@ -441,59 +524,69 @@ size_t SdlRenderer::FirstShown(const SDL_Rect& clip) const {
     return kNoCover;
 }
 
-void SdlRenderer::PaintArea(const SDL_Rect& clip, bool all) {
-    SDL_RenderSetClipRect(renderer_, &clip);
+void SdlRenderer::PaintArea(const SDL_Rect& clip, bool all, bool alone) {
+    if (alone)
+        SDL_RenderSetClipRect(renderer_, &clip);
     // Nothing under an opaque picture that covers the area shows: painting starts with it.
     const size_t cover = FirstShown(clip);
     if (cover == kNoCover) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &clip);
+        if (softTarget_ && CanFill(*softTarget_)) {
+            if (alone)
+                SDL_RenderFlush(renderer_);  // what SDL has queued goes first
+            FillRect(*softTarget_, clip, clip, kBackdrop);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &clip);
+        }
     }
     // Plain-colour meshes blend with the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    PaintItems(clip, all, cover == kNoCover ? 0 : cover);
-}
-
-void SdlRenderer::PaintItems(const SDL_Rect& clip, bool all, size_t first) {
+    if (alone)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const size_t first = cover == kNoCover ? 0 : cover;
     for (size_t i = first; i < prepared_.size(); ++i) {
         const Prepared& item = prepared_[i];
         if (item.callCount == 0 || (!all && !SDL_HasIntersection(&item.rect, &clip)))
             continue;
-        for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
-            const Call& call = calls_[c];
-            if (call.way != Way::Sdl) {
-                // What SDL has queued goes first, so the order of painting stands.
-                SDL_RenderFlush(renderer_);
-            }
-            const SDL_Vertex* v = screen_.data() + call.firstVertex;
-            if (call.way == Way::Upright) {
-                PaintUprightPicture(*softTarget_, clip, *call.pixels, call.from,
-                                    {call.to.x, call.to.y}, v[0].color, call.mirrorX,
-                                    call.mirrorY);
-                continue;
-            }
-            if (call.way == Way::Fill) {
-                FillRect(*softTarget_, clip, call.to, v[0].color);
-                continue;
-            }
-            if (call.way == Way::Stretched && PaintStretchedCopy(call, clip))
-                continue;
-            if (call.way == Way::Turned) {
-                const SDL_FPoint corners[4] = {v[0].position, v[1].position, v[2].position,
-                                               v[3].position};
-                const SDL_FPoint uv[4] = {v[0].tex_coord, v[1].tex_coord, v[2].tex_coord,
-                                          v[3].tex_coord};
-                PaintTurnedQuad(*softTarget_, clip, *call.pixels, corners, uv, v[0].color);
-                continue;
-            }
-            if (call.fade)
-                SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, call.texture, v, static_cast<int>(call.vertexCount),
-                               call.indices, call.indexCount);
-            if (call.fade)
-                SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
-        }
+        for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c)
+            PaintCall(calls_[c], clip, alone);
     }
+}
+
+void SdlRenderer::PaintCall(const Call& call, const SDL_Rect& clip, bool alone) {
+    const SDL_Vertex* v = screen_.data() + call.firstVertex;
+    const bool bySdl = call.way == Way::Sdl || (call.way == Way::Stretched && !call.stretched);
+    if (!bySdl && alone)
+        SDL_RenderFlush(renderer_);  // what SDL has queued goes first, so the order stands
+    switch (bySdl ? Way::Sdl : call.way) {
+        case Way::Fill:
+            FillRect(*softTarget_, clip, call.to, v[0].color);
+            return;
+        case Way::Upright:
+            PaintUprightPicture(*softTarget_, clip, *call.pixels, call.from, {call.to.x, call.to.y},
+                                v[0].color, call.mirrorX, call.mirrorY);
+            return;
+        case Way::Stretched:
+            PaintUprightPicture(*softTarget_, clip, *call.stretched,
+                                {0, 0, call.stretched->w, call.stretched->h},
+                                {call.to.x, call.to.y}, v[0].color, call.mirrorX, call.mirrorY);
+            return;
+        case Way::Turned: {
+            const SDL_FPoint corners[4] = {v[0].position, v[1].position, v[2].position,
+                                           v[3].position};
+            const SDL_FPoint uv[4] = {v[0].tex_coord, v[1].tex_coord, v[2].tex_coord,
+                                      v[3].tex_coord};
+            PaintTurnedQuad(*softTarget_, clip, *call.pixels, corners, uv, v[0].color);
+            return;
+        }
+        case Way::Sdl:
+            break;
+    }
+    if (call.fade)
+        SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, call.texture, v, static_cast<int>(call.vertexCount), call.indices,
+                       call.indexCount);
+    if (call.fade)
+        SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::PrepareMesh(const DrawList& list, const DrawItem& item, const View& view) {

@@ -36,6 +36,7 @@
 namespace engine {
 
 class Resources;
+class PaintWorkers;
 class SpriteBackfill;
 
 class SdlRenderer {
@@ -62,6 +63,10 @@ class SdlRenderer {
     // pixels, then SetSoftwareTarget before each picture (a window's surface can change).
     void UseSoftwareTarget(bool on);
     void SetSoftwareTarget(SDL_Surface* target) { softTarget_ = useSoftTarget_ ? target : nullptr; }
+
+    // Threads besides the caller that paint parts of a picture in software (paint_workers.h);
+    // UseSoftwareTarget(true) gives a few, as the machine has cores; 0: one thread only.
+    void SetPaintThreads(unsigned threads);
 
     // Whether Draw may leave the pixels that did not change as they are. Off by default.
     void SetPartialRepaint(bool on);
@@ -109,6 +114,7 @@ class SdlRenderer {
         // there; Fill: the pixels filled.
         SDL_Rect from{}, to{};
         bool mirrorX = false, mirrorY = false;
+        SDL_Surface* stretched = nullptr;  // Stretched: the copy for this picture, when made
     };
     // An item's calls [firstCall, +callCount) and the pixels they can touch.
     struct Prepared {
@@ -131,12 +137,21 @@ class SdlRenderer {
     void SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count);
     // Sets the call's way (and what a stretched copy needs) from its final vertices.
     void ChooseWay(Call& call) const;
-    // Paints a Stretched call within `clip`; false when the picture cannot be stretched.
-    bool PaintStretchedCopy(const Call& call, const SDL_Rect& clip);
+    // Makes the stretched copies the items in areas_ need.
+    void ReadyStretches();
+    // Whether `item` reaches into areas_.
+    bool Touches(const Prepared& item) const;
+    // Whether the areas can be painted in bands on several threads: by the game's painters
+    // alone, into a software target.
+    bool CanPaintApart() const;
+    static constexpr int kBandRows = 32;
+    // Cuts areas_ into bands_ of at most kBandRows rows that share no pixel.
+    void CutIntoBands();
     // Paints `clip`: the backdrop, then the items that reach into it (all of them when `all`),
-    // from the last opaque picture that covers it, if one does.
-    void PaintArea(const SDL_Rect& clip, bool all);
-    void PaintItems(const SDL_Rect& clip, bool all, size_t first);
+    // from the last opaque picture that covers it, if one does. `alone`: on the frame thread,
+    // SDL's renderer at hand; else a band beside others, painted by the game's painters only.
+    void PaintArea(const SDL_Rect& clip, bool all, bool alone);
+    void PaintCall(const Call& call, const SDL_Rect& clip, bool alone);
     // Whether `item` paints every pixel of `clip` opaque; the index of the last item that
     // does, or kNoCover.
     bool Covers(const Prepared& item, const SDL_Rect& clip) const;
@@ -157,6 +172,9 @@ class SdlRenderer {
     std::vector<Call> calls_;
     StretchCache stretches_;
     std::vector<Prepared> prepared_;
+    std::vector<SDL_Rect> areas_;  // what this picture repaints
+    std::vector<SDL_Rect> bands_;
+    std::unique_ptr<PaintWorkers> workers_;
     DamageTracker damage_;
     bool partial_ = false;
     std::vector<const Sprite*> fresh_;

@@ -58,7 +58,7 @@ SDL_Surface* StretchCache::Get(SDL_Surface& source, const SDL_Rect& from, int w,
 
 void StretchCache::EndPicture() {
     for (size_t i = entries_.size(); i-- > 0;) {
-        if (entries_[i].lastUsed + 1 < picture_)
+        if (entries_[i].lastUsed + kKeepPictures <= picture_)
             Drop(i);
     }
     ++picture_;

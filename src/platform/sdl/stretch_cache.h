@@ -8,8 +8,10 @@
 // and then copied, it gives the same pixels however it is cut, and a picture shown at the same
 // size picture after picture (a layout-sized image) is stretched only once.
 //
-// Entries not used in the last two pictures are dropped after each picture, and the cache
-// keeps to kMaxBytes, the least recently used going first. Cost: a lookup is a scan of the
+// Entries not used in the last kKeepPictures pictures (half a second) are dropped after each
+// picture, and the cache keeps to kMaxBytes, the least recently used going first: a picture
+// that pulses (the rock squashed at every tap, a pop that grows) goes through the same sizes
+// again and again, and finds them made. Cost: a lookup is a scan of the
 // few entries; a miss is one stretch of the picture.
 
 #include <SDL.h>
@@ -27,6 +29,7 @@ void StampPicture(SDL_Surface& picture);
 class StretchCache {
   public:
     static constexpr size_t kMaxBytes = size_t{16} << 20;
+    static constexpr uint64_t kKeepPictures = 30;
 
     StretchCache() = default;
     ~StretchCache();
@@ -36,7 +39,7 @@ class StretchCache {
     // The part `from` of `source` (stamped with StampPicture) stretched to w × h, in the
     // source's format; null when SDL cannot make it. Valid until the next EndPicture.
     SDL_Surface* Get(SDL_Surface& source, const SDL_Rect& from, int w, int h);
-    // Ends a picture: entries unused in this one and the one before are dropped.
+    // Ends a picture: entries unused in the last kKeepPictures are dropped.
     void EndPicture();
 
     size_t Count() const { return entries_.size(); }

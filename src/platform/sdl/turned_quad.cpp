@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/sdl/pixel_rows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -32,6 +37,69 @@ bool UnitInterval(float base, float slope, float& lo, float& hi) {
 
 int64_t ToFixed(float v) {
     return static_cast<int64_t>(std::llround(static_cast<double>(v) * 65536.0));
+}
+
+// The texels under n pixel centres from (u, v) in steps of (du, dv), 16.16 fixed point plus
+// one texel (see below); Fixed is int32_t where every value fits, for speed, else int64_t.
+// Coordinates are linear along a span, so when its ends fall inside the picture every pixel
+// does and none needs clamping (the ends may fall a rounding outside).
+template <typename Fixed>
+void Gather(uint32_t* texels, int n, Fixed u, Fixed v, Fixed du, Fixed dv,
+            const SDL_Surface& source) {
+    const auto* base = static_cast<const uint32_t*>(source.pixels);
+    const int pitch = source.pitch / 4;
+    const int maxX = source.w - 1, maxY = source.h - 1;
+    auto inside = [&](Fixed a, Fixed b) {
+        const int x = static_cast<int>(a >> 16) - 1, y = static_cast<int>(b >> 16) - 1;
+        return x >= 0 && x <= maxX && y >= 0 && y <= maxY;
+    };
+    const Fixed lastU = static_cast<Fixed>(u + du * (n - 1));
+    const Fixed lastV = static_cast<Fixed>(v + dv * (n - 1));
+    if (inside(u, v) && inside(lastU, lastV)) {
+        const int offset = pitch + 1;  // the extra texel on both axes
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (sizeof(Fixed) == 4) {
+            // Four at a time: row × pitch as a 16-bit multiply-add (texture sides and pitches
+            // are far below 32768 texels), then four loads.
+            if (pitch < 32768 && source.h < 32768) {
+                __m128i fu = _mm_add_epi32(_mm_set1_epi32(u), _mm_set_epi32(3 * du, 2 * du, du, 0));
+                __m128i fv = _mm_add_epi32(_mm_set1_epi32(v), _mm_set_epi32(3 * dv, 2 * dv, dv, 0));
+                const __m128i stepU = _mm_set1_epi32(4 * du), stepV = _mm_set1_epi32(4 * dv);
+                const __m128i rowStride = _mm_set1_epi32(pitch);
+                const __m128i shift = _mm_set1_epi32(offset);
+                alignas(16) int32_t index[4];
+                for (; i + 4 <= n; i += 4) {
+                    const __m128i rows = _mm_madd_epi16(_mm_srai_epi32(fv, 16), rowStride);
+                    const __m128i at =
+                        _mm_sub_epi32(_mm_add_epi32(rows, _mm_srai_epi32(fu, 16)), shift);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(index), at);
+                    texels[i] = base[index[0]];
+                    texels[i + 1] = base[index[1]];
+                    texels[i + 2] = base[index[2]];
+                    texels[i + 3] = base[index[3]];
+                    fu = _mm_add_epi32(fu, stepU);
+                    fv = _mm_add_epi32(fv, stepV);
+                }
+                u += du * i;
+                v += dv * i;
+            }
+        }
+#endif
+        for (; i < n; ++i, u += du, v += dv)
+            texels[i] = base[static_cast<int>(v >> 16) * pitch + static_cast<int>(u >> 16) - offset];
+        return;
+    }
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int x = std::clamp(static_cast<int>(u >> 16) - 1, 0, maxX);
+        const int y = std::clamp(static_cast<int>(v >> 16) - 1, 0, maxY);
+        texels[i] = base[y * pitch + x];
+    }
+}
+
+bool FitsInt32(int64_t a, int64_t b) {
+    constexpr int64_t kLimit = int64_t{1} << 30;
+    return a > -kLimit && a < kLimit && b > -kLimit && b < kLimit;
 }
 
 }  // namespace
@@ -76,43 +144,64 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
 
     const bool sourceAlpha = source.format->Amask != 0;
     const bool targetAlpha = target.format->Amask != 0;
-    const int maxX = source.w - 1, maxY = source.h - 1;
-    const auto* sourceRows = static_cast<const uint8_t*>(source.pixels);
     const int64_t stepU = ToFixed(ux), stepV = ToFixed(vx);
     if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
         return;
 
-    constexpr int kRun = 64;  // texels gathered, then blended as a row
-    uint32_t texels[kRun];
+    // Each row's span of pixels and its texel coordinates at x = 0. The texel under each pixel
+    // centre: texel coordinates (centres at whole numbers) plus a half, so that the floor
+    // rounds to the nearest, plus one, so that they stay positive (a centre never lies more
+    // than half a texel outside the picture). In 16.16 fixed point, row + step × x at pixel x,
+    // exact in integers: a pixel's texel does not depend on where a clipped span starts.
+    struct Span {
+        int first, end;
+        int64_t u, v;
+    };
+    thread_local std::vector<Span> spans;
+    spans.clear();
+    int left = area.x + area.w, right = area.x;
     for (int y = rowFirst; y < rowEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float slo, shi, tlo, thi;
-        if (!UnitInterval(s0 + sy * yc, sx, slo, shi) || !UnitInterval(t0 + ty * yc, tx, tlo, thi))
-            continue;
-        int first, end;
-        PixelSpan(std::max(slo, tlo), std::min(shi, thi), first, end);
-        first = std::max(first, area.x);
-        end = std::min(end, area.x + area.w);
-        if (first >= end)
-            continue;
-        // The texel under each pixel centre: texel coordinates (centres at whole numbers) plus
-        // a half, so that the floor rounds to the nearest, plus one, so that they stay positive
-        // (a centre never lies more than half a texel outside the picture). In 16.16 fixed
-        // point, row + step × x at pixel x, exact in integers: a pixel's texel does not depend
-        // on where a clipped span starts.
-        const int64_t rowU = ToFixed(uc + uy * yc + ux * 0.5f + 1.5f);
-        const int64_t rowV = ToFixed(vc + vy * yc + vx * 0.5f + 1.5f);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
-                                                static_cast<ptrdiff_t>(y) * target.pitch);
-        int64_t fu = rowU + stepU * first, fv = rowV + stepV * first;
-        for (int x = first; x < end; x += kRun) {
-            const int n = std::min(kRun, end - x);
-            for (int i = 0; i < n; ++i, fu += stepU, fv += stepV) {
-                const int tx0 = std::clamp(static_cast<int>(fu >> 16) - 1, 0, maxX);
-                const int ty0 = std::clamp(static_cast<int>(fv >> 16) - 1, 0, maxY);
-                texels[i] = reinterpret_cast<const uint32_t*>(sourceRows + ty0 * source.pitch)[tx0];
+        int first = 0, end = 0;
+        if (UnitInterval(s0 + sy * yc, sx, slo, shi) && UnitInterval(t0 + ty * yc, tx, tlo, thi)) {
+            PixelSpan(std::max(slo, tlo), std::min(shi, thi), first, end);
+            first = std::max(first, area.x);
+            end = std::min(end, area.x + area.w);
+        }
+        spans.push_back({first, end, ToFixed(uc + uy * yc + ux * 0.5f + 1.5f),
+                         ToFixed(vc + vy * yc + vx * 0.5f + 1.5f)});
+        if (first < end) {
+            left = std::min(left, first);
+            right = std::max(right, end);
+        }
+    }
+
+    // Painted in columns a few dozen pixels wide, so that the texels read for one row are
+    // still in the cache for the next (a picture turned steeply reads a new line of texels
+    // for nearly every pixel of a row).
+    constexpr int kRun = 64;  // texels gathered, then blended as a row
+    uint32_t texels[kRun];
+    for (int column = left; column < right; column += kRun) {
+        for (size_t row = 0; row < spans.size(); ++row) {
+            const Span& span = spans[row];
+            const int first = std::max(span.first, column);
+            const int end = std::min(span.end, column + kRun);
+            if (first >= end)
+                continue;
+            const int n = end - first;
+            const int64_t fu = span.u + stepU * first, fv = span.v + stepV * first;
+            const int64_t lastU = span.u + stepU * (end - 1), lastV = span.v + stepV * (end - 1);
+            if (FitsInt32(fu, lastU) && FitsInt32(fv, lastV)) {
+                Gather<int32_t>(texels, n, static_cast<int32_t>(fu), static_cast<int32_t>(fv),
+                                static_cast<int32_t>(stepU), static_cast<int32_t>(stepV), source);
+            } else {
+                Gather<int64_t>(texels, n, fu, fv, stepU, stepV, source);
             }
-            BlendRow(out + x, texels, n, tint, sourceAlpha, targetAlpha);
+            auto* out = reinterpret_cast<uint32_t*>(
+                static_cast<uint8_t*>(target.pixels) +
+                static_cast<ptrdiff_t>(rowFirst + static_cast<int>(row)) * target.pitch);
+            BlendRow(out + first, texels, n, tint, sourceAlpha, targetAlpha);
         }
     }
     if (SDL_MUSTLOCK(&target))

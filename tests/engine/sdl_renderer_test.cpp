@@ -40,6 +40,7 @@ class SdlRendererTest : public ::testing::Test {
         const auto fontFile = FontLocator::Find(error);
         ASSERT_TRUE(fontFile) << error;
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        fontPath = *fontFile;
         font = TTF_OpenFont(fontFile->c_str(), 24);
         ASSERT_NE(font, nullptr) << TTF_GetError();
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
@@ -55,6 +56,7 @@ class SdlRendererTest : public ::testing::Test {
     }
 
     Log log;
+    fs::path fontPath;
     TTF_Font* font = nullptr;
     test::SoftwareTarget picture;
     SDL_Surface* target = picture.surface;
@@ -81,6 +83,40 @@ TEST_F(SdlRendererTest, ATextIsRasterisedOncePerStringAndSize) {
     ASSERT_NE(outlined, nullptr);
     EXPECT_NE(outlined->outline, nullptr);
     EXPECT_EQ(outlined->outlinePx, TextCache::OutlineWidth(24));
+}
+
+// A face for each size and outline draws what the one font resized and outlined draws.
+TEST_F(SdlRendererTest, FacesOfTheFontFileDrawTheTextsTheOneFontDraws) {
+    TextCache shared(renderer, font, log);
+    TextCache faces(renderer, font, log);
+    faces.UseFontFile(fontPath);
+    shared.SetKeepPixels(true);
+    faces.SetKeepPixels(true);
+    auto same = [](const SDL_Surface* a, const SDL_Surface* b) {
+        if (!a || !b || a->w != b->w || a->h != b->h)
+            return false;
+        for (int y = 0; y < a->h; ++y) {
+            if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                            static_cast<const char*>(b->pixels) + y * b->pitch,
+                            static_cast<size_t>(a->w) * 4) != 0)
+                return false;
+        }
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {  // the second time from faces already open
+        for (int size : {18, 31, 18, 44}) {
+            for (bool outline : {false, true}) {
+                const std::string text = "残り " + std::to_string(size * 7 + round);
+                const auto* a = shared.Get(text, size, TextAlign::Left, outline);
+                const auto* b = faces.Get(text, size, TextAlign::Left, outline);
+                ASSERT_TRUE(a && b);
+                EXPECT_TRUE(same(a->fillPixels, b->fillPixels)) << text << " at " << size;
+                if (outline) {
+                    EXPECT_TRUE(same(a->outlinePixels, b->outlinePixels)) << text << " outlined";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SdlRendererTest, TextCacheStaysWithinItsBoundsDroppingTheLeastRecentlyDrawn) {

@@ -128,6 +128,7 @@ bool DesktopApp::Init(std::string& error) {
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
+    painter_->Texts().UseFontFile(config_.font);
     SDL_RendererInfo info;
     const bool software =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "platform/log.h"
@@ -63,6 +65,38 @@ TextCache::TextCache(SDL_Renderer* renderer, TTF_Font* font, Log& log, size_t ma
 TextCache::~TextCache() {
     for (Entry& e : lru_)
         Release(e);
+    for (auto& [key, face] : faces_) {
+        if (face)
+            TTF_CloseFont(face);
+    }
+}
+
+void TextCache::UseFontFile(const std::filesystem::path& file) {
+    fontFile_ = file;
+}
+
+TTF_Font* TextCache::Face(int pixelSize, int outlinePx) {
+    if (!fontFile_.empty() && fontData_.empty()) {
+        // Read when the first text is drawn, not while the game starts.
+        std::ifstream in(fontFile_, std::ios::binary);
+        fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (fontData_.empty())
+            log_.Write("could not read the font " + fontFile_.string() + ": one face for all sizes");
+        fontFile_.clear();
+    }
+    if (fontData_.empty())
+        return nullptr;
+    const auto key = std::make_pair(pixelSize, outlinePx);
+    if (auto it = faces_.find(key); it != faces_.end())
+        return it->second;
+    if (faces_.size() >= kMaxFaces)
+        return nullptr;
+    SDL_RWops* memory = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+    TTF_Font* face = memory ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
+    if (face)
+        TTF_SetFontOutline(face, outlinePx);
+    faces_.emplace(key, face);  // a face that cannot be opened is not tried again
+    return face;
 }
 
 int TextCache::OutlineWidth(int pixelSize) {
@@ -100,23 +134,30 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, T
 void TextCache::Rasterise(Entry& entry) {
     ++rasterised_;
     const Key& key = entry.key;
-    if (fontSize_ != key.pixelSize && TTF_SetFontSize(font_, key.pixelSize) == 0) {
-        fontSize_ = key.pixelSize;
-    }
-    TTF_SetFontWrappedAlign(font_, WrappedAlign(key.align));
     const SDL_Color white{255, 255, 255, 255};
     // Wrap length 0: lines break at "\n" only.
+    auto render = [&](TTF_Font* face, int outlinePx) {
+        if (!face) {
+            // The shared font, set to this size and outline and back.
+            face = font_;
+            if (fontSize_ != key.pixelSize && TTF_SetFontSize(font_, key.pixelSize) == 0)
+                fontSize_ = key.pixelSize;
+            if (outlinePx != 0)
+                TTF_SetFontOutline(font_, outlinePx);  // even an unchanged outline empties the cache
+        }
+        TTF_SetFontWrappedAlign(face, WrappedAlign(key.align));
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), white, 0);
+        if (face == font_ && outlinePx != 0)
+            TTF_SetFontOutline(font_, 0);
+        return glyphs;
+    };
     Picture& p = entry.picture;
-    p.fill =
-        ToTexture(renderer_, TTF_RenderUTF8_Blended_Wrapped(font_, entry.text.c_str(), white, 0),
-                  keepPixels_ ? &p.fillPixels : nullptr);
+    p.fill = ToTexture(renderer_, render(Face(key.pixelSize, 0), 0),
+                       keepPixels_ ? &p.fillPixels : nullptr);
     if (p.fill && key.outline) {
         p.outlinePx = OutlineWidth(key.pixelSize);
-        TTF_SetFontOutline(font_, p.outlinePx);
-        p.outline = ToTexture(renderer_,
-                              TTF_RenderUTF8_Blended_Wrapped(font_, entry.text.c_str(), white, 0),
+        p.outline = ToTexture(renderer_, render(Face(key.pixelSize, p.outlinePx), p.outlinePx),
                               keepPixels_ ? &p.outlinePixels : nullptr);
-        TTF_SetFontOutline(font_, 0);
     }
     if (!p.fill || (key.outline && !p.outline)) {
         log_.Write("could not draw the text \"" + entry.text + "\": " + TTF_GetError());

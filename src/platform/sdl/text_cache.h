@@ -9,13 +9,17 @@
 // null, like a missing sprite: it draws nothing.
 //
 // Cost: a hit is a hash of the string and a list splice. A miss rasterises on the calling
-// (frame) thread: roughly 0.1 ms for a short line at phone-text sizes, more for long
-// multi-line texts. Lifetime: textures belong to the renderer given at construction; the cache
+// (frame) thread: a few microseconds for a short number once its glyphs are known to its face
+// (UseFontFile), 0.1–0.3 ms for new glyphs or a long multi-line text. Lifetime: textures belong to the renderer given at construction; the cache
 // must be destroyed before it and before the font.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <list>
+#include <map>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +65,14 @@ class TextCache {
     // painting it without the renderer. Off by default; set before the first text.
     void SetKeepPixels(bool keep) { keepPixels_ = keep; }
 
+    // Opens a face of the font in `file` (the one given at construction) for each size and
+    // outline drawn, kMaxFaces at most, so that SDL_ttf keeps every face's glyphs: a single
+    // face changed between sizes or outlines forgets its glyphs at each change, and a short
+    // text then costs 0.1–0.3 ms instead of a few microseconds. Without it, or past the
+    // bound, texts are drawn with the font given at construction.
+    void UseFontFile(const std::filesystem::path& file);
+    static constexpr size_t kMaxFaces = 32;
+
     // The outline's width for a text size: thin enough to keep small texts readable.
     static int OutlineWidth(int pixelSize);
 
@@ -90,9 +102,14 @@ class TextCache {
     using Lru = std::list<Entry>;
 
     void Rasterise(Entry& entry);
+    // The face for a size and outline: one of faces_, opened when first asked for, or null.
+    TTF_Font* Face(int pixelSize, int outlinePx);
     void Release(Entry& entry);
 
     SDL_Renderer* renderer_;
+    std::filesystem::path fontFile_;                   // to read, when a face is first needed
+    std::vector<char> fontData_;                       // the font file, read once
+    std::map<std::pair<int, int>, TTF_Font*> faces_;  // by pixel size and outline width
     TTF_Font* font_;
     Log& log_;
     size_t maxEntries_;

@@ -36,11 +36,17 @@ void PaintWorkers::GetReady() {
         std::lock_guard lock(mutex_);
         ++readyCalls_;
     }
+    standDown_.store(false, std::memory_order_release);
     wake_.notify_all();
+}
+
+void PaintWorkers::StandDown() {
+    standDown_.store(true, std::memory_order_release);
 }
 
 void PaintWorkers::Run(int count, const std::function<void(int)>& job) {
     if (threads_ == 0 || count <= 1) {
+        StandDown();  // any worker told to get ready
         for (int i = 0; i < count; ++i)
             job(i);
         return;
@@ -108,6 +114,7 @@ void PaintWorkers::Work() {
                 lock.unlock();
                 const auto until = std::chrono::steady_clock::now() + kReadyFor;
                 while (published_.load(std::memory_order_acquire) == seen &&
+                       !standDown_.load(std::memory_order_acquire) &&
                        std::chrono::steady_clock::now() < until) {
                     std::this_thread::yield();
                 }

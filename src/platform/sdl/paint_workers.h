@@ -34,7 +34,9 @@ class PaintWorkers {
     // A run is coming soon: the workers wake now (waking takes tens of microseconds, as long
     // as painting a band) and wait awake for it, kReadyFor at most.
     void GetReady();
-    static constexpr std::chrono::microseconds kReadyFor{2000};
+    static constexpr std::chrono::microseconds kReadyFor{1000};
+    // No run is coming after all (the picture changed nothing): the workers go back to sleep.
+    void StandDown();
 
     // Runs job(i) for every i in [0, count) on the workers and the caller; returns when all
     // have run. Not re-entrant: one Run at a time, from one thread.
@@ -60,6 +62,7 @@ class PaintWorkers {
     std::atomic<uint64_t> next_{0};
     std::atomic<int> done_{0};
     std::atomic<uint32_t> published_{0};  // generation_, read without the lock
+    std::atomic<bool> standDown_{false};
     uint64_t readyCalls_ = 0;
 };
 

@@ -197,7 +197,8 @@ void SdlRenderer::SetPartialRepaint(bool on) {
 void SdlRenderer::Draw(const DrawList& list, const View& view) {
     // A picture that changed is most often followed by another: the painting threads wake
     // while this one is prepared.
-    if (workers_ && softTarget_ && !damage_.Rects().empty())
+    const bool ready = workers_ && softTarget_ && !damage_.Rects().empty();
+    if (ready)
         workers_->GetReady();
     RasteriseNew(list, view.Scale());
 
@@ -240,6 +241,8 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
             PaintArea(bands_[static_cast<size_t>(band)], false, false);
         });
     } else {
+        if (ready)
+            workers_->StandDown();
         for (const SDL_Rect& area : areas_)
             PaintArea(area, whole, true);
     }

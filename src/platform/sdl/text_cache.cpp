@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <functional>
 
 #include "platform/log.h"
@@ -78,8 +77,12 @@ void TextCache::UseFontFile(const std::filesystem::path& file) {
 TTF_Font* TextCache::Face(int pixelSize, int outlinePx) {
     if (!fontFile_.empty() && fontData_.empty()) {
         // Read when the first text is drawn, not while the game starts.
-        std::ifstream in(fontFile_, std::ios::binary);
-        fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(fontFile_, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        fontData_.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        in.seekg(0);
+        if (fontData_.empty() || !in.read(fontData_.data(), size))
+            fontData_.clear();
         if (fontData_.empty())
             log_.Write("could not read the font " + fontFile_.string() + ": one face for all sizes");
         fontFile_.clear();

@@ -319,6 +319,7 @@ void DesktopApp::Pace(double presented) {
 void DesktopApp::Paint(Engine& engine) {
     if (!painter_)
         return;
+    painter_->PictureComing();  // painting threads wake while the draw list is made
     list_.Clear();
     if (const Scene* scene = engine.CurrentScene())
         list_.Build(*scene);

@@ -104,6 +104,14 @@ void SdlRenderer::UseSoftwareTarget(bool on) {
         softTarget_ = nullptr;
 }
 
+void SdlRenderer::PictureComing() {
+    // A picture that changed is most often followed by another.
+    if (!readied_ && workers_ && useSoftTarget_ && !damage_.Rects().empty()) {
+        workers_->GetReady();
+        readied_ = true;
+    }
+}
+
 void SdlRenderer::SetPaintThreads(unsigned threads) {
     workers_.reset();
     if (threads > 0)
@@ -195,11 +203,9 @@ void SdlRenderer::SetPartialRepaint(bool on) {
 }
 
 void SdlRenderer::Draw(const DrawList& list, const View& view) {
-    // A picture that changed is most often followed by another: the painting threads wake
-    // while this one is prepared.
-    const bool ready = workers_ && softTarget_ && !damage_.Rects().empty();
-    if (ready)
-        workers_->GetReady();
+    PictureComing();
+    const bool ready = readied_;
+    readied_ = false;
     RasteriseNew(list, view.Scale());
 
     // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.

@@ -64,6 +64,10 @@ class SdlRenderer {
     void UseSoftwareTarget(bool on);
     void SetSoftwareTarget(SDL_Surface* target) { softTarget_ = useSoftTarget_ ? target : nullptr; }
 
+    // A picture is about to be made: the painting threads wake now, if the last picture
+    // changed, to be awake when it is painted (Draw calls it too, at the latest).
+    void PictureComing();
+
     // Threads besides the caller that paint parts of a picture in software (paint_workers.h);
     // UseSoftwareTarget(true) gives a few, as the machine has cores; 0: one thread only.
     void SetPaintThreads(unsigned threads);
@@ -175,6 +179,7 @@ class SdlRenderer {
     std::vector<SDL_Rect> areas_;  // what this picture repaints
     std::vector<SDL_Rect> bands_;
     std::unique_ptr<PaintWorkers> workers_;
+    bool readied_ = false;  // the workers were told of this picture
     DamageTracker damage_;
     bool partial_ = false;
     std::vector<const Sprite*> fresh_;

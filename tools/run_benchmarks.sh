@@ -305,12 +305,13 @@ cat <<'EOF'
   at a similar load average (printed at the top). For decisions about the simulation, count
   instructions instead: `valgrind --tool=callgrind --toggle-collect='engine::Engine::RunFrame()'
   build/bench/scene_bench --benchmark_filter=Mine` gives the same count on a busy machine.
-- The window is drawn in software on the processor (there is no GPU device): a blended
-  450 x 800 layer costs about a millisecond, a copied opaque one a tenth of that. SDL draws the
-  upright pictures; turned ones (fragments, sparks, the exchange's wheel) are painted by the
-  game's own painter at a third of SDL's cost or less, and stretched ones are copies stretched
-  ahead. That drawing, not the simulation (well under a tenth of a frame), sets the
-  whole-frame figure.
+- The window is drawn in software on the processor (there is no GPU device). The game paints
+  its pictures itself, four pixels at a time (upright, mirrored, stretched and turned pictures,
+  plain colours; what an opaque backdrop covers is skipped), in bands on up to three threads
+  beside the frame thread, woken as a changed picture is prepared (waking a sleeping thread
+  takes 60-180 µs here). That drawing (a full screen of the exchange: about 0.5 ms) and the
+  wait for Xvfb to take the picture (0.1-0.2 ms whatever its size: a round trip to the display
+  server), not the simulation (well under a tenth of a frame), set the whole-frame figure.
 - Each picture repaints, and sends to the display, only the pixels that changed since the one
   before (a whole picture after a resize or an expose), and nothing when nothing changed: a
   scene at rest costs next to nothing to show, the mine at work repaints a tenth to two fifths

@@ -309,9 +309,10 @@ cat <<'EOF'
   its pictures itself, four pixels at a time (upright, mirrored, stretched and turned pictures,
   plain colours; what an opaque backdrop covers is skipped), in bands on up to three threads
   beside the frame thread, woken as a changed picture is prepared (waking a sleeping thread
-  takes 60-180 µs here). That drawing (a full screen of the exchange: about 0.5 ms) and the
-  wait for Xvfb to take the picture (0.1-0.2 ms whatever its size: a round trip to the display
-  server), not the simulation (well under a tenth of a frame), set the whole-frame figure.
+  takes 60-180 µs here). The changed pixels go to Xvfb through shared memory without waiting
+  for it to take them (a round trip costs 0.1-0.2 ms whatever the picture's size). That
+  drawing (a full screen of the exchange: about 0.5 ms), not the simulation (well under a
+  tenth of a frame), sets the whole-frame figure.
 - Each picture repaints, and sends to the display, only the pixels that changed since the one
   before (a whole picture after a resize or an expose), and nothing when nothing changed: a
   scene at rest costs next to nothing to show, the mine at work repaints a tenth to two fifths

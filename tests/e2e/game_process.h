@@ -310,6 +310,7 @@ struct GameOptions {
     std::string scene;                   // empty: the game's first scene
     std::vector<std::string> extraArgs;  // after the usual ones
     std::vector<std::pair<std::string, std::string>> env;
+    bool window = false;  // in a window (DISPLAY in env) rather than headless
 };
 
 class GameProcess {
@@ -320,7 +321,7 @@ class GameProcess {
     static std::unique_ptr<GameProcess> Start(const GameOptions& options, std::string& error) {
         ChildProcess::Options child;
         child.args = {HM_GAME,
-                      "--headless",
+                      options.window ? "--mute" : "--headless",
                       "--automation",
                       "--seed",
                       std::to_string(options.seed),

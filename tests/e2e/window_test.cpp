@@ -16,6 +16,13 @@
 #include "platform/input.h"
 #include "virtual_display.h"
 
+#if defined(HM_E2E_X11)
+#include <SDL.h>
+#include <SDL_image.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
 namespace e2e {
 namespace {
 
@@ -144,6 +151,85 @@ TEST(GameWindowTest, TheGameOpensItsWindowAndQuitsCleanlyOnSigterm) {
     ASSERT_TRUE(status) << "SIGTERM did not end the game";
     EXPECT_EQ(*status, 0) << ErrText(*game);
     EXPECT_TRUE(fs::exists(SaveFile(data.Path())));
+}
+
+#if defined(HM_E2E_X11)
+// The pixels window `id` shows on `display`, as 0xRRGGBB, row by row; empty when unreadable.
+std::vector<uint32_t> WindowPixels(const std::string& display, const std::string& id, int& w,
+                                   int& h) {
+    std::vector<uint32_t> pixels;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return pixels;
+    const ::Window window = std::stoul(id, nullptr, 0);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(x, window, &a)) {
+        if (XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(a.width),
+                                      static_cast<unsigned>(a.height), AllPlanes, ZPixmap)) {
+            w = a.width;
+            h = a.height;
+            for (int y = 0; y < h; ++y)
+                for (int px = 0; px < w; ++px)
+                    pixels.push_back(static_cast<uint32_t>(XGetPixel(image, px, y)) & 0xffffffu);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(x);
+    return pixels;
+}
+#endif
+
+// What the window shows, after pictures that changed only in parts (repainted and sent in
+// parts, in bands on several threads, without waiting for the display), is exactly the
+// picture the game paints: its screenshot.
+TEST(GameWindowTest, TheWindowShowsExactlyThePictureTheGamePaints) {
+#if !defined(HM_E2E_X11)
+    GTEST_SKIP() << "built without the X11 libraries";
+#else
+    std::string error;
+    auto display = VirtualDisplay::Start(error);
+    ASSERT_TRUE(display) << error;
+    ScratchDir data;
+    const fs::path shot = data.Path() / "shot.png";
+    GameOptions options;
+    options.dataDir = data.Path();
+    options.scene = "Mine";
+    options.window = true;
+    options.env = {{"DISPLAY", display->Name()}};
+    options.extraArgs = {"--window", "450x800", "--screenshot", shot.string()};
+    auto game = GameProcess::Start(options, error);
+    ASSERT_TRUE(game) << error;
+    const auto window = display->WaitForWindow(game->Pid());
+    ASSERT_TRUE(window) << "no window\n" << ErrText(game->Child());
+    game->Step(20);
+    for (int tap = 0; tap < 6; ++tap) {  // the rock: fragments fly, pops rise, totals count
+        game->TapAt(0, -100);
+        game->Step(2);
+    }
+    game->Step(3);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = WindowPixels(display->Name(), *window, w, h);
+    ASSERT_EQ(w, 450);
+    ASSERT_EQ(h, 800);
+    game->Do("quit");
+    ASSERT_TRUE(game->Child().Wait(20s)) << ErrText(game->Child());
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* painted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(painted, nullptr);
+    ASSERT_EQ(painted->w, w);
+    ASSERT_EQ(painted->h, h);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint32_t*>(painted->pixels) + y * painted->pitch / 4;
+        for (int px = 0; px < w; ++px)
+            differing += (row[px] & 0xffffffu) != shown[static_cast<size_t>(y * w + px)];
+    }
+    SDL_FreeSurface(painted);
+    EXPECT_EQ(differing, 0);
+#endif
 }
 
 TEST(GameProcessTest, HeadlessScreenshotsNeedNoDisplay) {

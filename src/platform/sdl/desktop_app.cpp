@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/x11_present.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sprite_backfill.h"
@@ -136,6 +137,8 @@ bool DesktopApp::Init(std::string& error) {
     if (window_) {
         partialRepaint_ = software;
         painter_->SetPartialRepaint(partialRepaint_);
+        if (software)
+            x11_ = X11Present::Start(window_, log_);
     }
     if (prewarm_) {
         prewarm_->HandTo(painter_->Sprites());
@@ -152,6 +155,7 @@ DesktopApp::~DesktopApp() {
     if (config_.audio)
         config_.audio->Close();
     painter_.reset();  // its textures go before their renderer
+    x11_.reset();      // before the window it shows pictures in
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (target_)
@@ -367,6 +371,11 @@ void DesktopApp::Present() {
         return;  // the window shows this picture already
     // What SDL_RenderPresent does for the software renderer, but for the changed pixels only.
     SDL_RenderFlush(renderer_);
+    if (x11_) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_); surface && x11_->Show(*surface, changed))
+            return;
+        x11_.reset();  // SDL shows the pictures from now on
+    }
     if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) !=
         0) {
         log_.Write(std::string("could not show the picture: ") + SDL_GetError() +

@@ -65,6 +65,7 @@ class Scene;
 class SdlAudioDevice;
 class SdlRenderer;
 class SpritePrewarm;
+class X11Present;
 
 struct DesktopConfig {
     static constexpr const char* kTitle = "ハムスターマイン";
@@ -175,6 +176,7 @@ class DesktopApp {
     SDL_Renderer* renderer_ = nullptr;
     TTF_Font* font_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
+    std::unique_ptr<X11Present> x11_;  // software pictures shown without waiting; may be null
     std::unique_ptr<SpritePrewarm> prewarm_;  // only while starting
     DrawList list_;
 

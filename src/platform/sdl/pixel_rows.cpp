@@ -53,9 +53,13 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint, bool tinted) {
 
 }  // namespace
 
+bool CanFill(const SDL_Surface& target) {
+    return target.format && HasArgbLayout(*target.format);
+}
+
 bool CanPaintPixels(const SDL_Surface& source, const SDL_Surface& target) {
-    return source.format && target.format && HasArgbLayout(*source.format) &&
-           HasArgbLayout(*target.format) && source.w > 0 && source.h > 0;
+    return source.format && HasArgbLayout(*source.format) && source.w > 0 && source.h > 0 &&
+           CanFill(target);
 }
 
 void BlendRowPlain(uint32_t* out, const uint32_t* in, int n, SDL_Color tint, bool sourceAlpha,
@@ -132,10 +136,6 @@ void BlendRow(uint32_t* out, const uint32_t* in, int n, SDL_Color tint, bool sou
 #endif
 }
 
-bool CanFill(const SDL_Surface& target) {
-    return target.format && HasArgbLayout(*target.format);
-}
-
 void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source,
                          const SDL_Rect& from, SDL_Point to, SDL_Color tint, bool mirrorX,
                          bool mirrorY) {
@@ -159,12 +159,8 @@ void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Su
     for (int row = 0; row < painted.h; ++row) {
         const int dy = painted.y + row - to.y;
         const int sy = from.y + (mirrorY ? from.h - 1 - dy : dy);
-        const auto* in = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(source.pixels) + static_cast<ptrdiff_t>(sy) * source.pitch);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
-                                                static_cast<ptrdiff_t>(painted.y + row) *
-                                                    target.pitch) +
-                    painted.x;
+        const uint32_t* in = PixelRow(source, sy);
+        uint32_t* out = PixelRow(target, painted.y + row) + painted.x;
         const int dx = painted.x - to.x;
         if (copy) {
             std::memcpy(out, in + from.x + dx, static_cast<size_t>(painted.w) * 4);
@@ -195,16 +191,11 @@ void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, S
                            (static_cast<uint32_t>(color.g) << 8) | color.b;
     if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
         return;
-    auto row = [&](int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
-                                           static_cast<ptrdiff_t>(y) * target.pitch) +
-               painted.x;
-    };
     if (color.a == 255) {
         // Not SDL_FillRect, which keeps to the surface's own clip: SDL's renderer sets that
         // as it pleases.
         for (int y = painted.y; y < painted.y + painted.h; ++y)
-            std::fill_n(row(y), painted.w, pixel);
+            std::fill_n(PixelRow(target, y) + painted.x, painted.w, pixel);
         if (SDL_MUSTLOCK(&target))
             SDL_UnlockSurface(&target);
         return;
@@ -215,7 +206,7 @@ void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, S
     const SDL_Color plain{255, 255, 255, 255};
     const bool targetAlpha = target.format->Amask != 0;
     for (int y = painted.y; y < painted.y + painted.h; ++y) {
-        uint32_t* out = row(y);
+        uint32_t* out = PixelRow(target, y) + painted.x;
         for (int x = 0; x < painted.w; x += kRun)
             BlendRow(out + x, colour, std::min(kRun, painted.w - x), plain, true, targetAlpha);
     }

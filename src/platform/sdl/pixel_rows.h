@@ -19,11 +19,32 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
 bool CanPaintPixels(const SDL_Surface& source, const SDL_Surface& target);
+
+// Row y of a 32-bit surface.
+inline uint32_t* PixelRow(SDL_Surface& s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s.pixels) +
+                                       static_cast<ptrdiff_t>(y) * s.pitch);
+}
+inline const uint32_t* PixelRow(const SDL_Surface& s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
+                                             static_cast<ptrdiff_t>(y) * s.pitch);
+}
+
+// The pixels x whose centres lie in [lo, hi) (lo <= x + 0.5 < hi), as [first, end): the one rule
+// of which pixels a shape covers, whatever paints it.
+inline void PixelSpan(float lo, float hi, int& first, int& end) {
+    constexpr float kFar = 1e6f;
+    first = static_cast<int>(std::ceil(std::clamp(lo - 0.5f, -kFar, kFar)));
+    end = static_cast<int>(std::ceil(std::clamp(hi - 0.5f, -kFar, kFar)));
+}
 
 // Paints n pixels of `in` over `out` as above. `sourceAlpha`: the source's top byte is alpha;
 // `targetAlpha`: the target's is.

@@ -33,13 +33,6 @@ bool IsPlainPlacement(const Affine2D& m) {
            std::abs(m.c) < kEps;
 }
 
-// The pixels x with lo <= x + 0.5 < hi, as [first, end).
-void PixelSpan(float lo, float hi, int& first, int& end) {
-    constexpr float kFar = 1e6f;
-    first = static_cast<int>(std::ceil(std::clamp(lo - 0.5f, -kFar, kFar)));
-    end = static_cast<int>(std::ceil(std::clamp(hi - 0.5f, -kFar, kFar)));
-}
-
 // The box of a run of vertices on screen and in the picture.
 struct Box {
     float lox, hix, loy, hiy;  // screen pixels
@@ -204,8 +197,7 @@ void SdlRenderer::SetPartialRepaint(bool on) {
 
 void SdlRenderer::Draw(const DrawList& list, const View& view) {
     PictureComing();
-    const bool ready = readied_;
-    readied_ = false;
+    readied_ = false;  // the next picture tells them again
     RasteriseNew(list, view.Scale());
 
     // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.
@@ -247,8 +239,8 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
             PaintArea(bands_[static_cast<size_t>(band)], false, false);
         });
     } else {
-        if (ready)
-            workers_->StandDown();
+        if (workers_)
+            workers_->StandDown();  // any told to get ready
         for (const SDL_Rect& area : areas_)
             PaintArea(area, whole, true);
     }
@@ -504,8 +496,7 @@ bool SdlRenderer::CanPaintApart() const {
     for (const Prepared& item : prepared_) {
         for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
             const Call& call = calls_[c];
-            const bool bySdl = call.way == Way::Sdl || (call.way == Way::Stretched && !call.stretched);
-            if (bySdl && Touches(item))
+            if (call.BySdl() && Touches(item))
                 return false;  // SDL's renderer paints on the frame thread only
         }
     }
@@ -563,7 +554,7 @@ void SdlRenderer::PaintArea(const SDL_Rect& clip, bool all, bool alone) {
 
 void SdlRenderer::PaintCall(const Call& call, const SDL_Rect& clip, bool alone) {
     const SDL_Vertex* v = screen_.data() + call.firstVertex;
-    const bool bySdl = call.way == Way::Sdl || (call.way == Way::Stretched && !call.stretched);
+    const bool bySdl = call.BySdl();
     if (!bySdl && alone)
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first, so the order stands
     switch (bySdl ? Way::Sdl : call.way) {

@@ -99,11 +99,11 @@ class SdlRenderer {
     // the backfill where it has them, the others rasterised side by side on worker threads when
     // there are several (a scene's first picture).
     void RasteriseNew(const DrawList& list, float scale);
-    // One SDL_RenderGeometry call: vertices [firstVertex, +vertexCount) of screen_.
     // How a call reaches the target: through SDL, or painted straight into the software
     // target: a plain colour filled, one texel for one pixel (pixel_rows.h), turned
     // (turned_quad.h), or copied from a picture stretched ahead (StretchCache).
     enum class Way : uint8_t { Sdl, Fill, Upright, Turned, Stretched };
+    // One draw call: vertices [firstVertex, +vertexCount) of screen_.
     struct Call {
         SDL_Texture* texture;
         SDL_Surface* pixels;  // the texture's picture when kept, else null
@@ -119,6 +119,10 @@ class SdlRenderer {
         SDL_Rect from{}, to{};
         bool mirrorX = false, mirrorY = false;
         SDL_Surface* stretched = nullptr;  // Stretched: the copy for this picture, when made
+
+        // Drawn by SDL's renderer (on the frame thread, in order): its way, or a stretched
+        // copy that could not be made.
+        bool BySdl() const { return way == Way::Sdl || (way == Way::Stretched && !stretched); }
     };
     // An item's calls [firstCall, +callCount) and the pixels they can touch.
     struct Prepared {
@@ -139,7 +143,7 @@ class SdlRenderer {
     // An upright quad of vertices [first, +count) of screen_ drawn within a pixel of its
     // picture's size is moved to whole pixels at exactly that size.
     void SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count);
-    // Sets the call's way (and what a stretched copy needs) from its final vertices.
+    // Sets the call's way (and the rectangles its painter needs) from its final vertices.
     void ChooseWay(Call& call) const;
     // Makes the stretched copies the items in areas_ need.
     void ReadyStretches();

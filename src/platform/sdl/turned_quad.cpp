@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "platform/sdl/pixel_rows.h"
 
@@ -13,13 +12,6 @@
 
 namespace engine {
 namespace {
-
-// The pixels x with lo <= x + 0.5 < hi, as [first, end).
-void PixelSpan(float lo, float hi, int& first, int& end) {
-    constexpr float kFar = 1e6f;
-    first = static_cast<int>(std::ceil(std::clamp(lo - 0.5f, -kFar, kFar)));
-    end = static_cast<int>(std::ceil(std::clamp(hi - 0.5f, -kFar, kFar)));
-}
 
 // The centres x where 0 <= base + slope * x < 1 (all or none when slope is 0).
 bool UnitInterval(float base, float slope, float& lo, float& hi) {
@@ -148,60 +140,36 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
     if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
         return;
 
-    // Each row's span of pixels and its texel coordinates at x = 0. The texel under each pixel
-    // centre: texel coordinates (centres at whole numbers) plus a half, so that the floor
-    // rounds to the nearest, plus one, so that they stay positive (a centre never lies more
-    // than half a texel outside the picture). In 16.16 fixed point, row + step × x at pixel x,
-    // exact in integers: a pixel's texel does not depend on where a clipped span starts.
-    struct Span {
-        int first, end;
-        int64_t u, v;
-    };
-    thread_local std::vector<Span> spans;
-    spans.clear();
-    int left = area.x + area.w, right = area.x;
+    constexpr int kRun = 64;  // texels gathered, then blended as a row
+    uint32_t texels[kRun];
     for (int y = rowFirst; y < rowEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float slo, shi, tlo, thi;
-        int first = 0, end = 0;
-        if (UnitInterval(s0 + sy * yc, sx, slo, shi) && UnitInterval(t0 + ty * yc, tx, tlo, thi)) {
-            PixelSpan(std::max(slo, tlo), std::min(shi, thi), first, end);
-            first = std::max(first, area.x);
-            end = std::min(end, area.x + area.w);
-        }
-        spans.push_back({first, end, ToFixed(uc + uy * yc + ux * 0.5f + 1.5f),
-                         ToFixed(vc + vy * yc + vx * 0.5f + 1.5f)});
-        if (first < end) {
-            left = std::min(left, first);
-            right = std::max(right, end);
-        }
-    }
-
-    // Painted in columns a few dozen pixels wide, so that the texels read for one row are
-    // still in the cache for the next (a picture turned steeply reads a new line of texels
-    // for nearly every pixel of a row).
-    constexpr int kRun = 64;  // texels gathered, then blended as a row
-    uint32_t texels[kRun];
-    for (int column = left; column < right; column += kRun) {
-        for (size_t row = 0; row < spans.size(); ++row) {
-            const Span& span = spans[row];
-            const int first = std::max(span.first, column);
-            const int end = std::min(span.end, column + kRun);
-            if (first >= end)
-                continue;
-            const int n = end - first;
-            const int64_t fu = span.u + stepU * first, fv = span.v + stepV * first;
-            const int64_t lastU = span.u + stepU * (end - 1), lastV = span.v + stepV * (end - 1);
+        if (!UnitInterval(s0 + sy * yc, sx, slo, shi) || !UnitInterval(t0 + ty * yc, tx, tlo, thi))
+            continue;
+        int first, end;
+        PixelSpan(std::max(slo, tlo), std::min(shi, thi), first, end);
+        first = std::max(first, area.x);
+        end = std::min(end, area.x + area.w);
+        // The texel under each pixel centre: texel coordinates (centres at whole numbers) plus
+        // a half, so that the floor rounds to the nearest, plus one, so that they stay positive
+        // (a centre never lies more than half a texel outside the picture). In 16.16 fixed
+        // point, row + step × x at pixel x, exact in integers: a pixel's texel does not depend
+        // on where a clipped span starts.
+        const int64_t rowU = ToFixed(uc + uy * yc + ux * 0.5f + 1.5f);
+        const int64_t rowV = ToFixed(vc + vy * yc + vx * 0.5f + 1.5f);
+        uint32_t* out = PixelRow(target, y);
+        for (int x = first; x < end; x += kRun) {
+            const int n = std::min(kRun, end - x);
+            const int64_t fu = rowU + stepU * x, fv = rowV + stepV * x;
+            const int64_t lastU = fu + stepU * (n - 1), lastV = fv + stepV * (n - 1);
             if (FitsInt32(fu, lastU) && FitsInt32(fv, lastV)) {
                 Gather<int32_t>(texels, n, static_cast<int32_t>(fu), static_cast<int32_t>(fv),
                                 static_cast<int32_t>(stepU), static_cast<int32_t>(stepV), source);
             } else {
                 Gather<int64_t>(texels, n, fu, fv, stepU, stepV, source);
             }
-            auto* out = reinterpret_cast<uint32_t*>(
-                static_cast<uint8_t*>(target.pixels) +
-                static_cast<ptrdiff_t>(rowFirst + static_cast<int>(row)) * target.pitch);
-            BlendRow(out + first, texels, n, tint, sourceAlpha, targetAlpha);
+            BlendRow(out + x, texels, n, tint, sourceAlpha, targetAlpha);
         }
     }
     if (SDL_MUSTLOCK(&target))

@@ -31,6 +31,17 @@ int NoteError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Runs `calls` on `display` and waits for the server's answer; false when it raised an error.
+template <typename Calls>
+bool WithoutErrors(Display* display, Calls calls) {
+    gSetUpFailed = false;
+    XErrorHandler before = XSetErrorHandler(NoteError);
+    const bool done = calls();
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return done && !gSetUpFailed;
+}
+
 // How long a picture may take to reach the server before SDL presents instead.
 constexpr int kShownWithinMs = 250;
 
@@ -94,13 +105,9 @@ struct X11Present::State {
         }
         image->data = shm.shmaddr;
         shm.readOnly = False;
-        gSetUpFailed = false;
-        XErrorHandler before = XSetErrorHandler(NoteError);
-        XShmAttach(display, &shm);
-        XSync(display, False);
-        XSetErrorHandler(before);
+        const bool attached = WithoutErrors(display, [&] { return XShmAttach(display, &shm); });
         shmctl(shm.shmid, IPC_RMID, nullptr);  // gone once both sides let go
-        if (gSetUpFailed) {
+        if (!attached) {
             XDestroyImage(image);
             shmdt(shm.shmaddr);
             image = nullptr;
@@ -144,13 +151,12 @@ std::unique_ptr<X11Present> X11Present::Start(SDL_Window* window, Log& log) {
     state->completion = XShmGetEventBase(state->display) + ShmCompletion;
     state->window = info.info.x11.window;
     XWindowAttributes attributes;
-    gSetUpFailed = false;
-    XErrorHandler before = XSetErrorHandler(NoteError);
-    const Status got = XGetWindowAttributes(state->display, state->window, &attributes);
-    XSync(state->display, False);
-    XSetErrorHandler(before);
-    if (!got || gSetUpFailed || attributes.depth != 24)
+    if (!WithoutErrors(state->display, [&] {
+            return XGetWindowAttributes(state->display, state->window, &attributes) != 0;
+        }) ||
+        attributes.depth != 24) {
         return nullptr;
+    }
     state->visual = attributes.visual;
     state->depth = attributes.depth;
     state->gc = XCreateGC(state->display, state->window, 0, nullptr);

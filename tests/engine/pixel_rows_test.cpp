@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -114,6 +115,57 @@ TEST(PixelRowsTest, AMirroredPictureCutByAClipIsThePictureReadBackwards) {
     }
     SDL_FreeSurface(source);
     SDL_FreeSurface(target);
+}
+
+SDL_Surface* RandomSurface(std::mt19937& random, int w, int h, Uint32 format) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!s)
+        return nullptr;
+    const std::vector<uint32_t> p = Pixels(random, w * h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(p.begin() + y * w, w, PixelRow(*s, y));
+    return s;
+}
+
+// A stretched picture painted straight from its source equals SDL's own linear stretch of it
+// to the drawn size painted as an upright picture, cut by any clip: up and down, every format,
+// tinted or not, mirrored or not, a part of the source, reaching off the target.
+TEST(PixelRowsTest, AStretchedPictureIsSdlsStretchOfItPaintedUpright) {
+    std::mt19937 random(11);
+    constexpr int kTarget = 90;
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {200, 150, 100, 180}, {255, 255, 255, 90}};
+    for (int trial = 0; trial < 240; ++trial) {
+        const Uint32 sourceFormat = trial % 2 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        const Uint32 targetFormat =
+            trial / 2 % 2 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        const SDL_Color tint = tints[trial / 4 % 3];
+        const bool mirrorX = trial / 12 % 2, mirrorY = trial / 24 % 2;
+        const SDL_Rect from{static_cast<int>(random() % 3), static_cast<int>(random() % 3),
+                            2 + static_cast<int>(random() % 40), 2 + static_cast<int>(random() % 40)};
+        const SDL_Rect to{static_cast<int>(random() % 40) - 10, static_cast<int>(random() % 40) - 10,
+                          1 + static_cast<int>(random() % 80), 1 + static_cast<int>(random() % 80)};
+        const SDL_Rect clip{static_cast<int>(random() % 30), static_cast<int>(random() % 30),
+                            static_cast<int>(random() % 70), static_cast<int>(random() % 70)};
+        SDL_Surface* source = RandomSurface(random, from.x + from.w + 2, from.y + from.h + 2,
+                                            sourceFormat);
+        SDL_Surface* ours = RandomSurface(random, kTarget, kTarget, targetFormat);
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, sourceFormat);
+        ASSERT_TRUE(source && ours && stretched);
+        SDL_Surface* theirs = SDL_DuplicateSurface(ours);
+        SDL_Rect part = from;
+        ASSERT_EQ(SDL_SoftStretchLinear(source, &part, stretched, nullptr), 0) << SDL_GetError();
+        PaintUprightPicture(*theirs, clip, *stretched, {0, 0, to.w, to.h}, {to.x, to.y}, tint,
+                            mirrorX, mirrorY);
+        PaintStretchedPicture(*ours, clip, *source, from, to, tint, mirrorX, mirrorY);
+        for (int y = 0; y < kTarget; ++y) {
+            ASSERT_TRUE(std::equal(PixelRow(*ours, y), PixelRow(*ours, y) + kTarget,
+                                   PixelRow(*theirs, y)))
+                << "trial " << trial << " row " << y << ": " << from.w << "x" << from.h
+                << " to " << to.w << "x" << to.h;
+        }
+        for (SDL_Surface* s : {source, ours, stretched, theirs})
+            SDL_FreeSurface(s);
+    }
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "platform/resources.h"
 #include "platform/sdl/font_locator.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/stretch_cache.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
@@ -464,33 +463,6 @@ TEST_F(SdlRendererTest, TheGamesOwnPaintersPaintWhatSdlPaints) {
         }
         EXPECT_EQ(differing, 0) << "mirrored " << scale.x << " x " << scale.y;
     }
-}
-
-TEST_F(SdlRendererTest, AStretchedPictureIsMadeOnceWhileShownAndDroppedOnceNotShown) {
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(picture, nullptr);
-    SDL_FillRect(picture, nullptr, 0x80336699);
-    StampPicture(*picture);
-    const SDL_Rect all{0, 0, 8, 8};
-    StretchCache cache;
-    SDL_Surface* big = cache.Get(*picture, all, 20, 12);
-    ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->w, 20);
-    EXPECT_EQ(big->h, 12);
-    EXPECT_EQ(static_cast<const Uint32*>(big->pixels)[5], 0x80336699u) << "stretched, same colour";
-    for (uint64_t i = 0; i + 1 < StretchCache::kKeepPictures; ++i)
-        cache.EndPicture();
-    EXPECT_EQ(cache.Get(*picture, all, 20, 12), big) << "shown again at the same size: kept";
-    EXPECT_NE(cache.Get(*picture, {0, 0, 4, 4}, 20, 12), big) << "another part is another picture";
-    EXPECT_EQ(cache.Count(), 2u);
-    StampPicture(*picture);  // as a new picture made where a freed one was
-    EXPECT_NE(cache.Get(*picture, all, 20, 12), big) << "a new picture is stretched anew";
-    for (uint64_t i = 0; i < StretchCache::kKeepPictures; ++i)
-        cache.EndPicture();
-    EXPECT_EQ(cache.Count(), 3u) << "shown in the last pictures: kept";
-    cache.EndPicture();
-    EXPECT_EQ(cache.Count(), 0u) << "not shown for kKeepPictures pictures: dropped";
-    SDL_FreeSurface(picture);
 }
 
 }  // namespace

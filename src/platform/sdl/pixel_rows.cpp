@@ -181,6 +181,123 @@ void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Su
         SDL_UnlockSurface(&target);
 }
 
+namespace {
+
+// Where SDL's linear stretch of `sourceN` pixels to `n` samples output pixel i: between source
+// pixels `first` and first + 1, the second weighing `weight` / 128. Outside the middle the edge
+// pixel is held (first pixel: weight 0; last: the one before it, weight 128).
+class StretchAxis {
+  public:
+    StretchAxis(int sourceN, int n) : sourceN_(sourceN), step_((sourceN << 16) / n) {
+        // The first output pixel's centre in the source, rounded as SDL rounds it, less half a
+        // pixel, in 16.16 fixed point.
+        const int64_t centre = (static_cast<int64_t>(step_) * 0x8000 + 0x8000) >> 16;
+        start_ = static_cast<int>(centre) - 0x8000;
+    }
+    void At(int i, int& first, int& weight) const {
+        const int at = start_ + i * step_;
+        if (at < 0) {
+            first = 0;
+            weight = 0;
+        } else if ((at >> 16) > sourceN_ - 2) {
+            first = sourceN_ - 2;
+            weight = kOne;
+        } else {
+            first = at >> 16;
+            weight = (at >> (16 - kBits)) & (kOne - 1);
+        }
+    }
+    static constexpr int kBits = 7;
+    static constexpr int kOne = 1 << kBits;
+
+  private:
+    int sourceN_, step_, start_ = 0;
+};
+
+// Pixels top[0..1] and bottom[0..1] mixed: bottom weighs wy / 128, the right ones wx / 128.
+inline uint32_t Mix(const uint32_t* top, const uint32_t* bottom, int wx, int wy) {
+    constexpr int kOne = StretchAxis::kOne;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i b =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+    const __m128i down = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<short>(kOne - wy))),
+                                       _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(wy))));
+    // Each channel's left and right sums side by side, weighed and added in one step.
+    const __m128i pairs = _mm_unpacklo_epi16(down, _mm_srli_si128(down, 8));
+    const __m128i across = _mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (kOne - wx)));
+    __m128i p = _mm_srli_epi32(across, 2 * StretchAxis::kBits);
+    p = _mm_packs_epi32(p, p);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+#else
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto channel = [shift](uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
+        const int left = (kOne - wy) * channel(top[0]) + wy * channel(bottom[0]);
+        const int right = (kOne - wy) * channel(top[1]) + wy * channel(bottom[1]);
+        out |= static_cast<uint32_t>(((kOne - wx) * left + wx * right) >> (2 * StretchAxis::kBits))
+               << shift;
+    }
+    return out;
+#endif
+}
+
+}  // namespace
+
+bool CanStretch(const SDL_Surface& source, const SDL_Rect& from, const SDL_Rect& to) {
+    // Sides below 2^15 keep SDL's 16.16 fixed point from overflowing; a side of one pixel has
+    // no neighbour to mix with.
+    constexpr int kMost = 1 << 15;
+    const SDL_Rect picture{0, 0, source.w, source.h};
+    SDL_Rect inside;
+    return from.w >= 2 && from.h >= 2 && from.w < kMost && from.h < kMost && to.w > 0 &&
+           to.h > 0 && to.w < kMost && to.h < kMost && SDL_IntersectRect(&from, &picture, &inside) &&
+           SDL_RectEquals(&inside, &from);
+}
+
+void PaintStretchedPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source,
+                           const SDL_Rect& from, const SDL_Rect& to, SDL_Color tint, bool mirrorX,
+                           bool mirrorY) {
+    if (!CanStretch(source, from, to))
+        return;
+    SDL_Rect area, painted;
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    if (!SDL_IntersectRect(&clip, &whole, &area) || !SDL_IntersectRect(&to, &area, &painted))
+        return;
+    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
+        return;
+    const StretchAxis across(from.w, to.w), down(from.h, to.h);
+    const bool sourceAlpha = source.format->Amask != 0;
+    const bool targetAlpha = target.format->Amask != 0;
+    // As PaintUprightPicture treats the stretched picture.
+    const bool copy = !sourceAlpha && !targetAlpha && IsPlain(tint) && !mirrorX;
+    constexpr int kRun = 64;
+    uint32_t stretched[kRun];
+    for (int y = painted.y; y < painted.y + painted.h; ++y) {
+        const int dy = y - to.y;
+        int sy = 0, wy = 0;
+        down.At(mirrorY ? to.h - 1 - dy : dy, sy, wy);
+        const uint32_t* top = PixelRow(source, from.y + sy) + from.x;
+        const uint32_t* bottom = PixelRow(source, from.y + sy + 1) + from.x;
+        uint32_t* out = PixelRow(target, y) + painted.x;
+        for (int x = 0; x < painted.w; x += kRun) {
+            const int n = std::min(kRun, painted.w - x);
+            uint32_t* row = copy ? out + x : stretched;
+            for (int i = 0; i < n; ++i) {
+                const int dx = painted.x + x + i - to.x;
+                int sx = 0, wx = 0;
+                across.At(mirrorX ? to.w - 1 - dx : dx, sx, wx);
+                row[i] = Mix(top + sx, bottom + sx, wx, wy);
+            }
+            if (!copy)
+                BlendRow(out + x, stretched, n, tint, sourceAlpha, targetAlpha);
+        }
+    }
+    if (SDL_MUSTLOCK(&target))
+        SDL_UnlockSurface(&target);
+}
+
 void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
     SDL_Rect area, painted;
     const SDL_Rect whole{0, 0, target.w, target.h};

@@ -62,6 +62,16 @@ void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Su
                          const SDL_Rect& from, SDL_Point to, SDL_Color tint, bool mirrorX = false,
                          bool mirrorY = false);
 
+// Paints the part `from` of `source` stretched to `to` exactly as SDL_SoftStretchLinear
+// stretches it into a picture of `to`'s size (bilinear with weights in 128ths, the vertical
+// sums kept whole for the horizontal step as SDL's SSE2 path does, the outer half pixels held
+// to the edge), then as PaintUprightPicture paints that picture at `to`: the same pixels
+// however `clip` cuts it, and the stretched picture is never made. Nothing unless CanStretch.
+bool CanStretch(const SDL_Surface& source, const SDL_Rect& from, const SDL_Rect& to);
+void PaintStretchedPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source,
+                           const SDL_Rect& from, const SDL_Rect& to, SDL_Color tint,
+                           bool mirrorX = false, bool mirrorY = false);
+
 // Whether FillRect can paint `target`.
 bool CanFill(const SDL_Surface& target);
 // Paints `rect` in `color` (its alpha blended as above) within `clip` and the target.

@@ -142,10 +142,9 @@ SDL_Texture* SdlRenderer::Dot() {
         }
     }
     dot_ = SDL_CreateTextureFromSurface(renderer_, s);
-    if (dot_ && useSoftTarget_) {
-        StampPicture(*s);
+    if (dot_ && useSoftTarget_)
         dotPixels_ = s;
-    } else
+    else
         SDL_FreeSurface(s);
     if (dot_) {
         SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
@@ -219,7 +218,6 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
         areas_.push_back(viewRect);
     else
         areas_.insert(areas_.end(), damage_.Rects().begin(), damage_.Rects().end());
-    ReadyStretches();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
@@ -245,7 +243,6 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
             PaintArea(area, whole, true);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    stretches_.EndPicture();
 }
 
 namespace {
@@ -428,7 +425,10 @@ void SdlRenderer::ChooseWay(Call& call) const {
         call.to.w = call.from.w;
         call.to.h = call.from.h;
     }
-    // Stretched: copied from a picture stretched ahead, so it can be cut.
+    // Stretched: each pixel sampled as SDL samples it when it stretches the whole picture, so
+    // it can be cut.
+    if (!oneForOne && !CanStretch(*call.pixels, call.from, call.to))
+        return;  // too thin to stretch between neighbours: left to SDL
     call.way = oneForOne ? Way::Upright : Way::Stretched;
     call.uncut = false;
 }
@@ -470,18 +470,6 @@ void SdlRenderer::CutIntoBands() {
     }
 }
 
-void SdlRenderer::ReadyStretches() {
-    for (const Prepared& item : prepared_) {
-        if (!Touches(item))
-            continue;
-        for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
-            Call& call = calls_[c];
-            if (call.way == Way::Stretched)
-                call.stretched = stretches_.Get(*call.pixels, call.from, call.to.w, call.to.h);
-        }
-    }
-}
-
 bool SdlRenderer::Touches(const Prepared& item) const {
     for (const SDL_Rect& area : areas_) {
         if (SDL_HasIntersection(&item.rect, &area))
@@ -496,7 +484,7 @@ bool SdlRenderer::CanPaintApart() const {
     for (const Prepared& item : prepared_) {
         for (uint32_t c = item.firstCall; c < item.firstCall + item.callCount; ++c) {
             const Call& call = calls_[c];
-            if (call.BySdl() && Touches(item))
+            if (call.way == Way::Sdl && Touches(item))
                 return false;  // SDL's renderer paints on the frame thread only
         }
     }
@@ -554,10 +542,9 @@ void SdlRenderer::PaintArea(const SDL_Rect& clip, bool all, bool alone) {
 
 void SdlRenderer::PaintCall(const Call& call, const SDL_Rect& clip, bool alone) {
     const SDL_Vertex* v = screen_.data() + call.firstVertex;
-    const bool bySdl = call.BySdl();
-    if (!bySdl && alone)
+    if (call.way != Way::Sdl && alone)
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first, so the order stands
-    switch (bySdl ? Way::Sdl : call.way) {
+    switch (call.way) {
         case Way::Fill:
             FillRect(*softTarget_, clip, call.to, v[0].color);
             return;
@@ -566,9 +553,8 @@ void SdlRenderer::PaintCall(const Call& call, const SDL_Rect& clip, bool alone) 
                                 v[0].color, call.mirrorX, call.mirrorY);
             return;
         case Way::Stretched:
-            PaintUprightPicture(*softTarget_, clip, *call.stretched,
-                                {0, 0, call.stretched->w, call.stretched->h},
-                                {call.to.x, call.to.y}, v[0].color, call.mirrorX, call.mirrorY);
+            PaintStretchedPicture(*softTarget_, clip, *call.pixels, call.from, call.to, v[0].color,
+                                  call.mirrorX, call.mirrorY);
             return;
         case Way::Turned: {
             const SDL_FPoint corners[4] = {v[0].position, v[1].position, v[2].position,

@@ -30,7 +30,6 @@
 #include "platform/input.h"
 #include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/sprite_textures.h"
-#include "platform/sdl/stretch_cache.h"
 #include "platform/sdl/text_cache.h"
 
 namespace engine {
@@ -99,9 +98,9 @@ class SdlRenderer {
     // the backfill where it has them, the others rasterised side by side on worker threads when
     // there are several (a scene's first picture).
     void RasteriseNew(const DrawList& list, float scale);
-    // How a call reaches the target: through SDL, or painted straight into the software
-    // target: a plain colour filled, one texel for one pixel (pixel_rows.h), turned
-    // (turned_quad.h), or copied from a picture stretched ahead (StretchCache).
+    // How a call reaches the target: through SDL (on the frame thread, in order), or painted
+    // straight into the software target: a plain colour filled, one texel for one pixel or
+    // stretched (pixel_rows.h), or turned (turned_quad.h).
     enum class Way : uint8_t { Sdl, Fill, Upright, Turned, Stretched };
     // One draw call: vertices [firstVertex, +vertexCount) of screen_.
     struct Call {
@@ -118,11 +117,6 @@ class SdlRenderer {
         // there; Fill: the pixels filled.
         SDL_Rect from{}, to{};
         bool mirrorX = false, mirrorY = false;
-        SDL_Surface* stretched = nullptr;  // Stretched: the copy for this picture, when made
-
-        // Drawn by SDL's renderer (on the frame thread, in order): its way, or a stretched
-        // copy that could not be made.
-        bool BySdl() const { return way == Way::Sdl || (way == Way::Stretched && !stretched); }
     };
     // An item's calls [firstCall, +callCount) and the pixels they can touch.
     struct Prepared {
@@ -145,8 +139,6 @@ class SdlRenderer {
     void SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count);
     // Sets the call's way (and the rectangles its painter needs) from its final vertices.
     void ChooseWay(Call& call) const;
-    // Makes the stretched copies the items in areas_ need.
-    void ReadyStretches();
     // Whether `item` reaches into areas_.
     bool Touches(const Prepared& item) const;
     // Whether the areas can be painted in bands on several threads: by the game's painters
@@ -178,7 +170,6 @@ class SdlRenderer {
     TextCache texts_;
     std::vector<SDL_Vertex> screen_;
     std::vector<Call> calls_;
-    StretchCache stretches_;
     std::vector<Prepared> prepared_;
     std::vector<SDL_Rect> areas_;  // what this picture repaints
     std::vector<SDL_Rect> bands_;

@@ -10,7 +10,6 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
-#include "platform/sdl/stretch_cache.h"
 
 namespace engine {
 namespace {
@@ -181,10 +180,9 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, SDL_Surface*& pixel
     // is blended: drawn the same, only slower).
     const bool opaque = surface->format->Amask == 0;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture && keepPixels_) {
-        StampPicture(*surface);
+    if (texture && keepPixels_)
         pixels = surface;
-    } else
+    else
         SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "platform/log.h"
-#include "platform/sdl/stretch_cache.h"
 
 namespace engine {
 namespace {
@@ -32,7 +31,6 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface
         return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (texture && kept) {
-        StampPicture(*surface);
         *kept = surface;
     } else {
         SDL_FreeSurface(surface);

@@ -214,33 +214,65 @@ class StretchAxis {
     int sourceN_, step_, start_ = 0;
 };
 
-// Pixels top[0..1] and bottom[0..1] mixed: bottom weighs wy / 128, the right ones wx / 128.
-inline uint32_t Mix(const uint32_t* top, const uint32_t* bottom, int wx, int wy) {
-    constexpr int kOne = StretchAxis::kOne;
+// One column of a stretch: the source pixel it starts from and its weights, the left
+// neighbour's in the low half and the right's in the high half.
+struct StretchColumn {
+    int first;
+    uint32_t weights;
+};
+
+StretchColumn ColumnAt(const StretchAxis& axis, int i) {
+    int first = 0, weight = 0;
+    axis.At(i, first, weight);
+    return {first, (static_cast<uint32_t>(weight) << 16) |
+                       static_cast<uint32_t>(StretchAxis::kOne - weight)};
+}
+
+// Fills out[0..n) from rows `top` and `bottom` of the source, the bottom one weighing wy / 128.
+void StretchRow(uint32_t* out, const StretchColumn* columns, int n, const uint32_t* top,
+                const uint32_t* bottom, int wy) {
+    constexpr int kOne = StretchAxis::kOne, kShift = 2 * StretchAxis::kBits;
+    int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-    const __m128i b =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
-    const __m128i down = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<short>(kOne - wy))),
-                                       _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(wy))));
+    const __m128i keepTop = _mm_set1_epi16(static_cast<short>(kOne - wy));
+    const __m128i takeBottom = _mm_set1_epi16(static_cast<short>(wy));
+    // A pixel's two neighbours of a row, widened, mixed down with the other row's.
+    auto down = [&](__m128i t, __m128i b) {
+        return _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), keepTop),
+                             _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), takeBottom));
+    };
     // Each channel's left and right sums side by side, weighed and added in one step.
-    const __m128i pairs = _mm_unpacklo_epi16(down, _mm_srli_si128(down, 8));
-    const __m128i across = _mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (kOne - wx)));
-    __m128i p = _mm_srli_epi32(across, 2 * StretchAxis::kBits);
-    p = _mm_packs_epi32(p, p);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
-#else
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        auto channel = [shift](uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
-        const int left = (kOne - wy) * channel(top[0]) + wy * channel(bottom[0]);
-        const int right = (kOne - wy) * channel(top[1]) + wy * channel(bottom[1]);
-        out |= static_cast<uint32_t>(((kOne - wx) * left + wx * right) >> (2 * StretchAxis::kBits))
-               << shift;
+    auto across = [](__m128i sums, uint32_t weights) {
+        const __m128i pairs = _mm_unpacklo_epi16(sums, _mm_srli_si128(sums, 8));
+        return _mm_srli_epi32(
+            _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weights))), kShift);
+    };
+    auto load = [](const uint32_t* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    };
+    for (; i + 2 <= n; i += 2) {
+        const StretchColumn a = columns[i], b = columns[i + 1];
+        const __m128i first = across(down(load(top + a.first), load(bottom + a.first)), a.weights);
+        const __m128i second =
+            across(down(load(top + b.first), load(bottom + b.first)), b.weights);
+        const __m128i words = _mm_packs_epi32(first, second);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
     }
-    return out;
 #endif
+    for (; i < n; ++i) {
+        const StretchColumn c = columns[i];
+        const int wx = static_cast<int>(c.weights >> 16);
+        uint32_t pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            auto channel = [shift](uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
+            const int left = (kOne - wy) * channel(top[c.first]) + wy * channel(bottom[c.first]);
+            const int right =
+                (kOne - wy) * channel(top[c.first + 1]) + wy * channel(bottom[c.first + 1]);
+            pixel |= static_cast<uint32_t>(((kOne - wx) * left + wx * right) >> kShift) << shift;
+        }
+        out[i] = pixel;
+    }
 }
 
 }  // namespace
@@ -272,26 +304,29 @@ void PaintStretchedPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_
     const bool targetAlpha = target.format->Amask != 0;
     // As PaintUprightPicture treats the stretched picture.
     const bool copy = !sourceAlpha && !targetAlpha && IsPlain(tint) && !mirrorX;
+    // In runs of columns, so that where each column samples is worked out once for all rows.
     constexpr int kRun = 64;
+    StretchColumn columns[kRun];
     uint32_t stretched[kRun];
-    for (int y = painted.y; y < painted.y + painted.h; ++y) {
-        const int dy = y - to.y;
-        int sy = 0, wy = 0;
-        down.At(mirrorY ? to.h - 1 - dy : dy, sy, wy);
-        const uint32_t* top = PixelRow(source, from.y + sy) + from.x;
-        const uint32_t* bottom = PixelRow(source, from.y + sy + 1) + from.x;
-        uint32_t* out = PixelRow(target, y) + painted.x;
-        for (int x = 0; x < painted.w; x += kRun) {
-            const int n = std::min(kRun, painted.w - x);
-            uint32_t* row = copy ? out + x : stretched;
-            for (int i = 0; i < n; ++i) {
-                const int dx = painted.x + x + i - to.x;
-                int sx = 0, wx = 0;
-                across.At(mirrorX ? to.w - 1 - dx : dx, sx, wx);
-                row[i] = Mix(top + sx, bottom + sx, wx, wy);
+    for (int x = 0; x < painted.w; x += kRun) {
+        const int n = std::min(kRun, painted.w - x);
+        for (int i = 0; i < n; ++i) {
+            const int dx = painted.x + x + i - to.x;
+            columns[i] = ColumnAt(across, mirrorX ? to.w - 1 - dx : dx);
+        }
+        for (int y = painted.y; y < painted.y + painted.h; ++y) {
+            const int dy = y - to.y;
+            int sy = 0, wy = 0;
+            down.At(mirrorY ? to.h - 1 - dy : dy, sy, wy);
+            const uint32_t* top = PixelRow(source, from.y + sy) + from.x;
+            const uint32_t* bottom = PixelRow(source, from.y + sy + 1) + from.x;
+            uint32_t* out = PixelRow(target, y) + painted.x + x;
+            if (copy) {
+                StretchRow(out, columns, n, top, bottom, wy);
+            } else {
+                StretchRow(stretched, columns, n, top, bottom, wy);
+                BlendRow(out, stretched, n, tint, sourceAlpha, targetAlpha);
             }
-            if (!copy)
-                BlendRow(out + x, stretched, n, tint, sourceAlpha, targetAlpha);
         }
     }
     if (SDL_MUSTLOCK(&target))

@@ -68,9 +68,9 @@ bool InTriangle(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
 bool CreationStepsDone(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
-            if (c->GetKind() != ComponentKind::Behaviour)
+            const Behaviour* b = c->AsBehaviour();
+            if (!b)
                 continue;
-            const auto* b = static_cast<const Behaviour*>(c.get());
             if (!b->Started() && !b->IsRemoved())
                 return false;
         }
@@ -884,10 +884,8 @@ void Box2DWorld::Deliver(ColliderRec* self, ColliderRec* other) {
         if (!mine.IsLive() || !theirs.IsLive())
             return;
         Component& c = *o.Components()[i];
-        if (c.GetKind() != ComponentKind::Behaviour)
-            continue;
-        auto* b = static_cast<Behaviour*>(&c);
-        if (b->IsRemoved() || !b->Started())
+        Behaviour* b = c.AsBehaviour();
+        if (!b || b->IsRemoved() || !b->Started())
             continue;
         try {
             b->OnTriggerEnter2D(theirs);

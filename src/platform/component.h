@@ -17,16 +17,19 @@ class Canvas;
 class Collider2D;
 class Engine;
 class Log;
+class ParticleSystem;
 class Random;
 class Scene;
 class SceneObject;
+class SpriteRenderer;
 struct Template;
 class UIElement;
 
-// The kinds of component the engine's own walks look for (the behaviour list, the hit test, the
-// physics' joining check and contact delivery), known from the type that was added, so that no
-// walk needs a dynamic_cast per component.
-enum class ComponentKind : uint8_t { Other, Behaviour, Collider, UIElement, Canvas };
+// The kinds of component the engine's own walks look for (the hit test, the physics' joining
+// check, the draw list), known from the type that was added, so that no walk needs a
+// dynamic_cast per component. Whether a component is a behaviour is AsBehaviour's to say (a
+// particle system is one).
+enum class ComponentKind : uint8_t { Other, Behaviour, Collider, UIElement, Canvas, Sprite, Particles };
 
 class Component {
   public:
@@ -36,6 +39,8 @@ class Component {
     virtual ~Component() = default;
 
     ComponentKind GetKind() const { return kind_; }
+    // This component as a behaviour, or null.
+    Behaviour* AsBehaviour() const { return behaviour_; }
 
     SceneObject& Object() const { return *owner_; }
     Scene& GetScene() const;
@@ -102,7 +107,9 @@ namespace detail {
 // of these could not be defined without it, so an incomplete one is simply not among its bases.
 template <class T>
 constexpr ComponentKind KindOf() {
-    if constexpr (std::is_base_of_v<Behaviour, T>) {
+    if constexpr (std::is_base_of_v<ParticleSystem, T>) {
+        return ComponentKind::Particles;
+    } else if constexpr (std::is_base_of_v<Behaviour, T>) {
         return ComponentKind::Behaviour;
     } else if constexpr (std::is_base_of_v<Collider2D, T>) {
         return ComponentKind::Collider;
@@ -110,6 +117,8 @@ constexpr ComponentKind KindOf() {
         return ComponentKind::UIElement;
     } else if constexpr (std::is_base_of_v<Canvas, T>) {
         return ComponentKind::Canvas;
+    } else if constexpr (std::is_base_of_v<SpriteRenderer, T>) {
+        return ComponentKind::Sprite;
     } else {
         return ComponentKind::Other;
     }

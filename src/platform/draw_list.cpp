@@ -72,20 +72,29 @@ void DrawList::Build(const Scene& scene) {
         if (!o.ActiveSelf() || o.IsPendingRemoval())
             return;
         for (const auto& c : o.Components()) {
-            if (c->IsRemoved())
-                continue;
-            if (dynamic_cast<const Canvas*>(c.get()))
+            if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved())
                 underCanvas = true;
         }
         for (const auto& c : o.Components()) {
             if (c->IsRemoved())
                 continue;
-            if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                world_.push_back({r->sortingOrder, sceneOrder++, &o, r});
-            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
-                particles_.push_back({p->sortingOrder, sceneOrder++, &o, p});
-            } else if (underCanvas && dynamic_cast<const UIElement*>(c.get())) {
-                ui_.push_back({&o, c.get()});
+            switch (c->GetKind()) {
+                case ComponentKind::Sprite: {
+                    const auto* r = static_cast<const SpriteRenderer*>(c.get());
+                    world_.push_back({r->sortingOrder, sceneOrder++, &o, r});
+                    break;
+                }
+                case ComponentKind::Particles: {
+                    const auto* p = static_cast<const ParticleSystem*>(c.get());
+                    particles_.push_back({p->sortingOrder, sceneOrder++, &o, p});
+                    break;
+                }
+                case ComponentKind::UIElement:
+                    if (underCanvas)
+                        ui_.push_back({&o, c.get()});
+                    break;
+                default:
+                    break;
             }
         }
         for (size_t i = 0; i < o.ChildCount(); ++i)

@@ -12,7 +12,7 @@ namespace {
 // Whether moving `o` to another parent changes the scene order of any behaviour.
 bool HoldsBehaviour(const SceneObject& o) {
     for (const auto& c : o.Components()) {
-        if (c->GetKind() == ComponentKind::Behaviour)
+        if (c->AsBehaviour())
             return true;
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) {
@@ -184,12 +184,13 @@ void SceneObject::Translate(Vec3 delta) {
     localPosition_.z += delta.z;
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component, ComponentKind kind) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component, ComponentKind kind,
+                                  Behaviour* behaviour) {
     component->owner_ = this;
     component->kind_ = kind;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    ref.behaviour_ = kind == ComponentKind::Behaviour ? static_cast<Behaviour*>(&ref) : nullptr;
+    ref.behaviour_ = behaviour;
     if (ref.behaviour_)
         scene_->NoteBehaviourAdded(*ref.behaviour_);
     ref.OnAttach();

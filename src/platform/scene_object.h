@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Component;
 class Scene;
 enum class ComponentKind : uint8_t;
@@ -101,7 +102,8 @@ class SceneObject {
 
   private:
     friend class Scene;
-    void AttachComponent(std::unique_ptr<Component> component, ComponentKind kind);
+    void AttachComponent(std::unique_ptr<Component> component, ComponentKind kind,
+                         Behaviour* behaviour);
     void EraseRemovedComponents();
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
     template <class T>
@@ -138,7 +140,10 @@ T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from Component");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    AttachComponent(std::move(owned), detail::KindOf<T>());
+    Behaviour* behaviour = nullptr;
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        behaviour = &ref;
+    AttachComponent(std::move(owned), detail::KindOf<T>(), behaviour);
     return ref;
 }
 

@@ -331,7 +331,15 @@ void DesktopApp::Paint(Engine& engine) {
         list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
     }
     // The surface a software renderer paints into; a window's is made again after a resize.
-    painter_->SetSoftwareTarget(window_ ? SDL_GetWindowSurface(window_) : target_);
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : target_;
+    painter_->SetSoftwareTarget(surface);
+    SDL_Surface* shown = nullptr;
+    if (x11_ && partialRepaint_ && surface) {
+        shown = x11_->ImageFor(*surface);
+        if (!shown)
+            x11_.reset();  // SDL shows the pictures from now on
+    }
+    painter_->CopyPaintedTo(shown);
     painter_->Draw(list_, engine.GetView());
 }
 
@@ -369,13 +377,12 @@ void DesktopApp::Present() {
     const std::vector<SDL_Rect>& changed = painter_->Damage();
     if (changed.empty())
         return;  // the window shows this picture already
+    if (x11_) {
+        x11_->Show(changed);  // copied into its image as they were painted
+        return;
+    }
     // What SDL_RenderPresent does for the software renderer, but for the changed pixels only.
     SDL_RenderFlush(renderer_);
-    if (x11_) {
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window_); surface && x11_->Show(*surface, changed))
-            return;
-        x11_.reset();  // SDL shows the pictures from now on
-    }
     if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) !=
         0) {
         log_.Write(std::string("could not show the picture: ") + SDL_GetError() +

@@ -333,6 +333,17 @@ void PaintStretchedPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_
         SDL_UnlockSurface(&target);
 }
 
+void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& rect) {
+    const SDL_Rect a{0, 0, from.w, from.h}, b{0, 0, to.w, to.h};
+    SDL_Rect both, copied;
+    if (!SDL_IntersectRect(&a, &b, &both) || !SDL_IntersectRect(&rect, &both, &copied))
+        return;
+    for (int y = copied.y; y < copied.y + copied.h; ++y) {
+        std::memcpy(PixelRow(to, y) + copied.x, PixelRow(from, y) + copied.x,
+                    static_cast<size_t>(copied.w) * 4);
+    }
+}
+
 void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
     SDL_Rect area, painted;
     const SDL_Rect whole{0, 0, target.w, target.h};

@@ -72,6 +72,9 @@ void PaintStretchedPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_
                            const SDL_Rect& from, const SDL_Rect& to, SDL_Color tint,
                            bool mirrorX = false, bool mirrorY = false);
 
+// Copies `rect` of `from` into the same place of `to` (32-bit pixels both), within both.
+void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& rect);
+
 // Whether FillRect can paint `target`.
 bool CanFill(const SDL_Surface& target);
 // Paints `rect` in `color` (its alpha blended as above) within `clip` and the target.

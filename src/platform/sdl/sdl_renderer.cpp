@@ -234,13 +234,21 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
         SDL_RenderFlush(renderer_);  // the bars
         CutIntoBands();
         workers_->Run(static_cast<int>(bands_.size()), [this](int band) {
-            PaintArea(bands_[static_cast<size_t>(band)], false, false);
+            const SDL_Rect& area = bands_[static_cast<size_t>(band)];
+            PaintArea(area, false, false);
+            if (copyTo_)
+                CopyPixels(*softTarget_, *copyTo_, area);
         });
     } else {
         if (workers_)
             workers_->StandDown();  // any told to get ready
         for (const SDL_Rect& area : areas_)
             PaintArea(area, whole, true);
+        if (copyTo_) {
+            SDL_RenderFlush(renderer_);
+            for (const SDL_Rect& area : areas_)
+                CopyPixels(*softTarget_, *copyTo_, area);
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -63,6 +63,11 @@ class SdlRenderer {
     void UseSoftwareTarget(bool on);
     void SetSoftwareTarget(SDL_Surface* target) { softTarget_ = useSoftTarget_ ? target : nullptr; }
 
+    // Each area Draw paints in the software target is copied, once painted, into `copy` too
+    // (of the target's size and layout), by the thread that painted it, while its pixels are at
+    // hand: a display's own image of the window. Null: nothing is copied. Set before each Draw.
+    void CopyPaintedTo(SDL_Surface* copy) { copyTo_ = softTarget_ ? copy : nullptr; }
+
     // A picture is about to be made: the painting threads wake now, if the last picture
     // changed, to be awake when it is painted (Draw calls it too, at the latest).
     void PictureComing();
@@ -166,6 +171,7 @@ class SdlRenderer {
     SDL_Surface* dotPixels_ = nullptr;  // kept for the software target
     bool useSoftTarget_ = false;
     SDL_Surface* softTarget_ = nullptr;
+    SDL_Surface* copyTo_ = nullptr;
     SpriteTextures sprites_;
     TextCache texts_;
     std::vector<SDL_Vertex> screen_;

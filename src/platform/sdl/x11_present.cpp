@@ -2,7 +2,6 @@
 
 #include <SDL_syswm.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/log.h"
@@ -56,6 +55,7 @@ struct X11Present::State {
     int completion = 0;  // the event type of "the server has taken the image"
     XShmSegmentInfo shm{};
     XImage* image = nullptr;
+    SDL_Surface* pixels = nullptr;  // the image's pixels as a surface
     bool pending = false;  // a picture sent, its completion not yet seen
     std::vector<SDL_Rect> shown;
 
@@ -71,6 +71,8 @@ struct X11Present::State {
         if (!image)
             return;
         WaitUntilTaken();
+        SDL_FreeSurface(pixels);
+        pixels = nullptr;
         XShmDetach(display, &shm);
         XSync(display, False);
         XDestroyImage(image);  // the XImage only: its data is the shared segment
@@ -107,7 +109,15 @@ struct X11Present::State {
         shm.readOnly = False;
         const bool attached = WithoutErrors(display, [&] { return XShmAttach(display, &shm); });
         shmctl(shm.shmid, IPC_RMID, nullptr);  // gone once both sides let go
-        if (!attached) {
+        pixels = attached ? SDL_CreateRGBSurfaceWithFormatFrom(shm.shmaddr, w, h, 32,
+                                                               image->bytes_per_line,
+                                                               SDL_PIXELFORMAT_RGB888)
+                          : nullptr;
+        if (!pixels) {
+            if (attached) {
+                XShmDetach(display, &shm);
+                XSync(display, False);
+            }
             XDestroyImage(image);
             shmdt(shm.shmaddr);
             image = nullptr;
@@ -166,24 +176,31 @@ std::unique_ptr<X11Present> X11Present::Start(SDL_Window* window, Log& log) {
     return std::unique_ptr<X11Present>(new X11Present(std::move(state), log));
 }
 
-bool X11Present::Show(const SDL_Surface& surface, const std::vector<SDL_Rect>& rects) {
+SDL_Surface* X11Present::ImageFor(const SDL_Surface& surface) {
     State& s = *state_;
     if (surface.format->BytesPerPixel != 4 || surface.format->Rmask != 0xff0000 ||
         surface.format->Gmask != 0xff00 || surface.format->Bmask != 0xff) {
-        return false;
+        return nullptr;
     }
     if (!s.WaitUntilTaken()) {
         log_.Write("the display did not take a picture in time: SDL shows them from now on");
-        return false;
+        return nullptr;
     }
     if (!s.image || s.image->width != surface.w || s.image->height != surface.h) {
         s.FreeImage();
         if (!s.MakeImage(surface.w, surface.h)) {
             log_.Write("no shared image for the new window size: SDL shows the pictures");
-            return false;
+            return nullptr;
         }
     }
-    const SDL_Rect whole{0, 0, surface.w, surface.h};
+    return s.pixels;
+}
+
+void X11Present::Show(const std::vector<SDL_Rect>& rects) {
+    State& s = *state_;
+    if (!s.image)
+        return;
+    const SDL_Rect whole{0, 0, s.image->width, s.image->height};
     s.shown.clear();
     for (const SDL_Rect& rect : rects) {
         SDL_Rect r;
@@ -192,23 +209,15 @@ bool X11Present::Show(const SDL_Surface& surface, const std::vector<SDL_Rect>& r
     }
     for (size_t i = 0; i < s.shown.size(); ++i) {
         const SDL_Rect& r = s.shown[i];
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            std::memcpy(s.image->data + static_cast<ptrdiff_t>(y) * s.image->bytes_per_line +
-                            r.x * 4,
-                        static_cast<const char*>(surface.pixels) +
-                            static_cast<ptrdiff_t>(y) * surface.pitch + r.x * 4,
-                        static_cast<size_t>(r.w) * 4);
-        }
         // One event, when the server has taken the last of them (and so all before it).
         const bool last = i + 1 == s.shown.size();
         XShmPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y,
                      static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), last ? True : False);
     }
     if (s.shown.empty())
-        return true;
+        return;
     s.pending = true;
     XFlush(s.display);
-    return true;
 }
 
 X11Present::X11Present(std::unique_ptr<State> state, Log& log)
@@ -224,9 +233,11 @@ std::unique_ptr<X11Present> X11Present::Start(SDL_Window*, Log&) {
     return nullptr;
 }
 
-bool X11Present::Show(const SDL_Surface&, const std::vector<SDL_Rect>&) {
-    return false;
+SDL_Surface* X11Present::ImageFor(const SDL_Surface&) {
+    return nullptr;
 }
+
+void X11Present::Show(const std::vector<SDL_Rect>&) {}
 
 X11Present::X11Present(std::unique_ptr<State> state, Log& log)
     : state_(std::move(state)), log_(log) {}

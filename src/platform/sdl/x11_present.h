@@ -3,14 +3,15 @@
 //
 // SDL_UpdateWindowSurfaceRects ends with XSync, a round trip to the display server, and that
 // costs the server's wake-up whatever the size of the picture (0.1–0.2 ms of every picture
-// under Xvfb here, more than painting a fifth of the screen). This copies the changed
-// rectangles of the window surface into a shared-memory image of its own, on a display
-// connection of its own, and asks the server to show them (XShmPutImage) without waiting. The
-// server tells when it has taken them (a completion event), and the next picture's rectangles
-// go into the image only after that: 16 ms later it has long arrived.
+// under Xvfb here, more than painting a fifth of the screen). This keeps a shared-memory image
+// of the window's size, on a display connection of its own, into which the painter copies each
+// rectangle it repaints as soon as it has painted it (on the thread that painted it, while the
+// pixels are at hand), and asks the server to show the changed rectangles (XShmPutImage)
+// without waiting. The server tells when it has taken them (a completion event), and the next
+// picture goes into the image only after that: 16 ms later it has long arrived.
 //
 // Where any part is missing (not X11, no MIT-SHM, a display of another depth) Start returns
-// null and SDL presents; Show returning false means the same from then on.
+// null and SDL presents; ImageFor returning null means the same from then on.
 
 #include <SDL.h>
 
@@ -29,8 +30,11 @@ class X11Present {
     X11Present(const X11Present&) = delete;
     X11Present& operator=(const X11Present&) = delete;
 
-    // Sends `rects` of `surface` (the window's surface, the window's size) to the display.
-    bool Show(const SDL_Surface& surface, const std::vector<SDL_Rect>& rects);
+    // The image the next picture of `surface` (the window's surface) is copied into, of its size
+    // and layout, once the server has taken the last one; null when there is none to be had.
+    SDL_Surface* ImageFor(const SDL_Surface& surface);
+    // Sends `rects` of the image, copied into it since ImageFor, to the display.
+    void Show(const std::vector<SDL_Rect>& rects);
 
   private:
     struct State;

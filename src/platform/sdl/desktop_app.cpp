@@ -261,6 +261,8 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
         owed += now - last;
         last = now;
         int ran = 0;
+        if (owed >= kFrameTime - kFrameSlack)
+            FrameComing();
         while (owed >= kFrameTime - kFrameSlack && ran < kMaxFramesPerPicture && !FramesDone()) {
             RunOneFrame(engine);
             owed -= kFrameTime;
@@ -320,10 +322,15 @@ void DesktopApp::Pace(double presented) {
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
+void DesktopApp::FrameComing() {
+    if (painter_)
+        painter_->PictureComing();
+}
+
 void DesktopApp::Paint(Engine& engine) {
     if (!painter_)
         return;
-    painter_->PictureComing();  // painting threads wake while the draw list is made
+    painter_->PictureComing();  // at the latest, while the draw list is made
     list_.Clear();
     if (const Scene* scene = engine.CurrentScene())
         list_.Build(*scene);

@@ -127,6 +127,10 @@ class DesktopApp {
     // events (pointer input is dropped: the driver owns input), then paints and presents the
     // current scene. Returns false once a quit has arrived.
     bool PresentOnce(Engine& engine);
+    // A frame is about to be simulated and painted: the painting threads, asleep since the last
+    // picture, wake now so that they are awake when it is painted (waking one can take longer
+    // than the simulation). The game's own loop calls it before its frames; drivers may too.
+    void FrameComing();
 
     // The view's pixel size follows the output; exposed for the stand-alone drivers above.
     void UpdateView(Engine& engine) const;

@@ -179,27 +179,21 @@ std::vector<uint32_t> WindowPixels(const std::string& display, const std::string
 }
 #endif
 
-// What the window shows, after pictures that changed only in parts (repainted and sent in
-// parts, in bands on several threads, without waiting for the display), is exactly the
-// picture the game paints: its screenshot.
-TEST(GameWindowTest, TheWindowShowsExactlyThePictureTheGamePaints) {
-#if !defined(HM_E2E_X11)
-    GTEST_SKIP() << "built without the X11 libraries";
-#else
+#if defined(HM_E2E_X11)
+void ShowsWhatItPaints(VirtualDisplay& display, int width, int height) {
     std::string error;
-    auto display = VirtualDisplay::Start(error);
-    ASSERT_TRUE(display) << error;
     ScratchDir data;
     const fs::path shot = data.Path() / "shot.png";
     GameOptions options;
     options.dataDir = data.Path();
     options.scene = "Mine";
     options.window = true;
-    options.env = {{"DISPLAY", display->Name()}};
-    options.extraArgs = {"--window", "450x800", "--screenshot", shot.string()};
+    options.env = {{"DISPLAY", display.Name()}};
+    options.extraArgs = {"--window", std::to_string(width) + "x" + std::to_string(height),
+                         "--screenshot", shot.string()};
     auto game = GameProcess::Start(options, error);
     ASSERT_TRUE(game) << error;
-    const auto window = display->WaitForWindow(game->Pid());
+    const auto window = display.WaitForWindow(game->Pid());
     ASSERT_TRUE(window) << "no window\n" << ErrText(game->Child());
     game->Step(20);
     for (int tap = 0; tap < 6; ++tap) {  // the rock: fragments fly, pops rise, totals count
@@ -208,9 +202,9 @@ TEST(GameWindowTest, TheWindowShowsExactlyThePictureTheGamePaints) {
     }
     game->Step(3);
     int w = 0, h = 0;
-    const std::vector<uint32_t> shown = WindowPixels(display->Name(), *window, w, h);
-    ASSERT_EQ(w, 450);
-    ASSERT_EQ(h, 800);
+    const std::vector<uint32_t> shown = WindowPixels(display.Name(), *window, w, h);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
     game->Do("quit");
     ASSERT_TRUE(game->Child().Wait(20s)) << ErrText(game->Child());
 
@@ -229,6 +223,24 @@ TEST(GameWindowTest, TheWindowShowsExactlyThePictureTheGamePaints) {
     }
     SDL_FreeSurface(painted);
     EXPECT_EQ(differing, 0);
+}
+#endif
+
+// What the window shows, after pictures that changed only in parts (repainted and sent in
+// parts, in bands on several threads, without waiting for the display), is exactly the
+// picture the game paints: its screenshot. In a window of another shape, the bars beside the
+// view too.
+TEST(GameWindowTest, TheWindowShowsExactlyThePictureTheGamePaints) {
+#if !defined(HM_E2E_X11)
+    GTEST_SKIP() << "built without the X11 libraries";
+#else
+    std::string error;
+    auto display = VirtualDisplay::Start(error);
+    ASSERT_TRUE(display) << error;
+    for (const auto& [w, h] : {std::pair{450, 800}, std::pair{700, 800}, std::pair{450, 900}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ShowsWhatItPaints(*display, w, h);
+    }
 #endif
 }
 

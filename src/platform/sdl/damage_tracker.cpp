@@ -30,7 +30,8 @@ void DamageTracker::AddDamage(const SDL_Rect& rect, const SDL_Rect& bounds) {
 
 void DamageTracker::Finish(const SDL_Rect& bounds) {
     rects_.clear();
-    lastWhole_ = whole_ || !SameRect(bounds, lastBounds_);
+    lastFresh_ = whole_ || !SameRect(bounds, lastBounds_);
+    lastWhole_ = lastFresh_;
     whole_ = false;
     lastBounds_ = bounds;
     if (lastWhole_) {

@@ -57,6 +57,9 @@ class DamageTracker {
     // The result of the last Finish: empty when nothing changed.
     const std::vector<SDL_Rect>& Rects() const { return rects_; }
     bool Whole() const { return lastWhole_; }
+    // Whole because the pixels on screen were not known (Invalidate, or new bounds), not
+    // because so much changed.
+    bool Fresh() const { return lastFresh_; }
 
   private:
     struct Footprint {
@@ -90,6 +93,7 @@ class DamageTracker {
     SDL_Rect lastBounds_{0, 0, 0, 0};
     bool whole_ = true;
     bool lastWhole_ = false;
+    bool lastFresh_ = false;
 };
 
 }  // namespace engine

@@ -219,16 +219,25 @@ void SdlRenderer::Draw(const DrawList& list, const View& view) {
     else
         areas_.insert(areas_.end(), damage_.Rects().begin(), damage_.Rects().end());
 
+    changed_ = areas_;
+
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-    // Bars only where the view leaves some: in software every cleared pixel costs, and a
-    // window of the view's own shape would be painted twice over.
-    if (whole &&
-        (x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight)) {
+    // The bars beside the view never change: painted, and shown, only on a surface whose
+    // pixels are not known, and only where the view leaves some (in software every cleared
+    // pixel costs).
+    const bool bars = damage_.Fresh() && (x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth ||
+                                          viewRect.h < view.pixelHeight);
+    if (bars) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+        changed_.assign(1, SDL_Rect{0, 0, view.pixelWidth, view.pixelHeight});
+        if (copyTo_) {
+            SDL_RenderFlush(renderer_);
+            CopyPixels(*softTarget_, *copyTo_, changed_.front());  // the view is copied again
+        }
     }
     if (CanPaintApart()) {
         SDL_RenderFlush(renderer_);  // the bars

@@ -83,7 +83,7 @@ class SdlRenderer {
     void Invalidate() { damage_.Invalidate(); }
     // The pixels the last Draw changed, in output pixels: the whole output without partial
     // repaint; nothing when the picture is the one before.
-    const std::vector<SDL_Rect>& Damage() const { return damage_.Rects(); }
+    const std::vector<SDL_Rect>& Damage() const { return changed_; }
 
     // Starts rasterising every sprite under `roots` ahead, at `scale` (see SpriteBackfill),
     // in place of an earlier backfill, which stops; sprites already drawable are left out.
@@ -177,7 +177,8 @@ class SdlRenderer {
     std::vector<SDL_Vertex> screen_;
     std::vector<Call> calls_;
     std::vector<Prepared> prepared_;
-    std::vector<SDL_Rect> areas_;  // what this picture repaints
+    std::vector<SDL_Rect> areas_;    // what this picture repaints in the view
+    std::vector<SDL_Rect> changed_;  // that, and the bars beside the view when they are new
     std::vector<SDL_Rect> bands_;
     std::unique_ptr<PaintWorkers> workers_;
     bool readied_ = false;  // the workers were told of this picture

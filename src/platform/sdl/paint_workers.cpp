@@ -7,7 +7,7 @@
 namespace engine {
 
 unsigned PaintWorkers::ForThisMachine() {
-    constexpr unsigned kMost = 3;
+    constexpr unsigned kMost = 6;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return std::min(kMost, cores / 2);
 }

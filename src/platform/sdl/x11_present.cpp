@@ -129,14 +129,13 @@ struct X11Present::State {
     // Waits for the server to have taken the last picture sent; false when it does not.
     bool WaitUntilTaken() {
         while (pending) {
+            // Often read already, along with the reply to an earlier request: then it is found
+            // without asking the server. Nothing else comes on this connection.
             XEvent event;
-            while (XPending(display) > 0) {
-                XNextEvent(display, &event);
-                if (event.type == completion)
-                    pending = false;
-            }
-            if (!pending)
+            if (XCheckTypedEvent(display, completion, &event)) {
+                pending = false;
                 break;
+            }
             pollfd fd{ConnectionNumber(display), POLLIN, 0};
             if (poll(&fd, 1, kShownWithinMs) <= 0)
                 return false;

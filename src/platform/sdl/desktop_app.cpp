@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/x11_input_watch.h"
 #include "platform/sdl/x11_present.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -135,6 +136,7 @@ bool DesktopApp::Init(std::string& error) {
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     painter_->UseSoftwareTarget(software);
     if (window_) {
+        inputWatch_ = X11InputWatch::Start(window_);
         partialRepaint_ = software;
         painter_->SetPartialRepaint(partialRepaint_);
         if (software)
@@ -422,8 +424,10 @@ void DesktopApp::AfterPicture(Engine& engine) {
 }
 
 void DesktopApp::PollEvents(Engine& engine) {
+    if (!inputWatch_ || inputWatch_->PumpDue())
+        SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         Handle(e, engine);
 }
 

@@ -65,6 +65,7 @@ class Scene;
 class SdlAudioDevice;
 class SdlRenderer;
 class SpritePrewarm;
+class X11InputWatch;
 class X11Present;
 
 struct DesktopConfig {
@@ -181,6 +182,7 @@ class DesktopApp {
     TTF_Font* font_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
     std::unique_ptr<X11Present> x11_;  // software pictures shown without waiting; may be null
+    std::unique_ptr<X11InputWatch> inputWatch_;  // may be null: events pumped every picture
     std::unique_ptr<SpritePrewarm> prewarm_;  // only while starting
     DrawList list_;
 

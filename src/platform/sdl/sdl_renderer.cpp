@@ -55,10 +55,16 @@ Box BoxOf(const SDL_Vertex* v, uint32_t count) {
     return b;
 }
 
-// The size in pixels of the part of `texture` the box shows.
-SDL_FPoint PictureSize(const Box& b, SDL_Texture* texture) {
+// The size in pixels of the part of `texture` the box shows. The pixels kept beside a texture
+// are its own size, and at hand for painting: asking SDL costs a look at the texture too.
+SDL_FPoint PictureSize(const Box& b, SDL_Texture* texture, const SDL_Surface* pixels) {
     int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (pixels) {
+        w = pixels->w;
+        h = pixels->h;
+    } else {
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    }
     return {(b.hiu - b.lou) * static_cast<float>(w), (b.hiv - b.lov) * static_cast<float>(h)};
 }
 
@@ -345,12 +351,13 @@ void SdlRenderer::Prepare(const DrawList& list, const View& view) {
     }
 }
 
-void SdlRenderer::SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count) {
+void SdlRenderer::SnapToPicture(SDL_Texture* texture, const SDL_Surface* pixels, uint32_t first,
+                                uint32_t count) {
     SDL_Vertex* v = screen_.data() + first;
     if (!texture || !IsUprightQuad(v, count))
         return;
     const Box b = BoxOf(v, count);
-    const SDL_FPoint size = PictureSize(b, texture);
+    const SDL_FPoint size = PictureSize(b, texture, pixels);
     // Within a pixel of the picture's own size (a sprite rasterised at whole pixels, drawn at
     // a fraction): drawn at its own size from a whole pixel, a plain copy, rather than
     // stretched by less than a pixel, which would blur it and cost a stretch.
@@ -398,7 +405,7 @@ void SdlRenderer::ChooseWay(Call& call) const {
         return;
     }
     const Box b = BoxOf(v, call.vertexCount);
-    const SDL_FPoint size = PictureSize(b, call.texture);
+    const SDL_FPoint size = PictureSize(b, call.texture, call.pixels);
     constexpr float kEps = 0.01f;
     const bool oneForOne =
         std::abs((b.hix - b.lox) - size.x) <= kEps && std::abs((b.hiy - b.loy) - size.y) <= kEps;
@@ -611,7 +618,7 @@ void SdlRenderer::PrepareMesh(const DrawList& list, const DrawItem& item, const 
     for (uint32_t i = 0; i < item.vertexCount; ++i) {
         screen_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
     }
-    SnapToPicture(texture, first, item.vertexCount);
+    SnapToPicture(texture, pixels, first, item.vertexCount);
     // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool fade = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&

@@ -141,7 +141,8 @@ class SdlRenderer {
                  const int* indices, int indexCount, bool fade);
     // An upright quad of vertices [first, +count) of screen_ drawn within a pixel of its
     // picture's size is moved to whole pixels at exactly that size.
-    void SnapToPicture(SDL_Texture* texture, uint32_t first, uint32_t count);
+    void SnapToPicture(SDL_Texture* texture, const SDL_Surface* pixels, uint32_t first,
+                       uint32_t count);
     // Sets the call's way (and the rectangles its painter needs) from its final vertices.
     void ChooseWay(Call& call) const;
     // Whether `item` reaches into areas_.

@@ -269,7 +269,7 @@ void BM_WindowMinute(benchmark::State& state) {
             player.BeforeFrame();
             const engine::Scene* before = engine.CurrentScene();
             const auto start = bench::Clock::now();
-            game.App().FrameComing();  // as the game's loop does
+            game.App().FrameComing();  // as the game's loop does: woken already, mostly
             engine.RunFrame();
             const double simulated = bench::SecondsSince(start);
             game.App().PresentOnce(engine);
@@ -292,10 +292,15 @@ void BM_WindowMinute(benchmark::State& state) {
                 changed = true;
                 changeTime = frame;
             }
-            // Paced as the game paces a display without vsync: whole frames of 1/60 s.
+            // Paced as the game paces a display without vsync: whole frames of 1/60 s, the
+            // painting threads woken a little before each.
             const auto due =
                 sessionStart + std::chrono::duration_cast<bench::Clock::duration>(
                                    std::chrono::duration<double>((f + 1) * kFrameTime));
+            std::this_thread::sleep_until(
+                due - std::chrono::duration_cast<bench::Clock::duration>(
+                          std::chrono::duration<double>(engine::DesktopApp::kPaintersWakeLead)));
+            game.App().FrameComing();
             std::this_thread::sleep_until(due);
         }
         state.SetIterationTime(bench::SecondsSince(sessionStart));

@@ -319,6 +319,10 @@ void DesktopApp::Pace(double presented) {
     // Deadlines advance by whole frames so the average stays at 60 Hz; after a long picture
     // the schedule restarts from now instead of rushing to catch up.
     nextDeadline_ = std::max(nextDeadline_ + kFrameTime, presented - kFrameTime);
+    const double untilWake = nextDeadline_ - kPaintersWakeLead - Now();
+    if (untilWake > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(untilWake));
+    FrameComing();
     const double wait = nextDeadline_ - Now();
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));

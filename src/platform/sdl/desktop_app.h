@@ -107,6 +107,10 @@ class DesktopApp {
     static constexpr int kBackfillSettlePictures = 30;
     // Longest sleep while hidden before SDL is pumped again (pending quit signals included).
     static constexpr int kHiddenWakeMs = 250;
+    // Paced by the timer, the painting threads are woken this long before the next frame is
+    // due, in the pause between pictures: waking six costs the waker some 45 µs here, which
+    // then delays no picture, and they take about as long to be up.
+    static constexpr double kPaintersWakeLead = 150e-6;
 
     // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
     // names the failing call and SDL's reason, when a start-up call fails.
@@ -130,7 +134,8 @@ class DesktopApp {
     bool PresentOnce(Engine& engine);
     // A frame is about to be simulated and painted: the painting threads, asleep since the last
     // picture, wake now so that they are awake when it is painted (waking one can take longer
-    // than the simulation). The game's own loop calls it before its frames; drivers may too.
+    // than the simulation). The game's own loop calls it kPaintersWakeLead before a frame is
+    // due, and again (at no cost once they are woken) as the frame begins; drivers may too.
     void FrameComing();
 
     // The view's pixel size follows the output; exposed for the stand-alone drivers above.

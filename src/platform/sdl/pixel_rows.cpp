@@ -136,6 +136,20 @@ void BlendRow(uint32_t* out, const uint32_t* in, int n, SDL_Color tint, bool sou
 #endif
 }
 
+TargetArea::TargetArea(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& bounds)
+    : target_(target) {
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&clip, &whole, &area) || !SDL_IntersectRect(&bounds, &area, &rect_))
+        return;
+    locked_ = !SDL_MUSTLOCK(&target) || SDL_LockSurface(&target) == 0;
+}
+
+TargetArea::~TargetArea() {
+    if (locked_ && SDL_MUSTLOCK(&target_))
+        SDL_UnlockSurface(&target_);
+}
+
 void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source,
                          const SDL_Rect& from, SDL_Point to, SDL_Color tint, bool mirrorX,
                          bool mirrorY) {
@@ -143,13 +157,10 @@ void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Su
     SDL_Rect inside;
     if (!SDL_IntersectRect(&from, &picture, &inside) || !SDL_RectEquals(&inside, &from))
         return;
-    const SDL_Rect placed{to.x, to.y, from.w, from.h};
-    SDL_Rect area, painted;
-    const SDL_Rect whole{0, 0, target.w, target.h};
-    if (!SDL_IntersectRect(&clip, &whole, &area) || !SDL_IntersectRect(&placed, &area, &painted))
+    const TargetArea area(target, clip, {to.x, to.y, from.w, from.h});
+    if (!area)
         return;
-    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
-        return;
+    const SDL_Rect& painted = area.Rect();
     const bool sourceAlpha = source.format->Amask != 0;
     const bool targetAlpha = target.format->Amask != 0;
     // An opaque picture untinted onto a target that ignores its top byte is a copy.
@@ -177,8 +188,6 @@ void PaintUprightPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_Su
             }
         }
     }
-    if (SDL_MUSTLOCK(&target))
-        SDL_UnlockSurface(&target);
 }
 
 namespace {
@@ -293,12 +302,10 @@ void PaintStretchedPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_
                            bool mirrorY) {
     if (!CanStretch(source, from, to))
         return;
-    SDL_Rect area, painted;
-    const SDL_Rect whole{0, 0, target.w, target.h};
-    if (!SDL_IntersectRect(&clip, &whole, &area) || !SDL_IntersectRect(&to, &area, &painted))
+    const TargetArea area(target, clip, to);
+    if (!area)
         return;
-    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
-        return;
+    const SDL_Rect& painted = area.Rect();
     const StretchAxis across(from.w, to.w), down(from.h, to.h);
     const bool sourceAlpha = source.format->Amask != 0;
     const bool targetAlpha = target.format->Amask != 0;
@@ -329,8 +336,6 @@ void PaintStretchedPicture(SDL_Surface& target, const SDL_Rect& clip, const SDL_
             }
         }
     }
-    if (SDL_MUSTLOCK(&target))
-        SDL_UnlockSurface(&target);
 }
 
 void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& rect) {
@@ -345,22 +350,18 @@ void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& rect) 
 }
 
 void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
-    SDL_Rect area, painted;
-    const SDL_Rect whole{0, 0, target.w, target.h};
-    if (!SDL_IntersectRect(&clip, &whole, &area) || !SDL_IntersectRect(&rect, &area, &painted))
+    const TargetArea area(target, clip, rect);
+    if (!area)
         return;
+    const SDL_Rect& painted = area.Rect();
     const uint32_t pixel = (static_cast<uint32_t>(color.a) << 24) |
                            (static_cast<uint32_t>(color.r) << 16) |
                            (static_cast<uint32_t>(color.g) << 8) | color.b;
-    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
-        return;
     if (color.a == 255) {
         // Not SDL_FillRect, which keeps to the surface's own clip: SDL's renderer sets that
         // as it pleases.
         for (int y = painted.y; y < painted.y + painted.h; ++y)
             std::fill_n(PixelRow(target, y) + painted.x, painted.w, pixel);
-        if (SDL_MUSTLOCK(&target))
-            SDL_UnlockSurface(&target);
         return;
     }
     constexpr int kRun = 64;
@@ -373,8 +374,6 @@ void FillRect(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& rect, S
         for (int x = 0; x < painted.w; x += kRun)
             BlendRow(out + x, colour, std::min(kRun, painted.w - x), plain, true, targetAlpha);
     }
-    if (SDL_MUSTLOCK(&target))
-        SDL_UnlockSurface(&target);
 }
 
 }  // namespace engine

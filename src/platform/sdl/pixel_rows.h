@@ -38,6 +38,24 @@ inline const uint32_t* PixelRow(const SDL_Surface& s, int y) {
                                              static_cast<ptrdiff_t>(y) * s.pitch);
 }
 
+// What a painter may write of `target` for a shape within `bounds`: the pixels inside `clip`,
+// the target and the bounds, with the target locked for as long as this lives where SDL asks
+// for it. False when there are none or the target cannot be locked.
+class TargetArea {
+  public:
+    TargetArea(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& bounds);
+    ~TargetArea();
+    TargetArea(const TargetArea&) = delete;
+    TargetArea& operator=(const TargetArea&) = delete;
+    explicit operator bool() const { return locked_; }
+    const SDL_Rect& Rect() const { return rect_; }
+
+  private:
+    SDL_Surface& target_;
+    SDL_Rect rect_{0, 0, 0, 0};
+    bool locked_ = false;
+};
+
 // The pixels x whose centres lie in [lo, hi) (lo <= x + 0.5 < hi), as [first, end): the one rule
 // of which pixels a shape covers, whatever paints it.
 inline void PixelSpan(float lo, float hi, int& first, int& end) {

@@ -118,10 +118,10 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
     const float vx = dv_s * sx + dv_t * tx, vy = dv_s * sy + dv_t * ty;
     const float uc = u0 + du_s * s0 + du_t * t0, vc = v0 + dv_s * s0 + dv_t * t0;
 
-    SDL_Rect area;
-    const SDL_Rect whole{0, 0, target.w, target.h};
-    if (!SDL_IntersectRect(&clip, &whole, &area))
+    const TargetArea within(target, clip, {0, 0, target.w, target.h});
+    if (!within)
         return;
+    const SDL_Rect& area = within.Rect();
     float lox = c0.x, hix = c0.x, loy = c0.y, hiy = c0.y;
     for (int i = 1; i < 4; ++i) {
         lox = std::min(lox, corners[i].x);
@@ -137,8 +137,6 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
     const bool sourceAlpha = source.format->Amask != 0;
     const bool targetAlpha = target.format->Amask != 0;
     const int64_t stepU = ToFixed(ux), stepV = ToFixed(vx);
-    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0)
-        return;
 
     constexpr int kRun = 64;  // texels gathered, then blended as a row
     uint32_t texels[kRun];
@@ -172,8 +170,6 @@ void PaintTurnedQuad(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surfac
             BlendRow(out + x, texels, n, tint, sourceAlpha, targetAlpha);
         }
     }
-    if (SDL_MUSTLOCK(&target))
-        SDL_UnlockSurface(&target);
 }
 
 }  // namespace engine

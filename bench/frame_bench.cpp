@@ -269,7 +269,6 @@ void BM_WindowMinute(benchmark::State& state) {
             player.BeforeFrame();
             const engine::Scene* before = engine.CurrentScene();
             const auto start = bench::Clock::now();
-            game.App().FrameComing();  // as the game's loop does: woken already, mostly
             engine.RunFrame();
             const double simulated = bench::SecondsSince(start);
             game.App().PresentOnce(engine);

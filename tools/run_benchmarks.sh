@@ -310,9 +310,9 @@ cat <<'EOF'
   plain colours; what an opaque backdrop covers is skipped), in bands on up to six threads
   beside the frame thread, woken 0.15 ms before a frame is due when the last picture changed
   (waking a sleeping thread takes 60-180 µs here, and waking six costs the waker some 45 µs,
-  outside the frame that way). The "simulation" figure of the window includes that call, mostly
-  a no-op by then. The changed pixels go to Xvfb through shared memory without waiting
-  for it to take them (a round trip costs 0.1-0.2 ms whatever the picture's size). That
+  outside the frame that way, as in the game's own loop). The changed pixels go to Xvfb
+  through shared memory without waiting for it to take them (a round trip costs 0.1-0.2 ms
+  whatever the picture's size). That
   drawing (a full screen of the exchange: about 0.5 ms), not the simulation (well under a
   tenth of a frame), sets the whole-frame figure.
 - Each picture repaints, and sends to the display, only the pixels that changed since the one

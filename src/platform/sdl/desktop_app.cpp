@@ -263,8 +263,6 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
         owed += now - last;
         last = now;
         int ran = 0;
-        if (owed >= kFrameTime - kFrameSlack)
-            FrameComing();
         while (owed >= kFrameTime - kFrameSlack && ran < kMaxFramesPerPicture && !FramesDone()) {
             RunOneFrame(engine);
             owed -= kFrameTime;

@@ -135,7 +135,8 @@ class DesktopApp {
     // A frame is about to be simulated and painted: the painting threads, asleep since the last
     // picture, wake now so that they are awake when it is painted (waking one can take longer
     // than the simulation). The game's own loop calls it kPaintersWakeLead before a frame is
-    // due, and again (at no cost once they are woken) as the frame begins; drivers may too.
+    // due; drivers may call it as a frame begins. Painting calls it at the latest (no cost
+    // once they are woken).
     void FrameComing();
 
     // The view's pixel size follows the output; exposed for the stand-alone drivers above.

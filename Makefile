@@ -5,14 +5,14 @@ PACKAGES := g++ clang cmake ninja-build pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libxext-dev \
 	libbox2d-dev libsqlite3-dev nlohmann-json3-dev fonts-motoya-l-maruberi \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
-	sqlite3 xvfb xauth xdotool
+	sqlite3 xvfb xauth xdotool clang-format
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan play test test-fast bench clean format
+.PHONY: all deps build build-asan play test test-fast bench clean format format-check
 
 all: build
 
@@ -43,7 +43,7 @@ build-asan: $(ASAN_BUILD)/build.ninja
 play: deps build
 	./$(BUILD)/hamster-mine
 
-test: deps build build-asan
+test: deps format-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -54,8 +54,14 @@ test-fast: build
 bench: deps build
 	./tools/run_benchmarks.sh $(BUILD)
 
+SOURCES = find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0
+
 format:
-	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(SOURCES) | xargs -0 clang-format -i
+
+# The tree stays as `make format` leaves it.
+format-check:
+	$(SOURCES) | xargs -0 clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

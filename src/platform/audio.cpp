@@ -5,7 +5,8 @@
 namespace engine {
 
 void AudioSource::Play() {
-    if (clip) GetEngine().PlaySound(channel, *clip, volume);
+    if (clip)
+        GetEngine().PlaySound(channel, *clip, volume);
 }
 
 }  // namespace engine

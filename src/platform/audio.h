@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Starts `clip` on `channel` from the beginning, stopping what that channel played.
     virtual void Play(int channel, const AudioClip& clip, float volume) = 0;
@@ -17,7 +17,7 @@ public:
 };
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     explicit AudioSource(int channel_) : channel(channel_) {}
 

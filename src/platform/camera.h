@@ -7,7 +7,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     // World point under the window pixel `screen`.
     Vec2 ScreenToWorldPoint(Vec2 screen) const;
     // The primary pointer's window pixel.

@@ -29,7 +29,15 @@ class UIElement;
 // check, the draw list), known from the type that was added, so that no walk needs a
 // dynamic_cast per component. Whether a component is a behaviour is AsBehaviour's to say (a
 // particle system is one).
-enum class ComponentKind : uint8_t { Other, Behaviour, Collider, UIElement, Canvas, Sprite, Particles };
+enum class ComponentKind : uint8_t {
+    Other,
+    Behaviour,
+    Collider,
+    UIElement,
+    Canvas,
+    Sprite,
+    Particles
+};
 
 class Component {
   public:

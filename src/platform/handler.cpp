@@ -3,10 +3,12 @@
 namespace engine {
 
 bool Handler::Invoke() const {
-    if (!call_) return false;
+    if (!call_)
+        return false;
     if (!free_) {
         SceneObject* owner = owner_.Get();
-        if (!owner || owner->IsPendingRemoval()) return false;
+        if (!owner || owner->IsPendingRemoval())
+            return false;
     }
     call_();
     return true;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Handler {
-public:
+  public:
     Handler() = default;
 
     template <class T>
@@ -38,7 +38,7 @@ public:
     // Calls the target if it still exists; returns whether it was called.
     bool Invoke() const;
 
-private:
+  private:
     std::string name_;
     ObjectId owner_;
     std::function<void()> call_;

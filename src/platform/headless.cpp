@@ -27,7 +27,8 @@ HeadlessRunner::HeadlessRunner(const Options& options)
 }
 
 void HeadlessRunner::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->RunFrame();
+    for (int i = 0; i < frames; ++i)
+        engine_->RunFrame();
 }
 
 void HeadlessRunner::Press(float x, float y, int pointer) {

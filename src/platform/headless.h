@@ -16,7 +16,7 @@
 namespace engine {
 
 class HeadlessRunner {
-public:
+  public:
     struct Options {
         KeyValueStore* store = nullptr;  // null: an in-memory store
         Random* random = nullptr;        // null: a SeededRandom with `seed`
@@ -52,7 +52,7 @@ public:
     // Press in the next frame, release in the frame after; runs both frames.
     void Tap(float x, float y, int pointer = 0);
 
-private:
+  private:
     Log log_;
     std::unique_ptr<MemoryStore> ownStore_;
     std::unique_ptr<SeededRandom> ownRandom_;

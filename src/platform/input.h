@@ -17,7 +17,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     // Queued events are delivered in the next frame's input phase, in order.
     void Queue(const PointerEvent& event) { queued_.push_back(event); }
 
@@ -35,7 +35,8 @@ public:
     }
     void BeginFrame() { pressedThisFrame_ = releasedThisFrame_ = false; }
     void Track(const PointerEvent& e) {
-        if (e.pointerId != 0) return;
+        if (e.pointerId != 0)
+            return;
         pointer_ = e.world;
         if (e.kind == PointerEvent::Kind::Press) {
             down_ = true;
@@ -46,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<PointerEvent> queued_;
     Vec2 pointer_;
     bool down_ = false;
@@ -70,7 +71,8 @@ struct View {
     float OffsetY() const { return (pixelHeight - kWorldHeight * Scale()) * 0.5f; }
     Vec2 ScreenToWorld(Vec2 px) const {
         const float s = Scale();
-        return {(px.x - OffsetX()) / s - kWorldWidth / 2, kWorldHeight / 2 - (px.y - OffsetY()) / s};
+        return {(px.x - OffsetX()) / s - kWorldWidth / 2,
+                kWorldHeight / 2 - (px.y - OffsetY()) / s};
     }
     Vec2 WorldToScreen(Vec2 w) const {
         const float s = Scale();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     // The entry's value, or `fallback` when the key is missing or holds the other kind.

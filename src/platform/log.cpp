@@ -6,10 +6,12 @@
 namespace engine {
 
 void Log::Write(std::string line) {
-    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+    if (echo_)
+        std::fprintf(stderr, "%s\n", line.c_str());
     lines_.push_back(std::move(line));
     ++total_;
-    if (lines_.size() > kMaxKept) lines_.pop_front();
+    if (lines_.size() > kMaxKept)
+        lines_.pop_front();
 }
 
 std::vector<std::string> Log::TakeNew() {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     explicit Log(bool echoToStderr = false) : echo_(echoToStderr) {}
 
     void Write(std::string line);
@@ -26,7 +26,7 @@ public:
 
     static constexpr size_t kMaxKept = 4096;
 
-private:
+  private:
     std::deque<std::string> lines_;
     uint64_t total_ = 0;
     uint64_t taken_ = 0;

@@ -47,14 +47,20 @@ struct Color {
     static constexpr Color White(float alpha = 1) { return {1, 1, 1, alpha}; }
 };
 
-constexpr float DegToRad(float deg) { return deg * std::numbers::pi_v<float> / 180.0f; }
-constexpr float RadToDeg(float rad) { return rad * 180.0f / std::numbers::pi_v<float>; }
+constexpr float DegToRad(float deg) {
+    return deg * std::numbers::pi_v<float> / 180.0f;
+}
+constexpr float RadToDeg(float rad) {
+    return rad * 180.0f / std::numbers::pi_v<float>;
+}
 
 // Wraps an angle into (-180, 180].
 inline float NormalizeDegrees(float deg) {
     float d = std::fmod(deg, 360.0f);
-    if (d <= -180.0f) d += 360.0f;
-    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f)
+        d += 360.0f;
+    if (d > 180.0f)
+        d -= 360.0f;
     return d;
 }
 
@@ -68,15 +74,16 @@ struct Affine2D {
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
     }
     Affine2D operator*(const Affine2D& m) const {
-        return {a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-                b * m.c + d * m.d,         a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
     Vec2 Apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     Vec2 ApplyVector(float x, float y) const { return {a * x + c * y, b * x + d * y}; }
     float Determinant() const { return a * d - b * c; }
     Affine2D Inverse() const {
         const float det = Determinant();
-        if (det == 0) return {};
+        if (det == 0)
+            return {};
         const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }

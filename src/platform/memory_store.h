@@ -11,7 +11,7 @@
 namespace engine {
 
 class MemoryStore : public KeyValueStore {
-public:
+  public:
     int GetInt(std::string_view key, int fallback) const override;
     std::string GetString(std::string_view key, std::string_view fallback) const override;
     bool HasKey(std::string_view key) const override;
@@ -25,7 +25,7 @@ public:
     int FlushCount() const { return flushes_; }
     size_t Size() const { return entries_.size(); }
 
-private:
+  private:
     std::map<std::string, std::variant<int, std::string>, std::less<>> entries_;
     int flushes_ = 0;
 };

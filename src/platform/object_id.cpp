@@ -27,7 +27,8 @@ Registry& TheRegistry() {
 
 SceneObject* ObjectId::Get() const {
     const Registry& r = TheRegistry();
-    if (index == 0 || index >= r.slots.size()) return nullptr;
+    if (index == 0 || index >= r.slots.size())
+        return nullptr;
     const Slot& slot = r.slots[index];
     return slot.generation == generation ? slot.object : nullptr;
 }

@@ -13,7 +13,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ uint32_t SeededRandom::Next() {
 }
 
 int SeededRandom::RangeInt(int lo, int hi) {
-    if (hi <= lo) return lo;
+    if (hi <= lo)
+        return lo;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
     // Multiply-shift keeps the draw unbiased enough for a game and never reaches hi.
     const uint64_t r = (static_cast<uint64_t>(Next()) * span) >> 32;
@@ -51,11 +54,14 @@ float SeededRandom::RangeFloat(float lo, float hi) {
     // Dividing by 2^32 - 1 makes both 0 and 1 reachable, so both ends of the range are; the
     // extreme draws return the ends themselves, which rounding could otherwise lose.
     const uint32_t raw = Next();
-    if (raw == 0) return lo;
-    if (raw == UINT32_MAX) return hi;
+    if (raw == 0)
+        return lo;
+    if (raw == UINT32_MAX)
+        return hi;
     const double u = static_cast<double>(raw) / 4294967295.0;
     const float v = static_cast<float>(lo + (static_cast<double>(hi) - lo) * u);
-    if (lo <= hi) return v < lo ? lo : (v > hi ? hi : v);
+    if (lo <= hi)
+        return v < lo ? lo : (v > hi ? hi : v);
     return v;
 }
 
@@ -70,7 +76,8 @@ ScriptedRandom& ScriptedRandom::QueueFloat(float v) {
 }
 
 int ScriptedRandom::RangeInt(int lo, int hi) {
-    if (queue_.empty()) return fallback_.RangeInt(lo, hi);
+    if (queue_.empty())
+        return fallback_.RangeInt(lo, hi);
     const Value v = queue_.front();
     queue_.pop_front();
     assert(v.isInt && "ScriptedRandom: RangeInt drawn where a float was queued");
@@ -80,7 +87,8 @@ int ScriptedRandom::RangeInt(int lo, int hi) {
 }
 
 float ScriptedRandom::RangeFloat(float lo, float hi) {
-    if (queue_.empty()) return fallback_.RangeFloat(lo, hi);
+    if (queue_.empty())
+        return fallback_.RangeFloat(lo, hi);
     const Value v = queue_.front();
     queue_.pop_front();
     assert(!v.isInt && "ScriptedRandom: RangeFloat drawn where an int was queued");

@@ -4,14 +4,14 @@
 // queued values first, so a test can script the draws of a round in the order the game makes
 // them.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 namespace engine {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // A whole number in [lo, hi); lo when hi <= lo.
     virtual int RangeInt(int lo, int hi) = 0;
@@ -20,19 +20,19 @@ public:
 };
 
 class SeededRandom : public Random {
-public:
+  public:
     explicit SeededRandom(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     int RangeInt(int lo, int hi) override;
     float RangeFloat(float lo, float hi) override;
     uint32_t Next();
 
-private:
+  private:
     uint32_t s_[4];
 };
 
 class ScriptedRandom : public Random {
-public:
+  public:
     explicit ScriptedRandom(uint64_t fallbackSeed = 1) : fallback_(fallbackSeed) {}
     // Queued values are returned in order; an int is for RangeInt, a float for RangeFloat.
     // Asking for the other kind, or getting a value outside the asked range, is a test error
@@ -45,7 +45,7 @@ public:
     int RangeInt(int lo, int hi) override;
     float RangeFloat(float lo, float hi) override;
 
-private:
+  private:
     struct Value {
         bool isInt;
         int i;

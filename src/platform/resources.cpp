@@ -10,10 +10,12 @@ namespace engine {
 namespace {
 
 std::optional<float> ParseNumber(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
     float v = 0;
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr == s.data()) return std::nullopt;
+    if (ec != std::errc() || ptr == s.data())
+        return std::nullopt;
     return v;
 }
 
@@ -24,14 +26,17 @@ std::string_view Attribute(std::string_view tag, std::string_view name) {
         const bool boundary = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' ||
                               tag[pos - 1] == '\t' || tag[pos - 1] == '\r';
         size_t eq = pos + name.size();
-        while (eq < tag.size() && tag[eq] == ' ') ++eq;
+        while (eq < tag.size() && tag[eq] == ' ')
+            ++eq;
         if (boundary && eq < tag.size() && tag[eq] == '=') {
             size_t q = eq + 1;
-            while (q < tag.size() && tag[q] == ' ') ++q;
+            while (q < tag.size() && tag[q] == ' ')
+                ++q;
             if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
                 const char quote = tag[q];
                 const size_t end = tag.find(quote, q + 1);
-                if (end != std::string_view::npos) return tag.substr(q + 1, end - q - 1);
+                if (end != std::string_view::npos)
+                    return tag.substr(q + 1, end - q - 1);
             }
         }
         pos += name.size();
@@ -43,7 +48,8 @@ std::string_view Attribute(std::string_view tag, std::string_view name) {
 bool ReadPngHeader(const std::filesystem::path& file, Sprite& sprite) {
     std::ifstream in(file, std::ios::binary);
     unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h))
+        return false;
     auto be32 = [&](int o) {
         return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) |
                uint32_t(h[o + 3]);
@@ -57,27 +63,32 @@ bool ReadPngHeader(const std::filesystem::path& file, Sprite& sprite) {
 
 bool ReadSvgHeader(const std::filesystem::path& file, Sprite& sprite) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
     const size_t start = head.find("<svg");
-    if (start == std::string::npos) return false;
+    if (start == std::string::npos)
+        return false;
     const size_t end = head.find('>', start);
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos)
+        return false;
     const std::string_view tag = std::string_view(head).substr(start, end - start);
     const auto w = ParseNumber(Attribute(tag, "width"));
     const auto h = ParseNumber(Attribute(tag, "height"));
-    if (!w || !h || *w <= 0 || *h <= 0) return false;
+    if (!w || !h || *w <= 0 || *h <= 0)
+        return false;
     sprite.width = *w;
     sprite.height = *h;
     const std::string_view pivot = Attribute(tag, "data-pivot");
     if (!pivot.empty()) {
         const size_t sep = pivot.find(' ');
         const auto px = ParseNumber(pivot.substr(0, sep));
-        const auto py = sep == std::string_view::npos ? std::nullopt
-                                                      : ParseNumber(pivot.substr(sep + 1));
-        if (px && py) sprite.pivot = {*px, *py};
+        const auto py =
+            sep == std::string_view::npos ? std::nullopt : ParseNumber(pivot.substr(sep + 1));
+        if (px && py)
+            sprite.pivot = {*px, *py};
     }
     return true;
 }
@@ -99,15 +110,18 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
         std::filesystem::path candidate = root / std::string(path);
         candidate += std::string(extension);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return candidate;
     }
     return std::nullopt;
 }
 
 const Sprite* Resources::LoadSprite(std::string_view path) {
-    if (path.empty() || path == "None") return nullptr;
+    if (path.empty() || path == "None")
+        return nullptr;
     const std::string key(path);
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.get();
+    if (auto it = sprites_.find(key); it != sprites_.end())
+        return it->second.get();
 
     auto sprite = std::make_unique<Sprite>();
     sprite->path = key;
@@ -130,7 +144,8 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
 
 const AudioClip* Resources::LoadClip(std::string_view path) {
     const std::string key(path);
-    if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
+    if (auto it = clips_.find(key); it != clips_.end())
+        return it->second.get();
     std::unique_ptr<AudioClip> clip;
     if (auto wav = Locate(path, ".wav")) {
         clip = std::make_unique<AudioClip>();
@@ -153,7 +168,8 @@ std::optional<std::string> Resources::ReadText(std::string_view path, std::strin
     std::ifstream in(*file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
+    if (!in && !in.eof())
+        return std::nullopt;
     return text.str();
 }
 

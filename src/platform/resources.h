@@ -36,7 +36,7 @@ struct AudioClip {
 };
 
 class Resources {
-public:
+  public:
     Resources(std::vector<std::filesystem::path> roots, Log& log);
     // The roots compiled into the build (the source tree's resources/ and the build's
     // generated/ folder).
@@ -53,7 +53,8 @@ public:
     template <class T, class Make>
     std::shared_ptr<const T> LoadAsset(const std::string& key, Make&& make) {
         auto it = assets_.find(key);
-        if (it != assets_.end()) return std::static_pointer_cast<const T>(it->second);
+        if (it != assets_.end())
+            return std::static_pointer_cast<const T>(it->second);
         std::shared_ptr<const T> made = make();
         assets_.emplace(key, made);
         return made;
@@ -62,7 +63,7 @@ public:
     const std::vector<std::filesystem::path>& Roots() const { return roots_; }
     Log& GetLog() const { return log_; }
 
-private:
+  private:
     std::vector<std::filesystem::path> roots_;
     Log& log_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;

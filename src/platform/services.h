@@ -15,10 +15,13 @@ struct BannerRequest {
 };
 
 class PlatformServices {
-public:
+  public:
     virtual ~PlatformServices() = default;
     // Hands an already checked http(s) address to the system browser, without a shell.
-    virtual bool OpenUrl(const std::string& url) { (void)url; return false; }
+    virtual bool OpenUrl(const std::string& url) {
+        (void)url;
+        return false;
+    }
     // Loads and shows a banner; it stays for the rest of the run.
     virtual void LoadBanner(const BannerRequest& request) { (void)request; }
 };

@@ -8,7 +8,7 @@
 namespace engine {
 
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(const Sprite* s, int order = 0) : sprite(s), sortingOrder(order) {}
 

@@ -15,21 +15,26 @@ namespace engine {
 // seconds to a time counted in sixtieths.
 static constexpr double kClockTolerance = 1e-6;
 
-double SchedulerNow(const SequenceScheduler& scheduler) { return scheduler.Now(); }
+double SchedulerNow(const SequenceScheduler& scheduler) {
+    return scheduler.Now();
+}
 
 SequenceScheduler::~SequenceScheduler() {
     for (auto& e : entries_) {
-        if (e.handle) e.handle.destroy();
+        if (e.handle)
+            e.handle.destroy();
     }
 }
 
 void SequenceScheduler::Start(Behaviour& owner, std::string name, Task task) {
     Task::Handle h = task.Release();
-    if (!h) return;
+    if (!h)
+        return;
     h.promise().scheduler = this;
     entries_.push_back({&owner, std::move(name), h});
     Resume(entries_.size() - 1);
-    if (running_ == 0) Compact();
+    if (running_ == 0)
+        Compact();
 }
 
 void SequenceScheduler::Resume(size_t index) {
@@ -51,21 +56,26 @@ void SequenceScheduler::Resume(size_t index) {
         owner->GetEngine().GetLog().Write("sequence \"" + e.name + "\" stopped: " + what);
         e.dead = true;
     }
-    if (h.done()) e.dead = true;
+    if (h.done())
+        e.dead = true;
 }
 
 void SequenceScheduler::Stop(const Behaviour& owner, std::string_view name) {
     for (auto& e : entries_) {
-        if (e.owner == &owner && e.name == name) e.dead = true;
+        if (e.owner == &owner && e.name == name)
+            e.dead = true;
     }
-    if (running_ == 0) Compact();
+    if (running_ == 0)
+        Compact();
 }
 
 void SequenceScheduler::StopAll(const Behaviour& owner) {
     for (auto& e : entries_) {
-        if (e.owner == &owner) e.dead = true;
+        if (e.owner == &owner)
+            e.dead = true;
     }
-    if (running_ == 0) Compact();
+    if (running_ == 0)
+        Compact();
 }
 
 void SequenceScheduler::ResumeDue() {
@@ -73,8 +83,10 @@ void SequenceScheduler::ResumeDue() {
     const size_t count = entries_.size();  // sequences started during this phase wait a frame
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.dead || e.handle.promise().wakeTime > now) continue;
-        if (e.owner->Object().IsPendingRemoval()) continue;
+        if (e.dead || e.handle.promise().wakeTime > now)
+            continue;
+        if (e.owner->Object().IsPendingRemoval())
+            continue;
         Resume(i);
     }
     Compact();

@@ -26,7 +26,7 @@ class Behaviour;
 class SequenceScheduler;
 
 class Task {
-public:
+  public:
     struct promise_type {
         SequenceScheduler* scheduler = nullptr;
         double wakeTime = 0;
@@ -58,10 +58,11 @@ public:
     // Hands the coroutine to the scheduler, which then owns it.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Task(Handle h) : handle_(h) {}
     void Reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;
@@ -84,7 +85,7 @@ struct Wait {
 // Runs the timed sequences of one scene. The clock is read from the owner (the scene), sampled
 // once per frame.
 class SequenceScheduler {
-public:
+  public:
     explicit SequenceScheduler(const double* clock) : clock_(clock) {}
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
@@ -104,7 +105,7 @@ public:
     size_t Count() const;
     bool IsRunning(const Behaviour& owner, std::string_view name) const;
 
-private:
+  private:
     struct Entry {
         Behaviour* owner;
         std::string name;

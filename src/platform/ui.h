@@ -16,7 +16,7 @@ namespace engine {
 class Canvas : public Component {};
 
 class UIElement : public Component {
-public:
+  public:
     Vec2 size{100, 30};
     bool blocksPointer = false;
 
@@ -28,13 +28,15 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class UIText : public UIElement {
-public:
+  public:
     UIText() = default;
-    UIText(std::string t, float fontSize_, Color c = {}) : text(std::move(t)), fontSize(fontSize_), color(c) {}
+    UIText(std::string t, float fontSize_, Color c = {})
+        : text(std::move(t)), fontSize(fontSize_), color(c) {}
 
     // Setting the same string again is free: renderers cache the picture by content.
     void SetText(std::string t) {
-        if (t != text) text = std::move(t);
+        if (t != text)
+            text = std::move(t);
     }
 
     std::string text;
@@ -48,7 +50,7 @@ public:
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 class UIImage : public UIElement {
-public:
+  public:
     UIImage() = default;
     UIImage(const Sprite* s, Vec2 sz, Color c = {}) : sprite(s), color(c) { size = sz; }
 
@@ -62,7 +64,7 @@ public:
 
 // A panel is an image that blocks the pointer, so taps do not reach what lies beneath.
 class UIPanel : public UIImage {
-public:
+  public:
     UIPanel() { blocksPointer = true; }
     UIPanel(const Sprite* s, Vec2 sz, Color c = {}) : UIImage(s, sz, c) { blocksPointer = true; }
 };
@@ -71,7 +73,7 @@ public:
 // child) comes from other components; `interactable` false still blocks the pointer but never
 // acts.
 class UIButton : public UIElement {
-public:
+  public:
     UIButton() { blocksPointer = true; }
     explicit UIButton(Handler h, Vec2 sz) : onTap(std::move(h)) {
         blocksPointer = true;
@@ -83,7 +85,7 @@ public:
 
 // A horizontal bar showing value within [minValue, maxValue].
 class UISlider : public UIElement {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -94,7 +96,8 @@ public:
     Color fillColor{1.0f, 0.7f, 0.4f, 1};
 
     float Normalized() const {
-        if (maxValue <= minValue) return 0;
+        if (maxValue <= minValue)
+            return 0;
         const float t = (value - minValue) / (maxValue - minValue);
         return t < 0 ? 0 : (t > 1 ? 1 : t);
     }

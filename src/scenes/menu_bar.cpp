@@ -34,7 +34,8 @@ engine::SceneObject& AddButton(engine::Scene& scene, engine::SceneObject& bar, M
 
     engine::SceneObject& icon = scene.CreateObject("Icon", &button);
     icon.SetLocalPosition({0, IconY, 0});
-    icon.AddComponent<engine::UIImage>(res.LoadSprite(entry.icon), engine::Vec2{IconSize, IconSize});
+    icon.AddComponent<engine::UIImage>(res.LoadSprite(entry.icon),
+                                       engine::Vec2{IconSize, IconSize});
 
     engine::SceneObject& label = scene.CreateObject("Label", &button);
     label.SetLocalPosition({0, LabelY, 0});
@@ -62,15 +63,15 @@ Menu& AddMenuBar(engine::Scene& scene, bool isRoom) {
 
     const ButtonEntry mine{"MenuMine", "UI/Icon_Mine", "採掘", &Menu::TapMine, "Menu.TapMine"};
     const ButtonEntry level{"MenuLevel", "UI/Icon_Level", "レベル", &Menu::TapLevel,
-                           "Menu.TapLevel"};
+                            "Menu.TapLevel"};
     const ButtonEntry exchange{"MenuExchange", "UI/Icon_Exchange", "換金", &Menu::TapShop,
-                              "Menu.TapShop"};
+                               "Menu.TapShop"};
     const ButtonEntry myRoom{"MenuMyRoom", "UI/Icon_MyRoom", "マイルーム", &Menu::TapMyRoom,
-                            "Menu.TapMyRoom"};
+                             "Menu.TapMyRoom"};
     const ButtonEntry shop{"MenuShop", "UI/Icon_Shop", "ショップ", &Menu::TapFuniture,
-                          "Menu.TapFuniture"};
+                           "Menu.TapFuniture"};
     const ButtonEntry select{"MenuSelect", "UI/Icon_Select", "家具", &Menu::TapFunitureSelect,
-                            "Menu.TapFunitureSelect"};
+                             "Menu.TapFunitureSelect"};
 
     // button3 is the exchange in both bars: the greying and the tutorial marker rely on it.
     menu.button1 = &AddButton(scene, bar, menu, 1, mine);

@@ -99,7 +99,8 @@ class Builder {
         auto& image =
             button.AddComponent<engine::UIImage>(res_.LoadSprite("UI/Button_Green"), Vec2{140, 46});
         auto& b = button.AddComponent<engine::UIButton>(
-            engine::Handler::Bind<Tutorial>(&tutorial_, content.tap, content.handler), Vec2{140, 46});
+            engine::Handler::Bind<Tutorial>(&tutorial_, content.tap, content.handler),
+            Vec2{140, 46});
         b.interactable = false;  // the tutorial enables it half a second after showing the panel
         button.AddComponent<DimWhenDisabled>(b, image);
         SceneObject& label = scene_.CreateObject("Label", &button);

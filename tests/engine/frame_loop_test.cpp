@@ -17,12 +17,13 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class Spy : public Behaviour {
-public:
+  public:
     Spy(Journal& j, std::string tag) : journal(j), label(std::move(tag)) {}
     void Start() override { Note("start"); }
     void Update() override {
         Note("update");
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void Note(const std::string& what) {
         journal.push_back(label + ":" + what + "@" + std::to_string(GetEngine().FrameCount()));
@@ -37,7 +38,7 @@ public:
 };
 
 class FrameLoopTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessRunner runner;
     Engine& engine = runner.GetEngine();
     Journal journal;
@@ -59,8 +60,7 @@ TEST_F(FrameLoopTest, CreationStepsRunOnceInSceneOrderBeforeTheFirstFrame) {
     runner.Step(3);
     const Journal firstFrame(journal.begin(), journal.begin() + 8);
     EXPECT_EQ(firstFrame, (Journal{"a1:start@1", "a2:start@1", "child:start@1", "b:start@1",
-                                   "a1:update@1", "a2:update@1", "child:update@1",
-                                   "b:update@1"}));
+                                   "a1:update@1", "a2:update@1", "child:update@1", "b:update@1"}));
     EXPECT_EQ(CountOf("a1:start@1"), 1);
     EXPECT_EQ(CountOf("a1:start@2") + CountOf("a1:start@3"), 0);
 }
@@ -74,7 +74,8 @@ TEST_F(FrameLoopTest, SpawnedObjectStartsNextFrameAndSeesFieldsSetBySpawner) {
                   }};
         auto& spawner = s.CreateObject("spawner").AddComponent<Spy>(journal, "spawner");
         spawner.onUpdate = [&](Spy& self) {
-            if (self.GetEngine().FrameCount() != 2) return;
+            if (self.GetEngine().FrameCount() != 2)
+                return;
             SceneObject& o = self.GetScene().Instantiate(recipe, {10, 20, 0});
             o.GetComponent<Spy>()->field = 42;  // set right after creating it
         };
@@ -110,7 +111,8 @@ TEST_F(FrameLoopTest, RemovalHappensAtTheEndOfTheFrame) {
         SceneObject& victim = s.CreateObject("victim");
         victim.AddComponent<Spy>(journal, "victim");
         killer.onUpdate = [&victim](Spy& self) {
-            if (self.GetEngine().FrameCount() == 2) self.GetScene().Destroy(victim);
+            if (self.GetEngine().FrameCount() == 2)
+                self.GetScene().Destroy(victim);
         };
     });
     ASSERT_TRUE(engine.StartWith("A"));
@@ -124,7 +126,7 @@ TEST_F(FrameLoopTest, RemovalHappensAtTheEndOfTheFrame) {
 }
 
 class Sequencer : public Spy {
-public:
+  public:
     using Spy::Spy;
     void Start() override {
         Spy::Start();
@@ -140,7 +142,8 @@ public:
 };
 
 TEST_F(FrameLoopTest, SequenceRunsFirstStepAtOnceAndResumesWhenItsTimeHasCome) {
-    engine.RegisterScene("A", [&](Scene& s) { s.CreateObject("seq").AddComponent<Sequencer>(journal, "seq"); });
+    engine.RegisterScene(
+        "A", [&](Scene& s) { s.CreateObject("seq").AddComponent<Sequencer>(journal, "seq"); });
     ASSERT_TRUE(engine.StartWith("A"));
     runner.Step(120);
     // Started in frame 1 at t = 0: t = 0.5 is frame 31, t = 1.5 is frame 91.
@@ -168,17 +171,16 @@ TEST_F(FrameLoopTest, SequenceEndsWithItsRemovedObjectAndWithItsScene) {
 }
 
 class Record : public Behaviour {
-public:
+  public:
     explicit Record(Journal& j) : journal(j) {}
     void Start() override {
         journal.push_back("record:start@" + std::to_string(GetEngine().FrameCount()));
         GetEngine().SubscribeSceneLoaded(*this, [this](Scene& loaded) {
             const bool builtAlready = loaded.Find("record") != nullptr;
             const bool startedAlready = loaded.Find("record")->GetComponent<Record>()->Started();
-            journal.push_back(std::string("loaded:") + loaded.Name() +
-                              (builtAlready ? ":built" : ":missing") +
-                              (startedAlready ? ":started" : ":fresh") + ":from:" +
-                              GetScene().Name());
+            journal.push_back(
+                std::string("loaded:") + loaded.Name() + (builtAlready ? ":built" : ":missing") +
+                (startedAlready ? ":started" : ":fresh") + ":from:" + GetScene().Name());
         });
     }
     Journal& journal;
@@ -194,7 +196,8 @@ TEST_F(FrameLoopTest, SceneLoadedNotificationComesBetweenBuildAndCreationSteps) 
     runner.Step(1);  // frame 3 ends with the load
     EXPECT_EQ(runner.CurrentScene().Name(), "B");
     runner.Step(1);
-    EXPECT_EQ(journal, (Journal{"record:start@1", "loaded:B:built:fresh:from:A", "record:start@4"}));
+    EXPECT_EQ(journal,
+              (Journal{"record:start@1", "loaded:B:built:fresh:from:A", "record:start@4"}));
     engine.LoadScene("A");
     runner.Step(1);
     // Only the record of the scene being left hears of the load: one notification per load.
@@ -205,7 +208,7 @@ TEST_F(FrameLoopTest, SceneLoadedNotificationComesBetweenBuildAndCreationSteps) 
 }
 
 class Buyer : public Behaviour {
-public:
+  public:
     explicit Buyer(int& c) : count(c) {}
     void Buy() {
         ++count;
@@ -258,7 +261,8 @@ TEST_F(FrameLoopTest, ButtonActsOnReleaseInsideOnlyAndWorldHitAreasOnPress) {
     runner.Tap(10, 110);
     runner.Press(0, 0);  // the rock acts on press
     runner.Step(1);
-    std::erase_if(taps, [](const std::string& e) { return e.find(":update") != std::string::npos; });
+    std::erase_if(taps,
+                  [](const std::string& e) { return e.find(":update") != std::string::npos; });
     EXPECT_EQ(taps, (Journal{"button:tap@5", "rock:tap@6"}));
 }
 

@@ -35,10 +35,10 @@ TEST(PixelRowsTest, FourAtATimeEqualsOneAtATimeForEveryTintAndFormat) {
                 std::vector<uint32_t> fast = Pixels(random, n), plain = fast;
                 BlendRow(fast.data(), in.data(), n, tint, sourceAlpha, targetAlpha);
                 BlendRowPlain(plain.data(), in.data(), n, tint, sourceAlpha, targetAlpha);
-                ASSERT_EQ(fast, plain) << "tint " << int(tint.r) << "," << int(tint.g) << ","
-                                       << int(tint.b) << "," << int(tint.a) << " source alpha "
-                                       << sourceAlpha << " target alpha " << targetAlpha
-                                       << " n " << n;
+                ASSERT_EQ(fast, plain)
+                    << "tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << ","
+                    << int(tint.a) << " source alpha " << sourceAlpha << " target alpha "
+                    << targetAlpha << " n " << n;
             }
         }
     }
@@ -97,19 +97,19 @@ TEST(PixelRowsTest, AMirroredPictureCutByAClipIsThePictureReadBackwards) {
     SDL_FillRect(target, nullptr, 0xff000000u);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            static_cast<uint32_t*>(source->pixels)[y * source->pitch / 4 + x] = 0xff000000u |
-                                                                                 (y << 8) | x;
+            static_cast<uint32_t*>(source->pixels)[y * source->pitch / 4 + x] =
+                0xff000000u | (y << 8) | x;
     const SDL_Rect clip{12, 0, 50, 3};
-    PaintUprightPicture(*target, clip, *source, {0, 0, kW, kH}, {5, 1}, {255, 255, 255, 255},
-                        true, true);
+    PaintUprightPicture(*target, clip, *source, {0, 0, kW, kH}, {5, 1}, {255, 255, 255, 255}, true,
+                        true);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 100; ++x) {
             const uint32_t got = static_cast<uint32_t*>(target->pixels)[y * target->pitch / 4 + x];
             const bool inside = x >= 12 && x < 62 && y >= 1 && y < 3;
-            const uint32_t want =
-                inside ? 0xff000000u | (static_cast<uint32_t>(kH - 1 - (y - 1)) << 8) |
-                             static_cast<uint32_t>(kW - 1 - (x - 5))
-                       : 0xff000000u;
+            const uint32_t want = inside ? 0xff000000u |
+                                               (static_cast<uint32_t>(kH - 1 - (y - 1)) << 8) |
+                                               static_cast<uint32_t>(kW - 1 - (x - 5))
+                                         : 0xff000000u;
             ASSERT_EQ(got, want) << x << "," << y;
         }
     }
@@ -141,13 +141,15 @@ TEST(PixelRowsTest, AStretchedPictureIsSdlsStretchOfItPaintedUpright) {
         const SDL_Color tint = tints[trial / 4 % 3];
         const bool mirrorX = trial / 12 % 2, mirrorY = trial / 24 % 2;
         const SDL_Rect from{static_cast<int>(random() % 3), static_cast<int>(random() % 3),
-                            2 + static_cast<int>(random() % 40), 2 + static_cast<int>(random() % 40)};
-        const SDL_Rect to{static_cast<int>(random() % 40) - 10, static_cast<int>(random() % 40) - 10,
-                          1 + static_cast<int>(random() % 80), 1 + static_cast<int>(random() % 80)};
+                            2 + static_cast<int>(random() % 40),
+                            2 + static_cast<int>(random() % 40)};
+        const SDL_Rect to{static_cast<int>(random() % 40) - 10,
+                          static_cast<int>(random() % 40) - 10, 1 + static_cast<int>(random() % 80),
+                          1 + static_cast<int>(random() % 80)};
         const SDL_Rect clip{static_cast<int>(random() % 30), static_cast<int>(random() % 30),
                             static_cast<int>(random() % 70), static_cast<int>(random() % 70)};
-        SDL_Surface* source = RandomSurface(random, from.x + from.w + 2, from.y + from.h + 2,
-                                            sourceFormat);
+        SDL_Surface* source =
+            RandomSurface(random, from.x + from.w + 2, from.y + from.h + 2, sourceFormat);
         SDL_Surface* ours = RandomSurface(random, kTarget, kTarget, targetFormat);
         SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, sourceFormat);
         ASSERT_TRUE(source && ours && stretched);
@@ -158,10 +160,10 @@ TEST(PixelRowsTest, AStretchedPictureIsSdlsStretchOfItPaintedUpright) {
                             mirrorX, mirrorY);
         PaintStretchedPicture(*ours, clip, *source, from, to, tint, mirrorX, mirrorY);
         for (int y = 0; y < kTarget; ++y) {
-            ASSERT_TRUE(std::equal(PixelRow(*ours, y), PixelRow(*ours, y) + kTarget,
-                                   PixelRow(*theirs, y)))
-                << "trial " << trial << " row " << y << ": " << from.w << "x" << from.h
-                << " to " << to.w << "x" << to.h;
+            ASSERT_TRUE(
+                std::equal(PixelRow(*ours, y), PixelRow(*ours, y) + kTarget, PixelRow(*theirs, y)))
+                << "trial " << trial << " row " << y << ": " << from.w << "x" << from.h << " to "
+                << to.w << "x" << to.h;
         }
         for (SDL_Surface* s : {source, ours, stretched, theirs})
             SDL_FreeSurface(s);

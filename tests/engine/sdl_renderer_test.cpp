@@ -422,8 +422,9 @@ TEST_F(SdlRendererTest, TheGamesOwnPaintersPaintWhatSdlPaints) {
     for (int y = 0; y < 640; ++y) {
         for (int x = 0; x < 360; ++x) {
             for (int shift = 0; shift < 24; shift += 8) {
-                worst = std::max(worst, std::abs(static_cast<int>((PixelAt(x, y) >> shift) & 0xff) -
-                                                 static_cast<int>((sdlPixel(x, y) >> shift) & 0xff)));
+                worst =
+                    std::max(worst, std::abs(static_cast<int>((PixelAt(x, y) >> shift) & 0xff) -
+                                             static_cast<int>((sdlPixel(x, y) >> shift) & 0xff)));
             }
         }
     }

@@ -13,12 +13,12 @@
 #include "platform/log.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/x11_input_watch.h"
-#include "platform/sdl/x11_present.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sprite_backfill.h"
 #include "platform/sdl/sprite_prewarm.h"
+#include "platform/sdl/x11_input_watch.h"
+#include "platform/sdl/x11_present.h"
 
 namespace engine {
 namespace {

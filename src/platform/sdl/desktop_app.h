@@ -189,7 +189,7 @@ class DesktopApp {
     std::unique_ptr<SdlRenderer> painter_;
     std::unique_ptr<X11Present> x11_;  // software pictures shown without waiting; may be null
     std::unique_ptr<X11InputWatch> inputWatch_;  // may be null: events pumped every picture
-    std::unique_ptr<SpritePrewarm> prewarm_;  // only while starting
+    std::unique_ptr<SpritePrewarm> prewarm_;     // only while starting
     DrawList list_;
 
     bool quit_ = false;

@@ -103,9 +103,8 @@ void PaintWorkers::Work() {
         uint32_t generation;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] {
-                return stopping_ || generation_ != seen || readyCalls_ != seenReady;
-            });
+            wake_.wait(
+                lock, [&] { return stopping_ || generation_ != seen || readyCalls_ != seenReady; });
             if (stopping_)
                 return;
             if (generation_ == seen) {

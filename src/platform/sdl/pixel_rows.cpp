@@ -106,8 +106,8 @@ void BlendRow(uint32_t* out, const uint32_t* in, int n, SDL_Color tint, bool sou
     const __m128i sourceFill = sourceAlpha ? zero : alpha;
     int x = 0;
     for (; x + 4 <= n; x += 4) {
-        __m128i s = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)),
-                                 sourceFill);
+        __m128i s =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), sourceFill);
         auto* at = reinterpret_cast<__m128i*>(out + x);
         if (plain) {
             // Untinted runs that are all opaque are copied, all clear left as they are.
@@ -123,10 +123,10 @@ void BlendRow(uint32_t* out, const uint32_t* in, int n, SDL_Color tint, bool sou
             }
         }
         const __m128i d = _mm_loadu_si128(at);
-        const __m128i lo = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
-                                    tintLanes, !plain);
-        const __m128i hi = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
-                                    tintLanes, !plain);
+        const __m128i lo =
+            BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tintLanes, !plain);
+        const __m128i hi =
+            BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tintLanes, !plain);
         _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), fill));
     }
     if (x < n)
@@ -254,8 +254,8 @@ void StretchRow(uint32_t* out, const StretchColumn* columns, int n, const uint32
     // Each channel's left and right sums side by side, weighed and added in one step.
     auto across = [](__m128i sums, uint32_t weights) {
         const __m128i pairs = _mm_unpacklo_epi16(sums, _mm_srli_si128(sums, 8));
-        return _mm_srli_epi32(
-            _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weights))), kShift);
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weights))),
+                              kShift);
     };
     auto load = [](const uint32_t* p) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
@@ -263,8 +263,7 @@ void StretchRow(uint32_t* out, const StretchColumn* columns, int n, const uint32
     for (; i + 2 <= n; i += 2) {
         const StretchColumn a = columns[i], b = columns[i + 1];
         const __m128i first = across(down(load(top + a.first), load(bottom + a.first)), a.weights);
-        const __m128i second =
-            across(down(load(top + b.first), load(bottom + b.first)), b.weights);
+        const __m128i second = across(down(load(top + b.first), load(bottom + b.first)), b.weights);
         const __m128i words = _mm_packs_epi32(first, second);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
     }
@@ -292,8 +291,8 @@ bool CanStretch(const SDL_Surface& source, const SDL_Rect& from, const SDL_Rect&
     constexpr int kMost = 1 << 15;
     const SDL_Rect picture{0, 0, source.w, source.h};
     SDL_Rect inside;
-    return from.w >= 2 && from.h >= 2 && from.w < kMost && from.h < kMost && to.w > 0 &&
-           to.h > 0 && to.w < kMost && to.h < kMost && SDL_IntersectRect(&from, &picture, &inside) &&
+    return from.w >= 2 && from.h >= 2 && from.w < kMost && from.h < kMost && to.w > 0 && to.h > 0 &&
+           to.w < kMost && to.h < kMost && SDL_IntersectRect(&from, &picture, &inside) &&
            SDL_RectEquals(&inside, &from);
 }
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/sdl/sprite_backfill.h"
-#include "platform/sdl/sprite_prewarm.h"
 #include "platform/sdl/paint_workers.h"
 #include "platform/sdl/pixel_rows.h"
+#include "platform/sdl/sprite_backfill.h"
+#include "platform/sdl/sprite_prewarm.h"
 #include "platform/sdl/turned_quad.h"
 
 namespace engine {
@@ -382,8 +382,8 @@ void SdlRenderer::AddCall(SDL_Texture* texture, SDL_Surface* pixels, uint32_t fi
 void SdlRenderer::ChooseWay(Call& call) const {
     const SDL_Vertex* v = screen_.data() + call.firstVertex;
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    const bool quad = call.vertexCount == 4 && call.indexCount == 6 &&
-                      std::equal(kQuad, kQuad + 6, call.indices);
+    const bool quad =
+        call.vertexCount == 4 && call.indexCount == 6 && std::equal(kQuad, kQuad + 6, call.indices);
     const bool upright = IsUprightQuad(v, call.vertexCount);
     if (!call.texture) {
         // A plain colour: an upright rectangle is filled, every pixel whose centre is inside.
@@ -519,9 +519,9 @@ bool SdlRenderer::Covers(const Prepared& item, const SDL_Rect& clip) const {
     if (item.callCount != 1)
         return false;
     const Call& call = calls_[item.firstCall];
-    const bool opaque = call.way == Way::Fill || ((call.way == Way::Upright ||
-                                                   call.way == Way::Stretched) &&
-                                                  call.pixels->format->Amask == 0);
+    const bool opaque =
+        call.way == Way::Fill || ((call.way == Way::Upright || call.way == Way::Stretched) &&
+                                  call.pixels->format->Amask == 0);
     if (!opaque || screen_[call.firstVertex].color.a != 255)
         return false;
     SDL_Rect covered;

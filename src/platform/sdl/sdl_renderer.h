@@ -117,7 +117,7 @@ class SdlRenderer {
         int indexCount;
         bool fade;  // an opaque picture drawn see-through: blended for this call
         Way way = Way::Sdl;
-        bool uncut = false;     // stretched by SDL, which samples a cut picture differently
+        bool uncut = false;  // stretched by SDL, which samples a cut picture differently
         // Upright, Stretched: the part of the picture, where it goes and whether it is mirrored
         // there; Fill: the pixels filled.
         SDL_Rect from{}, to{};

@@ -82,7 +82,8 @@ TTF_Font* TextCache::Face(int pixelSize, int outlinePx) {
         if (fontData_.empty() || !in.read(fontData_.data(), size))
             fontData_.clear();
         if (fontData_.empty())
-            log_.Write("could not read the font " + fontFile_.string() + ": one face for all sizes");
+            log_.Write("could not read the font " + fontFile_.string() +
+                       ": one face for all sizes");
         fontFile_.clear();
     }
     if (fontData_.empty())
@@ -144,7 +145,8 @@ void TextCache::Rasterise(Entry& entry) {
             if (fontSize_ != key.pixelSize && TTF_SetFontSize(font_, key.pixelSize) == 0)
                 fontSize_ = key.pixelSize;
             if (outlinePx != 0)
-                TTF_SetFontOutline(font_, outlinePx);  // even an unchanged outline empties the cache
+                TTF_SetFontOutline(font_,
+                                   outlinePx);  // even an unchanged outline empties the cache
         }
         TTF_SetFontWrappedAlign(face, WrappedAlign(key.align));
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), white, 0);

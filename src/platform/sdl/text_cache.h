@@ -10,19 +10,19 @@
 //
 // Cost: a hit is a hash of the string and a list splice. A miss rasterises on the calling
 // (frame) thread: a few microseconds for a short number once its glyphs are known to its face
-// (UseFontFile), 0.1–0.3 ms for new glyphs or a long multi-line text. Lifetime: textures belong to the renderer given at construction; the cache
-// must be destroyed before it and before the font.
+// (UseFontFile), 0.1–0.3 ms for new glyphs or a long multi-line text. Lifetime: textures belong to
+// the renderer given at construction; the cache must be destroyed before it and before the font.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <list>
 #include <map>
-#include <utility>
-#include <vector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui.h"
 
@@ -107,8 +107,8 @@ class TextCache {
     void Release(Entry& entry);
 
     SDL_Renderer* renderer_;
-    std::filesystem::path fontFile_;                   // to read, when a face is first needed
-    std::vector<char> fontData_;                       // the font file, read once
+    std::filesystem::path fontFile_;                  // to read, when a face is first needed
+    std::vector<char> fontData_;                      // the font file, read once
     std::map<std::pair<int, int>, TTF_Font*> faces_;  // by pixel size and outline width
     TTF_Font* font_;
     Log& log_;

@@ -79,7 +79,8 @@ void Gather(uint32_t* texels, int n, Fixed u, Fixed v, Fixed du, Fixed dv,
         }
 #endif
         for (; i < n; ++i, u += du, v += dv)
-            texels[i] = base[static_cast<int>(v >> 16) * pitch + static_cast<int>(u >> 16) - offset];
+            texels[i] =
+                base[static_cast<int>(v >> 16) * pitch + static_cast<int>(u >> 16) - offset];
         return;
     }
     for (int i = 0; i < n; ++i, u += du, v += dv) {

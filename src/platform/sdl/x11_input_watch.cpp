@@ -29,8 +29,8 @@ std::unique_ptr<X11InputWatch> X11InputWatch::Start(SDL_Window* window) {
 }
 
 bool X11InputWatch::PumpDue() {
-    bool due = ++unpumped_ >= kPumpAtLeastEvery ||
-               XEventsQueued(state_->display, QueuedAlready) > 0;
+    bool due =
+        ++unpumped_ >= kPumpAtLeastEvery || XEventsQueued(state_->display, QueuedAlready) > 0;
     if (!due) {
         pollfd fd{ConnectionNumber(state_->display), POLLIN, 0};
         due = poll(&fd, 1, 0) != 0;  // an error too: let SDL find out

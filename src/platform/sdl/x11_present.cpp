@@ -56,7 +56,7 @@ struct X11Present::State {
     XShmSegmentInfo shm{};
     XImage* image = nullptr;
     SDL_Surface* pixels = nullptr;  // the image's pixels as a surface
-    bool pending = false;  // a picture sent, its completion not yet seen
+    bool pending = false;           // a picture sent, its completion not yet seen
     std::vector<SDL_Rect> shown;
 
     ~State() {
@@ -109,10 +109,10 @@ struct X11Present::State {
         shm.readOnly = False;
         const bool attached = WithoutErrors(display, [&] { return XShmAttach(display, &shm); });
         shmctl(shm.shmid, IPC_RMID, nullptr);  // gone once both sides let go
-        pixels = attached ? SDL_CreateRGBSurfaceWithFormatFrom(shm.shmaddr, w, h, 32,
-                                                               image->bytes_per_line,
-                                                               SDL_PIXELFORMAT_RGB888)
-                          : nullptr;
+        pixels = attached
+                     ? SDL_CreateRGBSurfaceWithFormatFrom(
+                           shm.shmaddr, w, h, 32, image->bytes_per_line, SDL_PIXELFORMAT_RGB888)
+                     : nullptr;
         if (!pixels) {
             if (attached) {
                 XShmDetach(display, &shm);
@@ -160,9 +160,11 @@ std::unique_ptr<X11Present> X11Present::Start(SDL_Window* window, Log& log) {
     state->completion = XShmGetEventBase(state->display) + ShmCompletion;
     state->window = info.info.x11.window;
     XWindowAttributes attributes;
-    if (!WithoutErrors(state->display, [&] {
-            return XGetWindowAttributes(state->display, state->window, &attributes) != 0;
-        }) ||
+    if (!WithoutErrors(state->display,
+                       [&] {
+                           return XGetWindowAttributes(state->display, state->window,
+                                                       &attributes) != 0;
+                       }) ||
         attributes.depth != 24) {
         return nullptr;
     }

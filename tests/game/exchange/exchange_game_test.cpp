@@ -10,7 +10,6 @@ namespace {
 
 using ExchangeGameTest = ExchangeTest;
 
-
 TEST_F(ExchangeGameTest, MinimumStockDecidesWhetherATapStartsARun) {
     struct Case {
         const char* what;

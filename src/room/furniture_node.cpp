@@ -5,9 +5,8 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "room/furniture_data.h"
 #include "room/furniture_shop.h"
-#include "room/owned_counts.h"
+#include "state/furniture_data.h"
 #include "state/game_data.h"
 #include "state/sound_control.h"
 
@@ -36,7 +35,7 @@ bool FurnitureNode::InCatalogue() const {
 }
 
 int32_t FurnitureNode::OwnedCount() const {
-    return game::OwnedCount(*gameData, number);
+    return gameData->OwnedCount(number);
 }
 
 void FurnitureNode::Start() {

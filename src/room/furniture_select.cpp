@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "platform/engine.h"
-#include "room/furniture_data.h"
 #include "room/furniture_node.h"
+#include "state/furniture_data.h"
 #include "state/game_data.h"
 #include "state/sound_control.h"
 

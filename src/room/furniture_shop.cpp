@@ -5,9 +5,8 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "room/furniture_data.h"
 #include "room/furniture_node.h"
-#include "room/owned_counts.h"
+#include "state/furniture_data.h"
 #include "state/game_data.h"
 #include "state/sound_control.h"
 
@@ -28,7 +27,7 @@ void FurnitureShop::Update() {
 }
 
 int32_t FurnitureShop::OwnedCount(int32_t num) const {
-    return game::OwnedCount(*gameData, num);
+    return gameData->OwnedCount(num);
 }
 
 int32_t FurnitureShop::Price(int32_t num) const {
@@ -75,7 +74,7 @@ void FurnitureShop::TapYesButton() {
             if (gameData->tutorialRoom == 2)
                 gameData->tutorialRoom = 3;
             gameData->seeds -= Price(currentNum);
-            AddOwned(*gameData, currentNum, 1);
+            gameData->AddOwned(currentNum, 1);
         }
         LoadScene("MyRoom");
     } else {

@@ -10,9 +10,8 @@
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
-#include "room/furniture_data.h"
 #include "room/furniture_sub_collider.h"
-#include "room/owned_counts.h"
+#include "state/furniture_data.h"
 #include "state/game_data.h"
 #include "state/sound_control.h"
 
@@ -250,12 +249,12 @@ void MyRoom::SetFurniture(engine::Vec3i pos) {
         if (value == 0)
             return;
         const int32_t returned = value > 0 ? value / 10 : -1;
-        AddOwned(*gameData, returned, 1);
+        gameData->AddOwned(returned, 1);
         gameData->currentFurniture = 0;
         value = 0;
         engine::KeyValueStore& store = GetEngine().Store();
         store.SetInt(Key_FurnitureMap[static_cast<size_t>(-pos.x)][static_cast<size_t>(-pos.y)], 0);
-        StoreOwnedCount(returned);
+        gameData->StoreOwnedCount(returned);
         store.Flush();
         LoadScene("MyRoom");
         soundControl->SERmRemove();
@@ -334,24 +333,17 @@ void MyRoom::TapDoneSetFurnitureButton() {
     }
     const int32_t placed = gameData->currentFurniture;
     const int32_t returned = furnitureOld > 0 ? furnitureOld / 10 : -1;
-    AddOwned(*gameData, placed, -1);
-    AddOwned(*gameData, returned, 1);
+    gameData->AddOwned(placed, -1);
+    gameData->AddOwned(returned, 1);
     gameData->currentFurniture = 0;
     isSetting = false;
-    StoreOwnedCount(placed);
-    StoreOwnedCount(returned);
+    // The counts changed with the map travel in the map's own commit: saved apart (the state
+    // record saves only at the next scene change), a crash in between would leave a confirmed
+    // piece both on the floor and in hand, or an erased one in neither.
+    gameData->StoreOwnedCount(placed);
+    gameData->StoreOwnedCount(returned);
     FurnitureMapSave();
     soundControl->SERmSet();
-}
-
-// The counts changed with the map travel in the map's own commit: saved apart (the state record
-// saves only at the next scene change), a crash in between would leave a confirmed piece both
-// on the floor and in hand, or an erased one in neither.
-void MyRoom::StoreOwnedCount(int32_t item) {
-    if (item < 0 || static_cast<size_t>(item) >= gameData->Key_FurnitureNum.size())
-        return;
-    GetEngine().Store().SetInt(gameData->Key_FurnitureNum[static_cast<size_t>(item)],
-                               OwnedCount(*gameData, item));
 }
 
 // Cancelling in the middle of the tutorial's placing steps starts them again from the piece in

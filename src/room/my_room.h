@@ -109,7 +109,6 @@ class MyRoom : public engine::Behaviour {
     void DropCursorImage();
     void RestartStep();
     // Puts the owned count of `item` into the store, to be committed with the map.
-    void StoreOwnedCount(int32_t item);
 
     const engine::Sprite* eraserSprite_ = nullptr;
     const engine::Sprite* eraserCancelSprite_ = nullptr;

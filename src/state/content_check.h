@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/resources.h"
-#include "room/furniture_data.h"
+#include "state/furniture_data.h"
 
 namespace game {
 

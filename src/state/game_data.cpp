@@ -55,6 +55,27 @@ void GameData::DeriveYields() {
     increaseRuby = RoundedPower(8.0f, (u - 16) * 0.6f);
 }
 
+int32_t GameData::OwnedCount(int32_t item) const {
+    if (item < 0 || static_cast<size_t>(item) >= furnitureNum.size())
+        return 0;
+    return furnitureNum[static_cast<size_t>(item)];
+}
+
+void GameData::AddOwned(int32_t item, int32_t delta) {
+    if (item < 0)
+        return;
+    const size_t i = static_cast<size_t>(item);
+    if (i >= furnitureNum.size())
+        furnitureNum.resize(i + 1, 0);
+    furnitureNum[i] += delta;
+}
+
+void GameData::StoreOwnedCount(int32_t item) {
+    if (item < 0 || static_cast<size_t>(item) >= Key_FurnitureNum.size())
+        return;
+    GetEngine().Store().SetInt(Key_FurnitureNum[static_cast<size_t>(item)], OwnedCount(item));
+}
+
 void GameData::Update() {
     DeriveRequiredSeed();
     for (double* amount : {&seeds, &amethyst, &topaz, &emerald, &sapphire, &ruby, &diamond}) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/component.h"
-#include "room/furniture_data.h"
+#include "state/furniture_data.h"
 
 namespace engine {
 class KeyValueStore;
@@ -95,6 +95,17 @@ class GameData : public engine::Behaviour {
     // requiredSeed from accumulationSeed and upgrade, and the per-tap yields from upgrade.
     void DeriveRequiredSeed();
     void DeriveYields();
+
+    /// The owned count of catalogue item `item`. A list shorter than the catalogue (an older
+    /// save, a hand-made test record) reads the missing items as none; negative items own none.
+    int32_t OwnedCount(int32_t item) const;
+    /// Changes item's owned count by `delta`, growing the list when needed (a one-off);
+    /// negative items are never changed.
+    void AddOwned(int32_t item, int32_t delta);
+    /// Puts item's owned count into the store without committing it, so that the caller commits
+    /// it in the same flush as whatever changed with it (the room's map). Items outside the
+    /// catalogue have no entry and are left alone.
+    void StoreOwnedCount(int32_t item);
 
   private:
     static std::shared_ptr<HamsterPos> NewHamsterPos() {

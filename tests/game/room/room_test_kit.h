@@ -11,13 +11,13 @@
 #include "game/game_test_kit.h"
 #include "navigation/menu.h"
 #include "platform/sprite_renderer.h"
-#include "room/furniture_data.h"
 #include "room/furniture_node.h"
 #include "room/furniture_sub_collider.h"
 #include "room/hamster.h"
 #include "room/list_scroll.h"
 #include "room/my_room.h"
 #include "scenes/scene_kit.h"
+#include "state/furniture_data.h"
 #include "tutorial/room_tutorial.h"
 
 namespace game::test {

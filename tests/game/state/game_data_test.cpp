@@ -331,6 +331,41 @@ TEST_F(GameDataTest, OwnedCountsFollowTheCatalogueRowsThatStillExist) {
     EXPECT_EQ(Data().furnitureNum, (std::vector<int32_t>{0, 6, 0}));
 }
 
+// Items outside the list own none and are never written; an item past a short list grows it.
+TEST_F(GameDataTest, OwnedCountsChangeAndReachTheStoreOnlyForCatalogueItems) {
+    StartScene("A");
+    GameData& d = Data();
+    d.furnitureNum = {0, 2};  // shorter than the three-row catalogue, as an older save
+    struct Case {
+        int32_t item;
+        int32_t delta;
+        int32_t owned;
+        std::vector<int32_t> list;
+        bool stored;
+    };
+    const Case cases[] = {
+        {1, 1, 3, {0, 3}, true},
+        {2, 1, 1, {0, 3, 1}, true},
+        {-1, 1, 0, {0, 3, 1}, false},
+        {5, 1, 1, {0, 3, 1, 0, 0, 1}, false},  // counted in the run, no save entry
+    };
+    for (const Case& c : cases) {
+        OrderedStore ordered(*store);
+        runner->UseStore(ordered);
+        d.AddOwned(c.item, c.delta);
+        d.StoreOwnedCount(c.item);
+        runner->UseStore(*store);
+        EXPECT_EQ(d.OwnedCount(c.item), c.owned) << c.item;
+        EXPECT_EQ(d.furnitureNum, c.list) << c.item;
+        const std::vector<std::string> written =
+            c.stored ? std::vector<std::string>{"furnitureNum" + std::to_string(c.item)}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(ordered.keys, written) << c.item;
+    }
+    store->Flush();
+    EXPECT_EQ(ReadSaveFile(dataDir.Path()).at("furnitureNum1").text, "3");
+}
+
 TEST_F(GameDataTest, LeavingForASceneWithoutARecordStillSaves) {
     StartScene("A");
     Data().seeds = 3;

@@ -1,4 +1,4 @@
-#include "room/furniture_data.h"
+#include "state/furniture_data.h"
 
 #include <climits>
 #include <nlohmann/json.hpp>

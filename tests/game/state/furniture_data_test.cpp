@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_test_kit.h"
-#include "room/furniture_data.h"
+#include "state/furniture_data.h"
 
 namespace game::test {
 namespace {

@@ -9,12 +9,14 @@
 // items (92 from the centre). The gem stocks, the seeds and the items caught are shown above
 // the wheel; the time and the speed inside it, clear of the items' circle.
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "exchange/exchange_game.h"
 #include "exchange/exchange_get_effect.h"
 #include "exchange/exchange_hamster.h"
+#include "exchange/exchange_looks.h"
 #include "exchange/exchange_obstacle.h"
 #include "mining/twinkle.h"
 #include "navigation/menu.h"
@@ -280,8 +282,12 @@ void BuildExchangeScene(Scene& scene) {
     AddText(scene, canvas, "ScoreMark", {-4, row3, 0}, "×", 15, {14, 20});
     game.textScore = &AddText(scene, canvas, "TextScore", {26, row3, 0}, "0", 17, {44, 22},
                               engine::TextAlign::Left);
-    game.textSpeed = &AddText(scene, canvas, "TextSpeed", {118, row3, 0}, "Speed:3", 15, {100, 20},
-                              engine::TextAlign::Left);
+    // The speed as a small HUD label on a pill of its own.
+    engine::UIImage& speedPill =
+        AddImage(scene, canvas, "SpeedLabel", {122, row3, 0}, "UI/HudLabel", {84, 20});
+    game.textSpeed = &AddText(scene, canvas, "TextSpeed", {122, row3, 0}, "Speed:3", 12, {80, 16},
+                              engine::TextAlign::Center, Cream);
+    speedPill.Object().AddComponent<SpeedLabelLook>(game, *game.textSpeed);
 
     SceneObject& timeUI = scene.CreateObject("TimeUI", &canvas);
     timeUI.SetLocalPosition({0, CardRowY(3), 0});
@@ -340,6 +346,17 @@ void BuildExchangeScene(Scene& scene) {
                                    GemLine, {124, 3 * GemLine + 6}, engine::TextAlign::Left);
     game.textResultGem2 = &AddText(scene, window, "TextResultGem2", {76, GemBlockY, 0}, "", GemLine,
                                    {124, 3 * GemLine + 6}, engine::TextAlign::Left);
+    // What is shown: one text a row, left-aligned where the written lines' text begins.
+    for (int side = 0; side < 2; ++side) {
+        engine::UIText& source = side == 0 ? *game.textResultGem1 : *game.textResultGem2;
+        std::array<engine::UIText*, 3> rows{};
+        for (int i = 0; i < 3; ++i) {
+            const float y = GemBlockY + GemLine * static_cast<float>(1 - i);
+            rows[i] = &AddText(scene, window, "ResultRow", {side == 0 ? -40.0f : 100.0f, y, 0}, "",
+                               GemLine, {92, GemLine}, engine::TextAlign::Left);
+        }
+        source.Object().AddComponent<ResultRowsLook>(source, rows, Ink);
+    }
     AddImage(scene, window, "SeedIcon", {-118, -20, 0}, "Sprites/Gems/Seed", {26, 26});
     game.textResultSeed = &AddText(scene, window, "TextResultSeed", {14, -20, 0}, "", 19, {230, 28},
                                    engine::TextAlign::Left);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "navigation/idle_bob.h"
 #include "navigation/titlte.h"
 #include "platform/engine.h"
@@ -11,6 +13,33 @@ namespace {
 
 constexpr engine::Color Brown{0.353f, 0.227f, 0.102f, 1};
 constexpr engine::Color White{1, 1, 1, 1};
+
+constexpr engine::Color Orange{1.0f, 0.6f, 0.25f, 1};
+constexpr engine::Color Cream{1.0f, 0.98f, 0.92f, 1};
+constexpr float LogoSize = 29;
+constexpr float LogoRim = 2.6f;  // the heavy outline's width beyond the text's own thin one
+
+// The game's name as logo lettering: a thick brown rim with a drop shadow, a cream inner line
+// and an orange face. The rim is the outlined text drawn round the face in eight directions.
+void AddLogoLettering(engine::Scene& scene, engine::SceneObject& parent, const char* text) {
+    auto layer = [&](const char* name, engine::Vec2 at, engine::Color face, engine::Color line) {
+        engine::SceneObject& o = scene.CreateObject(name, &parent);
+        o.SetLocalPosition({at.x, at.y + 2, 0});
+        auto& t = o.AddComponent<engine::UIText>(text, LogoSize, face);
+        t.size = {290, LogoSize + 10};
+        t.outline = true;
+        t.outlineColor = line;
+    };
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        layer("GameNameShadow", {LogoRim * std::cos(a), LogoRim * std::sin(a) - 3}, Brown, Brown);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        layer("GameNameRim", {LogoRim * std::cos(a), LogoRim * std::sin(a)}, Brown, Brown);
+    }
+    layer("GameName", {0, 0}, Orange, Cream);
+}
 
 }  // namespace
 
@@ -36,9 +65,7 @@ void BuildTitleScene(engine::Scene& scene) {
     logo.SetLocalPosition({0, 235, 0});
     logo.AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Title/Logo_Back"),
                                        engine::Vec2{320, 110});
-    auto& name = scene.CreateObject("GameName", &logo)
-                     .AddComponent<engine::UIText>("ハムスターマイン", 28, Brown);
-    name.size = {260, 36};
+    AddLogoLettering(scene, logo, "ハムスターマイン");
 
     engine::SceneObject& button = scene.CreateObject("StartButton", &canvas);
     button.SetLocalPosition({0, -200, 0});

@@ -84,6 +84,38 @@ TEST_F(SdlRendererTest, ATextIsRasterisedOncePerStringAndSize) {
     EXPECT_EQ(outlined->outlinePx, TextCache::OutlineWidth(24));
 }
 
+// The font's digits are monospaced and its full stop takes a whole digit cell; a decimal number
+// is set with the stop narrowed to its dot, outlined or not, on one line or several, so "3.33"
+// never reads "3. 33".
+TEST_F(SdlRendererTest, AFullStopTakesLessRoomThanADigit) {
+    TextCache cache(renderer, font, log);
+    cache.SetKeepPixels(true);
+    struct Case {
+        const char* decimal;
+        const char* digits;  // as many characters, the stop turned into a digit
+        bool outline;
+    } cases[] = {
+        {"3.33", "3033", false}, {"1.2万", "102万", true}, {"-0\n-1.5", "-0\n-105", false}};
+    for (const Case& c : cases) {
+        const auto* tight = cache.Get(c.decimal, 40, TextAlign::Left, c.outline);
+        ASSERT_NE(tight, nullptr) << c.decimal;
+        const int tightWidth = tight->width;
+        const int tightHeight = tight->height;
+        const auto* cell = cache.Get(c.digits, 40, TextAlign::Left, c.outline);
+        ASSERT_NE(cell, nullptr);
+        // A digit cell is half the pixel size; the stop keeps about a quarter.
+        EXPECT_LE(tightWidth, cell->width - 8) << c.decimal;
+        EXPECT_GE(tightWidth, cell->width - 16) << c.decimal << ": the dot itself stays";
+        EXPECT_EQ(tightHeight, cell->height) << c.decimal;
+        if (c.outline) {
+            const auto* again = cache.Get(c.decimal, 40, TextAlign::Left, true);
+            ASSERT_NE(again->outlinePixels, nullptr);
+            EXPECT_EQ(again->outlinePixels->w, tightWidth + 2 * again->outlinePx)
+                << "the outline surrounds the fill exactly";
+        }
+    }
+}
+
 // A face for each size and outline draws what the one font resized and outlined draws.
 TEST_F(SdlRendererTest, FacesOfTheFontFileDrawTheTextsTheOneFontDraws) {
     TextCache shared(renderer, font, log);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -40,6 +42,141 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+// The font is monospaced: a full stop fills a whole digit cell with its dot at the left, which
+// opens a wide gap after the point ("3. 33"). Such a line is drawn in runs instead, the stop's
+// cell cut to its dot and a little air on each side.
+bool HasNarrowPunctuation(std::string_view text) {
+    return text.find('.') != std::string_view::npos;
+}
+
+// The columns of a full stop's cell worth keeping, in the cell's own pixels (an outlined face's
+// metrics already include its outline).
+std::pair<int, int> StopColumns(TTF_Font* face, int cellWidth) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face, '.', &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+        return {0, cellWidth};
+    const int air = std::max(1, TTF_FontHeight(face) / 14);
+    const int from = std::clamp(minx - air, 0, cellWidth);
+    const int to = std::clamp(maxx + air, from + 1, cellWidth);
+    return {from, to};
+}
+
+// Blending white onto clear darkens the edges; the glyphs are white, only their alpha counts.
+void Whiten(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                                static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int i = 0; i < s->w; ++i)
+            row[i] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(s);
+}
+
+// One line of white glyphs, laid out run by run with full stops narrowed; null on failure.
+SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlinePx) {
+    struct Piece {
+        SDL_Surface* surface;
+        SDL_Rect from;
+    };
+    std::vector<Piece> pieces;
+    const SDL_Color white{255, 255, 255, 255};
+    int width = 0;
+    int height = 0;
+    bool failed = false;
+    size_t start = 0;
+    while (start < line.size() && !failed) {
+        const size_t stop = line.find('.', start);
+        const bool isStop = stop == start;
+        const std::string run =
+            isStop ? std::string(".")
+                   : line.substr(start, stop == std::string::npos ? stop : stop - start);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(face, run.c_str(), white);
+        if (!s) {
+            failed = true;
+            break;
+        }
+        SDL_Rect from{0, 0, s->w, s->h};
+        if (isStop) {
+            const auto [x0, x1] = StopColumns(face, s->w);
+            from.x = x0;
+            from.w = x1 - x0;
+        }
+        pieces.push_back({s, from});
+        // Outlined runs overlap by the outline on each side, like the glyphs of one run.
+        width += from.w - (pieces.size() > 1 ? 2 * outlinePx : 0);
+        height = std::max(height, s->h);
+        start += run.size();
+    }
+    SDL_Surface* out = nullptr;
+    if (!failed && width > 0)
+        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, 0);
+        int x = 0;
+        for (Piece& p : pieces) {
+            SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect to{x, 0, p.from.w, p.from.h};
+            SDL_BlitSurface(p.surface, &p.from, out, &to);
+            x += p.from.w - 2 * outlinePx;
+        }
+        Whiten(out);
+    }
+    for (Piece& p : pieces)
+        SDL_FreeSurface(p.surface);
+    return out;
+}
+
+// Lines of RenderTightLine stacked a line skip apart and aligned by `align`.
+SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign align, int outlinePx) {
+    std::vector<SDL_Surface*> lines;
+    size_t start = 0;
+    bool failed = false;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        SDL_Surface* s = line.empty() ? nullptr : RenderTightLine(face, line, outlinePx);
+        if (!line.empty() && !s)
+            failed = true;
+        lines.push_back(s);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    const int skip = TTF_FontLineSkip(face);
+    int width = 0;
+    int height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(face);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]) {
+            width = std::max(width, lines[i]->w);
+            height = std::max(height, skip * static_cast<int>(i) + lines[i]->h);
+        }
+    }
+    SDL_Surface* out = nullptr;
+    if (!failed && width > 0)
+        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, 0);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i])
+                continue;
+            SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_BLEND);
+            int x = 0;
+            if (align == TextAlign::Center)
+                x = (width - lines[i]->w) / 2;
+            if (align == TextAlign::Right)
+                x = width - lines[i]->w;
+            SDL_Rect to{x, skip * static_cast<int>(i), lines[i]->w, lines[i]->h};
+            SDL_BlitSurface(lines[i], nullptr, out, &to);
+        }
+        Whiten(out);
+    }
+    for (SDL_Surface* s : lines)
+        if (s)
+            SDL_FreeSurface(s);
+    return out;
 }
 
 }  // namespace
@@ -149,7 +286,10 @@ void TextCache::Rasterise(Entry& entry) {
                                    outlinePx);  // even an unchanged outline empties the cache
         }
         TTF_SetFontWrappedAlign(face, WrappedAlign(key.align));
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), white, 0);
+        SDL_Surface* glyphs =
+            HasNarrowPunctuation(entry.text)
+                ? RenderTight(face, entry.text, key.align, outlinePx)
+                : TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), white, 0);
         if (face == font_ && outlinePx != 0)
             TTF_SetFontOutline(font_, 0);
         return glyphs;

@@ -1,0 +1,35 @@
+#include "exchange/exchange_looks.h"
+
+#include <string>
+#include <string_view>
+
+#include "exchange/exchange_game.h"
+#include "platform/ui.h"
+
+namespace game {
+
+void SpeedLabelLook::Update() {
+    const bool held = game_.isRuning && label_.text == "GameOver";
+    label_.color.a = held ? 0.0f : 1.0f;
+}
+
+void ResultRowsLook::Update() {
+    source_.color.a = 0;
+    std::string_view rest = source_.text;
+    for (engine::UIText* row : rows_) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const size_t first = line.find_first_not_of(' ');
+        line = first == std::string_view::npos ? std::string_view() : line.substr(first);
+        if (!row)
+            continue;
+        const bool nothing = line == "-0";
+        row->SetText(nothing ? "0" : std::string(line));
+        row->color = ink_;
+        if (nothing)
+            row->color.a = 0.4f;
+    }
+}
+
+}  // namespace game

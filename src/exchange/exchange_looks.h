@@ -1,0 +1,44 @@
+#pragma once
+// How the exchange's texts are shown, apart from what they say: the game writes its texts as
+// ever, and these behaviours choose how they appear.
+
+#include <array>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace engine {
+class UIText;
+}  // namespace engine
+
+namespace game {
+
+class ExchangeGame;
+
+// The speed label is a small HUD label; while a started run is held (its text then reads
+// "GameOver" though nothing has ended) it is hidden.
+class SpeedLabelLook : public engine::Behaviour {
+  public:
+    SpeedLabelLook(const ExchangeGame& game, engine::UIText& label) : game_(game), label_(label) {}
+    void Update() override;
+
+  private:
+    const ExchangeGame& game_;
+    engine::UIText& label_;
+};
+
+// Shows a three-line result text ("    -1000\n    -35\n    -0") one row a text, a row that took
+// nothing ("-0") as a dimmed "0". The source text stays as written, only invisible.
+class ResultRowsLook : public engine::Behaviour {
+  public:
+    ResultRowsLook(engine::UIText& source, std::array<engine::UIText*, 3> rows, engine::Color ink)
+        : source_(source), rows_(rows), ink_(ink) {}
+    void Update() override;
+
+  private:
+    engine::UIText& source_;
+    std::array<engine::UIText*, 3> rows_;
+    engine::Color ink_;
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Takes the screenshots in docs/screenshots/: every screen and the moments worth showing, from
+# a headless game on a prepared save, driven through the automation protocol.
+#   tools/take_screenshots.sh [BUILD_DIR] [OUT_DIR] [SUFFIX]
+# SUFFIX (say "_before") is added to every file name.
+set -euo pipefail
+BUILD=${1:-build}
+OUT=${2:-docs/screenshots}
+SUFFIX=${3:-}
+GAME="$BUILD/hamster-mine"
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# A save past both tutorials, with a stock worth exchanging and seeds for a level-up.
+# $1: folder, $2: extra SQL.
+make_save() {
+    mkdir -p "$1"
+    sqlite3 "$1/save.sqlite3" <<SQL
+CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT;
+INSERT OR REPLACE INTO entries VALUES
+ ('amethyst','123456'),('topaz','4339.5'),('emerald','57'),('sapphire','3'),('ruby','0'),
+ ('diamond','0'),('seeds','5160'),('accumuSe','5160'),('score','0'),('level',3),('upgrade',2),
+ ('tutorial',21),('tutorialR',9),('furnitureNum1',2),('furnitureNum3',1);
+$2
+SQL
+}
+
+# $1: name, $2: scene, $3: automation commands (one a line), $4: extra SQL.
+shot() {
+    local dir="$WORK/$1"
+    make_save "$dir" "${4:-}"
+    printf '%s\nquit\n' "$3" |
+        "$GAME" --headless --automation --seed 7 --data-dir "$dir" --scene "$2" \
+            --screenshot "$OUT/$1$SUFFIX.png" >"$dir/replies.txt" 2>/dev/null
+    if grep -q '"ok":false' "$dir/replies.txt"; then
+        echo "$1: a command failed:" >&2
+        grep '"ok":false' "$dir/replies.txt" >&2
+    fi
+}
+
+# Tap N times at (X, Y), a few frames apart.
+taps() {
+    local n=$1 x=$2 y=$3 i
+    for ((i = 0; i < n; i++)); do printf 'tap %s %s\nstep 3\n' "$x" "$y"; done
+}
+
+shot startup StartUp "step 20"
+shot title Title "step 30"
+shot mine Mine "step 30"
+shot mine_pops Mine "step 10
+$(taps 8 0 -100)"
+shot level Level "step 30"
+shot exchange_idle Exchange "step 30"
+shot exchange_run Exchange "step 10
+tap 0 0
+step 200"
+shot exchange_result Exchange "step 10
+tap 0 0
+step 1400"
+shot room MyRoom "step 40"
+shot shop FurnitureShop "step 30"
+shot room_select FurnitureSelect "step 30"

@@ -1,5 +1,6 @@
 #include "exchange/exchange_game.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "exchange/exchange_hamster.h"
@@ -151,7 +152,8 @@ void ExchangeGame::Update() {
 
     Object().Rotate(speed);
     timeCount -= 1;
-    SetText(textTimeCount, "残り時間:" + std::to_string(timeCount / 60));
+    // A hit late in the run can take the count below zero; the clock stops at 0.
+    SetText(textTimeCount, "残り時間:" + std::to_string(std::max(timeCount, 0) / 60));
     if (timeMeter)
         timeMeter->fillAmount = static_cast<float>(timeCount) / static_cast<float>(timeLimit);
     if (timeCount <= 0)
@@ -311,6 +313,7 @@ Task ExchangeGame::RungameOver() {
     soundControl->SEExResult();
     ResultWindow();
     speed = DefSpeed;
+    SetText(textSpeed, "Speed:" + engine::numtext::FormatGeneral(speed));  // the next run's
     Object().SetRotation(wheelDefRot);
     if (exHam && exHam->animator)
         exHam->animator->SetBool("isExchange", false);

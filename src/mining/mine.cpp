@@ -117,7 +117,9 @@ engine::SequenceHandle Mine::ShakeSequence() {
 engine::Task Mine::MiningDestroyAction() {
     if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>())
         sprite->enabled = false;
-    GetScene().Instantiate(*brokenEffect, Object().Position(), &Object());
+    // Not under the rock: the minigame hides the rock, and the burst would stand frozen until
+    // the round is over.
+    GetScene().Instantiate(*brokenEffect, Object().Position());
     soundControl->SEBreak();
     Object().SetPosition(HomePosition);
     co_await engine::Wait(0.5);

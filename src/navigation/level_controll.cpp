@@ -88,9 +88,13 @@ void LevelControll::TapUpgradeYes() {
     }
     GameData& d = *gameData;
     if (d.seeds < d.requiredSeed || d.upgrade > LastUpgrade) {
-        SetPanelText("アップグレードには\n" +
-                     engine::numtext::FormatGeneral(d.requiredSeed - d.seeds) +
-                     "タネ\n足りません！");
+        // Past the last upgrade (only a damaged save gets there) nothing is short but the
+        // levels: a shortfall of the seeds would be negative.
+        SetPanelText(d.seeds < d.requiredSeed
+                         ? "アップグレードには\n" +
+                               engine::numtext::FormatGeneral(d.requiredSeed - d.seeds) +
+                               "タネ\n足りません！"
+                         : std::string("最大のレベルです！"));
         noUpg = true;
         soundControl->SETapCancel();
         return;

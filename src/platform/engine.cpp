@@ -186,7 +186,7 @@ void Engine::Press(const PointerEvent& e) {
                 continue;
             if (underCanvas) {
                 auto* ui = static_cast<UIElement*>(c.get());
-                if (ui->blocksPointer && ui->Contains(e.world))
+                if (ui->blocksPointer && (ui->modal || ui->Contains(e.world)))
                     topUi = ui;  // later = on top
             } else {
                 auto* col = static_cast<Collider2D*>(c.get());
@@ -223,9 +223,28 @@ void Engine::Release(const PointerEvent& e) {
     if (!o || !o->ActiveInHierarchy() || o->IsPendingRemoval())
         return;
     auto* button = o->GetComponent<UIButton>();
-    if (button && button->interactable && button->Contains(e.world)) {
+    // A panel that came up between the press and the release covers the button now.
+    if (button && button->interactable && button->Contains(e.world) && TopUiAt(e.world) == button) {
         InvokeGuarded(*this, button->onTap);
     }
+}
+
+UIElement* Engine::TopUiAt(Vec2 world) {
+    UIElement* top = nullptr;
+    auto visit = [&](SceneObject& o, bool underCanvas) {
+        if (!underCanvas)
+            return;
+        for (const auto& c : o.Components()) {
+            if (c->GetKind() != ComponentKind::UIElement || c->IsRemoved())
+                continue;
+            auto* ui = static_cast<UIElement*>(c.get());
+            if (ui->blocksPointer && (ui->modal || ui->Contains(world)))
+                top = ui;
+        }
+    };
+    for (size_t i = 0; i < scene_->RootCount(); ++i)
+        VisitActive(scene_->Root(i), false, visit);
+    return top;
 }
 
 void Engine::CarryOutLoad() {

@@ -34,6 +34,7 @@ class KeyValueStore;
 class Log;
 class Random;
 class Resources;
+class UIElement;
 struct AudioClip;
 struct Settings;
 
@@ -128,6 +129,8 @@ class Engine {
     void DeliverInput();
     void Press(const PointerEvent& e);
     void Release(const PointerEvent& e);
+    // The topmost UI element that takes a press at `world`, or null.
+    UIElement* TopUiAt(Vec2 world);
     void CarryOutLoad();
     std::unique_ptr<Scene> Build(std::string_view name);
 

@@ -2,7 +2,9 @@
 // UI elements. They live under an object carrying a Canvas and use world units: a UI element's
 // object position is the centre of its rectangle, and `size` is the rectangle at scale 1. The
 // canvas draws after the world, in hierarchy order. Only elements with blocksPointer take the
-// pointer (buttons always do); texts and decorative images let it through.
+// pointer (buttons always do); texts and decorative images let it through. A modal element takes
+// every press while it is shown, wherever it lands: only what draws over it (its own children)
+// can still be reached.
 
 #include <string>
 
@@ -19,6 +21,7 @@ class UIElement : public Component {
   public:
     Vec2 size{100, 30};
     bool blocksPointer = false;
+    bool modal = false;  // with blocksPointer: takes presses anywhere in the view
 
     // The element's rectangle in world units (centre and full size, object scale applied).
     Vec2 WorldSize() const;

@@ -153,22 +153,26 @@ void BuildLevelScene(engine::Scene& scene) {
     reset.Child(0).GetComponent<engine::UIText>()->outline = false;
     reset.Child(0).GetComponent<engine::UIText>()->color = Brown;
 
+    AddMenuBar(scene, false);
+    AddBanner(scene);
+    AddLevelTutorial(scene, gameData, upgradeButton);
+
+    // The questions come last, over the tutorial's marker and message: the upgrade the tutorial
+    // asks for is answered in front of it.
+    SceneObject& questions = scene.CreateObject("QuestionCanvas");
+    questions.AddComponent<engine::Canvas>();
     level.confirmPannel =
-        AddPanel(scene, canvas, "ConfirmPannel", "",
+        AddPanel(scene, questions, "ConfirmPannel", "",
                  HM_HANDLER(&level, LevelControll, TapUpgradeYes), "UI/Button_Small_Green",
                  HM_HANDLER(&level, LevelControll, TapUpgradeNo), "UI/Button_Small_Pink")
             .root;
     Panel resetPanel =
-        AddPanel(scene, canvas, "ResetPannel", "データをすべて消して\n最初からはじめますか？",
+        AddPanel(scene, questions, "ResetPannel", "データをすべて消して\n最初からはじめますか？",
                  HM_HANDLER(&level, LevelControll, TapResetButton), "UI/Button_Small_Pink",
                  HM_HANDLER(&level, LevelControll, TapResetCancel), "UI/Button_Small_Green");
     AddText(scene, *resetPanel.window, "Caution", {0, 2, 0}, 13, {270, 18}).text =
         "（元にはもどせません）";
     level.resetPannel = resetPanel.root;
-
-    AddMenuBar(scene, false);
-    AddBanner(scene);
-    AddLevelTutorial(scene, gameData, upgradeButton);
 }
 
 }  // namespace game

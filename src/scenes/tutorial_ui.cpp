@@ -75,7 +75,10 @@ class Builder {
 
     SceneObject* Panel(const PanelContent& content) {
         SceneObject& panel = scene_.CreateObject(content.name, &canvas_);
-        panel.AddComponent<engine::UIPanel>(res_.LoadSprite("UI/PanelWide"), kPanelSize);
+        // While it is up, nothing else on the screen takes a tap: the step it explains waits
+        // for its button.
+        panel.AddComponent<engine::UIPanel>(res_.LoadSprite("UI/PanelWide"), kPanelSize).modal =
+            true;
 
         SceneObject& title = scene_.CreateObject("Title", &panel);
         title.SetLocalPosition({0, 104, 0});

@@ -185,6 +185,7 @@ void GameData::GameSceneLoaded(engine::Scene& loadedScene) {
     if (!next)
         return;
     next->loaded = loaded;
+    next->clickCount = clickCount;  // else the next save writes 0 under "score"
     next->level = level;
     next->upgrade = upgrade;
     next->accumulationSeed = accumulationSeed;

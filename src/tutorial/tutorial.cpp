@@ -94,7 +94,7 @@ void Tutorial::Start() {
             SetActive(tutorialTapLv, true);
             if (tutorialTapLv)
                 PanelShake(*tutorialTapLv);
-            message = "アップグレードしよう！";
+            message = kUpgradePrompt;
         } else {
             SetActive(tutorialMineMessage, false);
         }
@@ -108,7 +108,7 @@ void Tutorial::Start() {
             SetActive(tutorialTapLv, true);
             if (tutorialTapLv)
                 PanelShake(*tutorialTapLv);
-            ShowMessage(tutorialExcMessage, "アップグレードしよう！", true);
+            ShowMessage(tutorialExcMessage, kUpgradePrompt, true);
         }
     }
     if (tutorialUpgMessage) {
@@ -159,6 +159,7 @@ void Tutorial::Update() {
             ShowMessage(tutorialMineMessage, "換金をしに加工場に行こう！", false);
         }
     }
+    ShowWaitingHints();
     if (tutorialExcMessage) {
         if (d.tutorial == 14) {
             d.tutorial = 15;
@@ -175,6 +176,7 @@ void Tutorial::Update() {
     if (tutorialUpgMessage && d.tutorial == 20) {
         SetActive(tutorialTapUpg, false);
         d.tutorial = 21;
+        praising_ = true;
         tutorialUpgMessage->SetActive(true);
         if (SceneObject* text = TextObjectOf(tutorialUpgMessage)) {
             GetScene().Tweens().ShakeScale(*text, 1.0f, 1.0f, 10, 90, true);  // a plain shake
@@ -184,9 +186,39 @@ void Tutorial::Update() {
     }
 }
 
+void Tutorial::ShowHint(SceneObject* box, const char* text) {
+    SceneObject* textObject = TextObjectOf(box);
+    const bool isNew = !box || !box->ActiveSelf() || !textObject ||
+                       textObject->GetComponent<engine::UIText>()->text != text;
+    ShowMessage(box, text, isNew);
+}
+
+// Without these a player short of gems at 9, or of seeds at 17, would see nothing at all and
+// could not tell what the tutorial waits for.
+void Tutorial::ShowWaitingHints() {
+    const GameData& d = *gameData;
+    if (praising_)
+        return;
+    if (d.tutorial == 9 && !HasGemsForExchange()) {
+        SetActive(tutorialTapExc, false);
+        ShowHint(tutorialMineMessage, kMoreGemsHint);
+        ShowHint(tutorialExcMessage, kMoreGemsHint);
+    }
+    if (d.tutorial == 17) {
+        const bool canUpgrade = d.seeds >= d.requiredSeed;
+        SetActive(tutorialTapLv, canUpgrade);
+        const char* text = canUpgrade ? kUpgradePrompt : kMoreSeedsHint;
+        ShowHint(tutorialMineMessage, text);
+        ShowHint(tutorialExcMessage, text);
+        // The level screen starts the upgrade step itself once the seeds suffice.
+        if (!canUpgrade)
+            ShowHint(tutorialUpgMessage, kMoreSeedsHint);
+    }
+}
+
 // Shared by the achievement operations: show the praise, move the counter, and two seconds
-// later move it on by one more.
-void Tutorial::Praise(SceneObject* box, const char* text, int setTo, bool showBox) {
+// later move it on by one more (unless it stands on the next step already).
+void Tutorial::Praise(SceneObject* box, const char* text, int setTo, bool showBox, bool advance) {
     if (box) {
         if (showBox)
             box->SetActive(true);
@@ -197,7 +229,8 @@ void Tutorial::Praise(SceneObject* box, const char* text, int setTo, bool showBo
     }
     if (setTo >= 0)
         gameData->tutorial = setTo;
-    StartSequence("TutorialCompletion", TutorialCompletion());
+    praising_ = true;
+    StartSequence("TutorialCompletion", TutorialCompletion(advance));
 }
 
 void Tutorial::Tutorial_1miningEnd() {
@@ -216,8 +249,10 @@ void Tutorial::Tutorial_4ExcgameEnd() {
 void Tutorial::Tutorial_5ExcgameEnd() {
     Praise(tutorialExcMessage, "換金を始める：達成！", 13, false);
 }
+// The run is over once its praise shows: the counter moves on at once, so leaving the plant
+// during the praise cannot send the player round the wheel again.
 void Tutorial::Tutorial_6ExcgameEnd() {
-    Praise(tutorialExcMessage, "換金する：達成！", -1, true);
+    Praise(tutorialExcMessage, "換金する：達成！", 17, true, false);
 }
 
 void Tutorial::Tutorital7Upgrade() {
@@ -264,8 +299,9 @@ void Tutorial::TapUpgTutorialWindow() {
     soundControl->SETap();
 }
 
-Task Tutorial::TutorialCompletion() {
+Task Tutorial::TutorialCompletion(bool advance) {
     co_await Wait(kPraiseSeconds);
+    praising_ = false;
     for (SceneObject* box : {tutorialMineMessage, tutorialExcMessage, tutorialUpgMessage}) {
         if (!box)
             continue;
@@ -273,7 +309,8 @@ Task Tutorial::TutorialCompletion() {
         if (SceneObject* text = TextObjectOf(box))
             text->GetComponent<engine::UIText>()->SetText("");
     }
-    gameData->tutorial += 1;
+    if (advance)
+        gameData->tutorial += 1;
 }
 
 Task Tutorial::TutorialCompletionMinigame() {

@@ -51,8 +51,9 @@ class Tutorial : public engine::Behaviour {
     void TapExcTutorialWindow2();
     void TapUpgTutorialWindow();
 
-    // Timed sequences, started by name.
-    engine::Task TutorialCompletion();
+    // Timed sequences, started by name. `advance` false only clears the praise: the counter
+    // already stands on the next step.
+    engine::Task TutorialCompletion(bool advance = true);
     engine::Task TutorialCompletionMinigame();
     engine::Task TutorialCompletionMinigame2();
     engine::Task TutorialCompletionExcgame();
@@ -70,13 +71,27 @@ class Tutorial : public engine::Behaviour {
     static constexpr double kPraiseSeconds = 2.0;
     static constexpr double kPanelButtonDelay = 0.5;
 
+    // What the message box says where a step waits on the player's gems or seeds: mine more
+    // before the plant (step 9), earn the upgrade's price at the plant (step 17).
+    static constexpr const char* kMoreGemsHint = "鉱石をもっと集めよう！";
+    static constexpr const char* kMoreSeedsHint = "換金してタネを集めよう！";
+    static constexpr const char* kUpgradePrompt = "アップグレードしよう！";
+
   private:
-    void Praise(engine::SceneObject* box, const char* text, int setTo, bool showBox);
+    void Praise(engine::SceneObject* box, const char* text, int setTo, bool showBox,
+                bool advance = true);
+    // Steps 9 and 17 in the mine and the exchange, and 17 on the level screen: what to do next,
+    // each frame, unless a praise is showing.
+    void ShowWaitingHints();
+    // Shows `text` in `box`, shaking it only when the text is new.
+    void ShowHint(engine::SceneObject* box, const char* text);
     void ShowMessage(engine::SceneObject* box, const char* text, bool shake);
     void ShowPanel(engine::SceneObject* panel);
     void EnableButtonIn(engine::SceneObject* panel);
     static void SetActive(engine::SceneObject* o, bool active);
     static engine::SceneObject* TextObjectOf(engine::SceneObject* box);
+
+    bool praising_ = false;  // a praise text is up until its completion wait ends
 };
 
 }  // namespace game

@@ -169,12 +169,12 @@ TEST_F(ExchangeE2eTest, FirstRunFromTheTutorialToTheConfirmedResult) {
     EXPECT_EQ(state["seeds"], paid);
     EXPECT_EQ(seedLine, std::to_string(score) + "%増量 " + engine::numtext::FormatGeneral(paid));
     EXPECT_EQ(game->FindUi("name", "TextResultGem1")["text"], "    -1000\n    -35\n    -0");
-    EXPECT_EQ(state["tutorial"], 16);
+    EXPECT_EQ(state["tutorial"], 17) << "the finished run's step is done with its praise";
 
     ASSERT_TRUE(game->TapButton("ExchangeGame.TapResultVerified"));
     EXPECT_TRUE(game->FindUi("name", "ResultWindow").is_null()) << "parked off screen";
     game->Step(130);
-    EXPECT_EQ(game->State()["tutorial"], 17) << "the praise for the finished run has passed";
+    EXPECT_EQ(game->State()["tutorial"], 17) << "and the praise's end does not move it again";
     ASSERT_EQ(game->Quit(), 0);
 
     std::string error;

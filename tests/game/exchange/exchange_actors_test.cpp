@@ -32,8 +32,8 @@ TEST_F(ExchangeActorsTest, AHitWith100FramesLeftEndsTheRunInTheNextFrame) {
         int leftAtHit;
         const char* timeText;  // in the frame the run ends
     };
-    // A count of -60 or below reads as a negative number of seconds.
-    const Case cases[] = {{100, "残り時間:0"}, {40, "残り時間:-1"}};
+    // The clock stops at 0 however far below it the hit takes the count.
+    const Case cases[] = {{100, "残り時間:0"}, {40, "残り時間:0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leftAtHit);
         StartQuietRun();

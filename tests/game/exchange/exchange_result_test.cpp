@@ -146,6 +146,7 @@ TEST_F(ExchangeResultTest, AfterTheRunTheWheelAndTheHamsterAreBackAtRest) {
     Step(60);
     ExchangeGame& g = Game();
     EXPECT_FLOAT_EQ(g.speed, ExchangeGame::DefSpeed);
+    EXPECT_EQ(TextOf(g.textSpeed), "Speed:3") << "the label shows the speed the wheel is at";
     EXPECT_FLOAT_EQ(Wheel().Rotation(), 0);
     EXPECT_FALSE(HamsterAnimator().GetBool("isExchange"));
     EXPECT_FLOAT_EQ(HamsterAnimator().speed, 2) << "the playback speed is not restored";
@@ -226,13 +227,23 @@ TEST_F(ExchangeResultTest, LeavingDuringThePauseKeepsTheConversion) {
         EXPECT_NE(s, "Sounds/ExResult") << "the result is never shown";
 }
 
+// Once the praise shows the step is done: leaving the plant during it keeps the step, and
+// staying does not move the counter a second time.
 TEST_F(ExchangeResultTest, TheFirstFinishedRunMovesTheTutorialOn) {
-    EndRun({.tutorial = 16, .amethyst = 1234}, 0);
-    Step(61);
-    EXPECT_NE(FindText("換金する：達成！"), nullptr);
-    EXPECT_EQ(Data().tutorial, 16);
-    Step(121);
-    EXPECT_EQ(Data().tutorial, 17);
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "leaving during the praise" : "staying");
+        EndRun({.tutorial = 16, .amethyst = 1234}, 0);
+        Step(61);
+        EXPECT_NE(FindText("換金する：達成！"), nullptr);
+        EXPECT_EQ(Data().tutorial, 17);
+        if (leave) {
+            TapHandler("Menu.TapMine");
+            ASSERT_EQ(Scene().Name(), "Mine");
+        }
+        Step(121);
+        EXPECT_EQ(Data().tutorial, 17);
+        EXPECT_EQ(FindText("換金する：達成！"), nullptr);
+    }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(MineTest, SixtyTapsWearTheRockAndTheSixtyFirstBreaksIt) {
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sounds/Mining", "Sounds/Break"}));
     EXPECT_EQ(CountObjects("MiningEffect"), 0u) << "a break makes no touch effect";
     EXPECT_EQ(CountObjects("BrokenEffect"), 1u);
-    EXPECT_EQ(Scene().Find("BrokenEffect")->Parent(), &rock);
+    EXPECT_EQ(Scene().Find("BrokenEffect")->Parent(), nullptr) << "it outlives a hidden rock";
     EXPECT_EQ(LastPop()->GetComponent<engine::UIText>()->text, "+20");
     EXPECT_EQ(LastPop()->GetComponent<engine::UIText>()->fontSize, 50);
 
@@ -49,6 +49,19 @@ TEST_F(MineTest, SixtyTapsWearTheRockAndTheSixtyFirstBreaksIt) {
     // A tap while the rock is hidden is an ordinary tap on the new rock.
     TapRock();
     EXPECT_FLOAT_EQ(mine.miningProgress, 0.99f);
+}
+
+// The minigame hides the rock; the burst of a break just before plays out all the same and is
+// gone long before the round ends, instead of waiting, frozen, to play over the rock after it.
+TEST_F(MineTest, ABreakJustBeforeACrystalTapPlaysOutDuringTheRound) {
+    StartMine();
+    TheMine().miningProgress = 0.40000057f;
+    TapRock();
+    ASSERT_EQ(CountObjects("BrokenEffect"), 1u);
+    OpenRound(0, {0, 1.5f, 3, 4.5f});
+    Step(60);
+    EXPECT_TRUE(Game().minigameRunnig);
+    EXPECT_EQ(CountObjects("BrokenEffect"), 0u);
 }
 
 struct PayoutCase {

@@ -145,12 +145,16 @@ TEST_F(LevelControllTest, BuyingWithExactlyThePrice) {
 TEST_F(LevelControllTest, ShortOfSeedsThePanelSaysHowManyAndASecondYesClosesIt) {
     const struct {
         double seeds;
+        int upgrade;
         const char* message;
-    } cases[] = {{5, "アップグレードには\n15タネ\n足りません！"},
-                 {4.5, "アップグレードには\n15.5タネ\n足りません！"}};
+    } cases[] = {{5, 1, "アップグレードには\n15タネ\n足りません！"},
+                 {4.5, 1, "アップグレードには\n15.5タネ\n足りません！"},
+                 // A damaged save past the last upgrade, with more seeds than its price of 340:
+                 // nothing is short, and no amount is negative.
+                 {1000, 17, "最大のレベルです！"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seeds);
-        EnterLevel({.seeds = c.seeds});
+        EnterLevel({.seeds = c.seeds, .upgrade = c.upgrade, .level = c.upgrade > 1 ? 4 : 1});
         Tap("LevelControll.TapUpgrade");
         Tap("LevelControll.TapUpgradeYes");
         EXPECT_EQ(PanelMessage(), c.message);
@@ -158,14 +162,14 @@ TEST_F(LevelControllTest, ShortOfSeedsThePanelSaysHowManyAndASecondYesClosesIt) 
         EXPECT_TRUE(L().noUpg);
         EXPECT_EQ(Sounds(), (std::vector<std::string>{kTap, kCancel}));
         EXPECT_EQ(Data().seeds, c.seeds);
-        EXPECT_EQ(Data().upgrade, 1);
+        EXPECT_EQ(Data().upgrade, c.upgrade);
 
         Tap("LevelControll.TapUpgradeYes");
         EXPECT_FALSE(Shown(L().confirmPannel));
         EXPECT_FALSE(L().noUpg);
         EXPECT_EQ(Sounds(), std::vector<std::string>{kTap});
         EXPECT_EQ(Data().seeds, c.seeds);
-        EXPECT_EQ(Data().upgrade, 1);
+        EXPECT_EQ(Data().upgrade, c.upgrade);
         EXPECT_EQ(Data().accumulationSeed, 0);
     }
 }

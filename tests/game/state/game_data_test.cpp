@@ -215,11 +215,13 @@ TEST_F(GameDataTest, CarryRoundsAmountsAfterSavingThemUnrounded) {
     before.tutorial = 5;
     before.currentFurniture = 2;
     before.furnitureNum = {0, 1, 4};
+    before.clickCount = 77;
     (*before.hamsterPos)[0] = -40;
     const auto sharedPos = before.hamsterPos;
     NewLog();
     GoTo("B");
     GameData& after = Data();
+    EXPECT_EQ(after.clickCount, 77) << "else the second scene change stores 0 under \"score\"";
     EXPECT_EQ(after.seeds, 12);
     EXPECT_EQ(after.amethyst, 14);
     EXPECT_EQ(after.accumulationSeed, 2.5) << "spent seeds are carried unchanged";

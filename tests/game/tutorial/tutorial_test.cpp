@@ -99,14 +99,15 @@ TEST_F(TutorialTest, EnteringEachSceneAtEachStep) {
         {"TMine", 5, 0, 0, 0, 6, "TutorialMinigame2"},
         {"TMine", 6, 0, 0, 0, 6, "\"ミニゲームを成功させよう！\" TutorialMinigame2"},
         {"TMine", 7, 0, 0, 0, 6, "TutorialMinigame2"},
-        {"TMine", 8, 0, 0, kPraiseFrames, 9, "nothing"},
-        {"TMine", 9, 0, 99, 0, 9, "nothing"},
+        {"TMine", 8, 0, 0, kPraiseFrames, 9, "\"鉱石をもっと集めよう！\""},
+        {"TMine", 9, 0, 99, 0, 9, "\"鉱石をもっと集めよう！\""},
         {"TMine", 9, 0, 100, 0, 9, "\"換金をしに加工場に行こう！\" TutorialTapExc"},
         {"TMine", 12, 0, 500, 0, 12, "nothing"},
-        {"TMine", 17, 19, 0, 0, 17, "nothing"},
+        {"TMine", 17, 19, 0, 0, 17, "\"換金してタネを集めよう！\""},
         {"TMine", 17, 20, 0, 0, 17, "\"アップグレードしよう！\" TutorialTapLv"},
         {"TMine", 22, 1e6, 1e6, kPraiseFrames, 22, "nothing"},
         {"TExchange", 9, 0, 500, 0, 9, "nothing"},
+        {"TExchange", 9, 0, 99, 0, 9, "\"鉱石をもっと集めよう！\""},
         {"TExchange", 10, 0, 0, kPraiseFrames, 12, "\"換金ゲームを始めよう！\" TutorialExcgame"},
         {"TExchange", 11, 0, 0, 0, 12, "\"換金ゲームを始めよう！\" TutorialExcgame"},
         {"TExchange", 12, 0, 0, 0, 12, "\"換金ゲームを始めよう！\" TutorialExcgame"},
@@ -114,11 +115,12 @@ TEST_F(TutorialTest, EnteringEachSceneAtEachStep) {
          "\"換金ゲームをクリアしよう！\" TutorialExcgame2"},
         {"TExchange", 15, 0, 0, 0, 15, "\"換金ゲームをクリアしよう！\" TutorialExcgame2"},
         {"TExchange", 16, 0, 0, 0, 16, "nothing"},
+        {"TExchange", 17, 19, 0, 0, 17, "\"換金してタネを集めよう！\""},
         {"TExchange", 17, 20, 0, 0, 17, "\"アップグレードしよう！\" TutorialTapLv"},
         {"TExchange", 22, 1e6, 0, 0, 22, "nothing"},
-        {"TLevel", 17, 0, 0, 0, 17, "nothing"},
-        {"TLevel", 18, 0, 0, 0, 17, "nothing"},
-        {"TLevel", 19, 0, 0, 0, 17, "nothing"},
+        {"TLevel", 17, 0, 0, 0, 17, "\"換金してタネを集めよう！\""},
+        {"TLevel", 18, 0, 0, 0, 17, "\"換金してタネを集めよう！\""},
+        {"TLevel", 19, 0, 0, 0, 17, "\"換金してタネを集めよう！\""},
         {"TLevel", 20, 0, 0, 0, 21, "\"アップグレードする：達成！\""},
         {"TLevel", 20, 0, 0, kPraiseFrames, 22, "nothing"},
         {"TLevel", 21, 0, 0, kPraiseFrames, 21, "nothing"},
@@ -170,7 +172,7 @@ TEST_F(TutorialTest, TheMinigameStepsAdvanceThroughTheirOperationsAndPanels) {
     EXPECT_EQ(Counter(), 8);
     Step(kPraiseFrames + 1);
     EXPECT_EQ(Counter(), 9);
-    EXPECT_EQ(Showing(), "nothing") << "at 9 without the gems nothing shows";
+    EXPECT_EQ(Showing(), "\"鉱石をもっと集めよう！\"") << "at 9 without the gems: mine more";
     Data().amethyst = 100;
     Step();
     EXPECT_EQ(Showing(), "\"換金をしに加工場に行こう！\" TutorialTapExc");
@@ -194,12 +196,17 @@ TEST_F(TutorialTest, TheExchangeStepsAndTheUpgradeSteps) {
     TapHandler("Tutorial.TapExcTutorialWindow2");
     EXPECT_EQ(Counter(), 16);
     T().Tutorial_6ExcgameEnd();
-    EXPECT_EQ(Counter(), 16);
+    EXPECT_EQ(Counter(), 17) << "the step is done once its praise shows";
     EXPECT_EQ(Showing(), "\"換金する：達成！\"");
-    Step(kPraiseFrames + 1);
+    Step(kPraiseFrames - 1);
+    EXPECT_EQ(Showing(), "\"換金する：達成！\"") << "no hint over the praise";
+    Step(2);
     EXPECT_EQ(Counter(), 17);
-
+    EXPECT_EQ(Showing(), "\"換金してタネを集めよう！\"");
     Data().seeds = 20;
+    Step();
+    EXPECT_EQ(Showing(), "\"アップグレードしよう！\" TutorialTapLv");
+
     GoTo("TLevel");
     T().Tutorital7Upgrade();
     EXPECT_EQ(Counter(), 18);

@@ -1,4 +1,4 @@
-// Synthesises the game's fifteen sound-effect clips and writes them as WAV files (16-bit PCM,
+// Synthesises the game's sixteen sound-effect clips and writes them as WAV files (16-bit PCM,
 // mono, 44100 Hz) under <generated-dir>/Sounds/, the names the sound player loads.
 //
 //   gen_sounds <generated-dir> [--report]
@@ -657,12 +657,49 @@ Samples MakeLvUp() {
     return track.Take();
 }
 
+// A piece of furniture bought: a warm marimba "ta-dah" up a fourth, G5 then a ringing C6 over
+// a soft C major third, with a pinch of sparkle; gentler and lower than the level-up's bells.
+Samples MakePurchase() {
+    Track track(0.6, 16);
+    track.Add(Tone{.length = 0.12,
+                   .freq = Note(79),
+                   .level = 0.8,
+                   .attack = 0.002,
+                   .decay = 0.06,
+                   .release = 0.04,
+                   .timbre = MarimbaTimbre});
+    track.Add(Tone{.start = 0.09,
+                   .length = 0.51,
+                   .freq = Note(84),
+                   .attack = 0.002,
+                   .decay = 0.18,
+                   .release = 0.16,
+                   .timbre = MarimbaTimbre});
+    track.Add(Tone{.start = 0.09,
+                   .length = 0.45,
+                   .freq = Note(76),
+                   .level = 0.35,
+                   .attack = 0.01,
+                   .decay = 0.16,
+                   .release = 0.14,
+                   .timbre = SoftTimbre});
+    track.Add(Noise{.start = 0.1,
+                    .length = 0.3,
+                    .level = 0.12,
+                    .attack = 0.02,
+                    .decay = 0.1,
+                    .release = 0.12,
+                    .cutoff = 7500.0,
+                    .q = 3.0});
+    return track.Take();
+}
+
 struct ClipRecipe {
     std::string_view fileName;  // Relative to the generated directory.
     Samples (*make)();
 };
 
-constexpr std::array<ClipRecipe, 15> Recipes{{
+constexpr std::array<ClipRecipe, 16> Recipes{{
     {"Sounds/Tap.wav", MakeTap},
     {"Sounds/TapCancel.wav", MakeTapCancel},
     {"Sounds/Mining.wav", MakeMining},
@@ -678,6 +715,7 @@ constexpr std::array<ClipRecipe, 15> Recipes{{
     {"Sounds/RmSet.wav", MakeRmSet},
     {"Sounds/RmRemove.wav", MakeRmRemove},
     {"Sounds/LvUp.wav", MakeLvUp},
+    {"Sounds/Purchase.wav", MakePurchase},
 }};
 
 // ---- Finishing: fades, loudness, normalisation -----------------------------------------------

@@ -8,7 +8,7 @@ set_target_properties(gen_sounds PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BI
 # The names the sound player loads; gen_sounds writes exactly these.
 set(HM_SOUND_CLIPS
   Tap TapCancel Mining Break MgRemove MgMiss MgFault MgSuccess
-  ExJump ExHit ExGet ExResult RmSet RmRemove LvUp)
+  ExJump ExHit ExGet ExResult RmSet RmRemove LvUp Purchase)
 set(HM_SOUND_FILES "")
 foreach(clip ${HM_SOUND_CLIPS})
   list(APPEND HM_SOUND_FILES "${HM_GENERATED_DIR}/Sounds/${clip}.wav")

@@ -5,6 +5,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial_ui.h"
+#include "state/sound_control.h"
 
 namespace game {
 namespace {
@@ -29,6 +30,7 @@ constexpr float PanelY = 10;
 constexpr float ContentTop = 270;
 constexpr float ContentBottom = -250;
 constexpr Vec2 ResetButtonAt{-126, -232};
+constexpr Vec2 SoundButtonAt{126, -232};
 
 engine::UIText& AddText(engine::Scene& scene, SceneObject& parent, const char* name,
                         engine::Vec3 at, float fontSize, Vec2 size, Color color = Brown) {
@@ -91,7 +93,7 @@ Panel AddPanel(engine::Scene& scene, SceneObject& canvas, const char* name, cons
 void BuildLevelScene(engine::Scene& scene) {
     engine::Resources& res = scene.GetEngine().GetResources();
     SceneObject& gameData = AddGameData(scene);
-    AddSoundCtrl(scene);
+    SoundControl* soundControl = AddSoundCtrl(scene).GetComponent<SoundControl>();
     AddBackground(scene, "Sprites/Level/BG_Level");
 
     LevelControll& level = scene.CreateObject("LevelControll").AddComponent<LevelControll>();
@@ -152,6 +154,16 @@ void BuildLevelScene(engine::Scene& scene) {
         {96, 30}, HM_HANDLER(&level, LevelControll, TapResetRequest), "データリセット", 12);
     reset.Child(0).GetComponent<engine::UIText>()->outline = false;
     reset.Child(0).GetComponent<engine::UIText>()->color = Brown;
+
+    // The sound switch, the reset button's twin in the other corner.
+    SoundSwitch& soundSwitch = scene.CreateObject("SoundSwitch").AddComponent<SoundSwitch>();
+    soundSwitch.soundControl = soundControl;
+    SceneObject& sound = AddButton(scene, canvas, "SoundButton",
+                                   {SoundButtonAt.x, SoundButtonAt.y, 0}, "UI/Button_Grey",
+                                   {96, 30}, HM_HANDLER(&soundSwitch, SoundSwitch, Toggle), "", 12);
+    soundSwitch.label = sound.Child(0).GetComponent<engine::UIText>();
+    soundSwitch.label->outline = false;
+    soundSwitch.label->color = Brown;
 
     AddMenuBar(scene, false);
     AddBanner(scene);

@@ -13,7 +13,7 @@ class SoundControl;
 
 // "GameData" with its state record (a game scene's tutorial goes on the same object).
 engine::SceneObject& AddGameData(engine::Scene& scene);
-// "SoundCtrl" with the sound player, its fifteen clips and its two channels.
+// "SoundCtrl" with the sound player, its sixteen clips and its two channels.
 engine::SceneObject& AddSoundCtrl(engine::Scene& scene);
 // The UI canvas root, "Canvas".
 engine::SceneObject& AddCanvas(engine::Scene& scene);

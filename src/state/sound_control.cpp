@@ -1,7 +1,10 @@
 #include "state/sound_control.h"
 
+#include "platform/engine.h"
+#include "platform/key_value_store.h"
 #include "platform/resources.h"
 #include "platform/scene_object.h"
+#include "platform/ui.h"
 
 namespace game {
 
@@ -17,6 +20,7 @@ void SoundControl::Play(size_t channel, const engine::AudioClip* clip) {
         return;
     engine::AudioSource& source = *audioSource[channel];
     source.clip = clip;
+    source.volume = SoundOn() ? 1.0f : 0.0f;
     source.Play();
 }
 
@@ -36,6 +40,32 @@ void SoundControl::LoadClips(engine::Resources& r) {
     soundRmSet = r.LoadClip("Sounds/RmSet");
     soundRmRemove = r.LoadClip("Sounds/RmRemove");
     soundLvUp = r.LoadClip("Sounds/LvUp");
+    soundPurchase = r.LoadClip("Sounds/Purchase");
+}
+
+bool SoundControl::SoundOn() const {
+    return GetEngine().Store().GetInt(Key_Sound, 1) != 0;
+}
+
+void SoundSwitch::Start() {
+    ShowState();
+}
+
+void SoundSwitch::Toggle() {
+    engine::KeyValueStore& store = GetEngine().Store();
+    const bool on = store.GetInt(SoundControl::Key_Sound, 1) != 0;
+    store.SetInt(SoundControl::Key_Sound, on ? 0 : 1);
+    store.Flush();
+    if (soundControl)
+        soundControl->SETap();  // heard only when the sound has just come on
+    ShowState();
+}
+
+void SoundSwitch::ShowState() {
+    if (label)
+        label->SetText(GetEngine().Store().GetInt(SoundControl::Key_Sound, 1) != 0
+                           ? "サウンド：オン"
+                           : "サウンド：オフ");
 }
 
 }  // namespace game

@@ -1,8 +1,13 @@
 #pragma once
-// The sound-effect player on the "SoundCtrl" object: fifteen clips on two channels. A sound on a
-// channel cuts off what that channel was playing; channels 0 and 1 overlap.
+// The sound-effect player on the "SoundCtrl" object: the game's clips on two channels. A sound on
+// a channel cuts off what that channel was playing; channels 0 and 1 overlap. With the player's
+// sound switch off (the save's "sound" entry at 0) every sound still plays, at volume 0.
 
 #include <vector>
+
+namespace engine {
+class UIText;
+}  // namespace engine
 
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -26,6 +31,7 @@ class SoundControl : public engine::Behaviour {
     const engine::AudioClip* soundRmSet = nullptr;
     const engine::AudioClip* soundRmRemove = nullptr;
     const engine::AudioClip* soundLvUp = nullptr;
+    const engine::AudioClip* soundPurchase = nullptr;
     std::vector<engine::AudioSource*> audioSource;
 
     void Start() override;
@@ -45,12 +51,32 @@ class SoundControl : public engine::Behaviour {
     void SERmSet() { Play(0, soundRmSet); }
     void SERmRemove() { Play(0, soundRmRemove); }
     void SELvUp() { Play(0, soundLvUp); }
+    // A bought piece of furniture: a short chime of its own, over the button's tap.
+    void SEPurchase() { Play(1, soundPurchase); }
 
-    // Loads the fifteen clips by their resource paths ("Sounds/Tap", ...).
+    // The save entry of the sound switch: 1 (or missing) on, 0 off.
+    static constexpr const char* Key_Sound = "sound";
+    bool SoundOn() const;
+
+    // Loads the clips by their resource paths ("Sounds/Tap", ...).
     void LoadClips(engine::Resources& resources);
 
   private:
     void Play(size_t channel, const engine::AudioClip* clip);
+};
+
+// The on-screen sound switch: a tap turns the sound off or on, keeps the choice in the save at
+// once and shows it on its label ("サウンド：オン" / "サウンド：オフ").
+class SoundSwitch : public engine::Behaviour {
+  public:
+    engine::UIText* label = nullptr;
+    SoundControl* soundControl = nullptr;
+
+    void Start() override;
+    void Toggle();
+
+  private:
+    void ShowState();
 };
 
 }  // namespace game

@@ -21,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 15> ClipNames{
+constexpr std::array<std::string_view, 16> ClipNames{
     "Tap",    "TapCancel", "Mining", "Break",    "MgRemove", "MgMiss",   "MgFault", "MgSuccess",
-    "ExJump", "ExHit",     "ExGet",  "ExResult", "RmSet",    "RmRemove", "LvUp"};
+    "ExJump", "ExHit",     "ExGet",  "ExResult", "RmSet",    "RmRemove", "LvUp",    "Purchase"};
 
 constexpr int SampleRate = 44100;
 constexpr double FullScale = 32768.0;

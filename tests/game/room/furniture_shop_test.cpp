@@ -78,7 +78,8 @@ TEST_F(FurnitureShopTest, BuyingAtTheExactPrice) {
     EXPECT_EQ(Sounds(), (std::vector<std::string>{Tap, Tap, Tap}));
 
     TapHandler("FurnitureShop.TapYesButton");
-    EXPECT_EQ(Sounds(), std::vector<std::string>{Tap});
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sounds/Purchase", Tap}))
+        << "a purchase has its own chime beside the tap";
     Step();
     ASSERT_EQ(Scene().Name(), "MyRoom");
     EXPECT_EQ(Data().seeds, 0);

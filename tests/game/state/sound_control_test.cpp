@@ -1,4 +1,5 @@
-// The sound player: fifteen clips on two channels that cut within and overlap across.
+// The sound player: its clips on two channels that cut within and overlap across, and the
+// player's sound switch, kept in the save.
 
 #include "game/game_test_kit.h"
 #include "scenes/scene_kit.h"
@@ -36,7 +37,8 @@ TEST_F(SoundControlTest, EachOperationPlaysItsClipOnItsChannel) {
                         {&SoundControl::SEExResult, "Sounds/ExResult", 1},
                         {&SoundControl::SERmSet, "Sounds/RmSet", 0},
                         {&SoundControl::SERmRemove, "Sounds/RmRemove", 0},
-                        {&SoundControl::SELvUp, "Sounds/LvUp", 0}};
+                        {&SoundControl::SELvUp, "Sounds/LvUp", 0},
+                        {&SoundControl::SEPurchase, "Sounds/Purchase", 1}};
     Engine().TakePlayedSounds();
     for (const Row& r : rows) {
         (s.*r.play)();
@@ -63,6 +65,34 @@ TEST_F(SoundControlTest, ChannelsCutWithinAndOverlapAcross) {
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[0].channel, played[1].channel) << "a second tap restarts channel 0";
     EXPECT_EQ(s.audioSource.size(), 2u);
+}
+
+// The switch on the level screen: off silences every sound (still played, at volume 0) in every
+// scene, and the choice outlives a restart; on again brings the sound back.
+TEST_F(SoundControlTest, TheSoundSwitchSilencesEverySoundAndIsKeptInTheSave) {
+    StartScene("Level");
+    auto label = [&] {
+        return Scene().FindAny("SoundButton")->GetComponentInChildren<engine::UIText>()->text;
+    };
+    EXPECT_EQ(label(), "サウンド：オン");
+    TapHandler("SoundSwitch.Toggle");
+    EXPECT_EQ(label(), "サウンド：オフ");
+
+    OpenStore();  // a restart reads what reached the disk
+    EXPECT_EQ(store->GetInt(SoundControl::Key_Sound, 1), 0);
+    GoTo("A");
+    Sound().SEExResult();
+    EXPECT_EQ(Engine().TakePlayedSounds().back().clip, "Sounds/ExResult") << "still played";
+    EXPECT_EQ(Sound().audioSource[1]->volume, 0.0f) << "but silent";
+
+    GoTo("Level");
+    EXPECT_EQ(label(), "サウンド：オフ");
+    TapHandler("SoundSwitch.Toggle");
+    EXPECT_EQ(label(), "サウンド：オン");
+    EXPECT_EQ(Engine().TakePlayedSounds().back().clip, "Sounds/Tap") << "the switch answers";
+    GoTo("A");
+    Sound().SEExResult();
+    EXPECT_EQ(Sound().audioSource[1]->volume, 1.0f);
 }
 
 }  // namespace

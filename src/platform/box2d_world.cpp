@@ -17,11 +17,6 @@ namespace engine::detail {
 namespace {
 
 constexpr float kUnitsPerMetre = PhysicsWorld::kUnitsPerMetre;
-// Box2D asserts on polygons it cannot hull. It merges corners closer than half a linear slop;
-// merging a little more eagerly here means it never has to, and anything left with (nearly) no
-// area is dropped before it gets there.
-constexpr float kWeldDistance = 0.55f * b2_linearSlop;
-constexpr float kMinArea = 1e-6f;    // square metres
 constexpr float kMinRadius = 1e-4f;  // metres
 constexpr float kMatrixTolerance = 1e-5f;
 constexpr float kMinMass = 1e-4f;
@@ -46,21 +41,6 @@ b2BodyType ToBox2D(Rigidbody2D::Kind kind) {
             return b2_staticBody;
     }
     return b2_dynamicBody;
-}
-
-float SignedArea(const b2Vec2* p, size_t n) {
-    float twice = 0;
-    for (size_t i = 0, j = n - 1; i < n; j = i++)
-        twice += p[j].x * p[i].y - p[i].x * p[j].y;
-    return twice * 0.5f;
-}
-
-float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
-    return b2Cross(a - o, b - o);
-}
-
-bool InTriangle(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
-    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
 }  // namespace
@@ -198,14 +178,11 @@ void Box2DWorld::Step(float dt) {
     for (const auto& rec : bodies_)
         Prepare(*rec);
     // Box2D's step has a fixed cost (its profiling timers, the island search) even for a world
-    // with nothing in it, which is what a scene of fragments and triggers leaves it.
+    // with nothing in it, which is what a scene of resting triggers leaves it.
     if (world_.GetBodyCount() > 0)
         world_.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     bool anyMoved = false;
     for (const auto& rec : bodies_) {
-        // Box2D solves nothing for a step of no time; neither does the body's own motion.
-        if (rec->live && !rec->body && rec->motion.valid && dt > 0)
-            Simulate(*rec, *rec->rigidbody, dt);
         WriteBack(*rec);
         anyMoved = anyMoved || rec->wroteBack;
     }
@@ -253,47 +230,29 @@ void Box2DWorld::Prepare(BodyRec& rec) {
     }
     SyncPieces(rec);
 
-    // Box2D only needs to know of bodies that move by themselves or push others.
+    // Box2D only needs to know of bodies that move by themselves or push others; the rest
+    // follow their objects and meet others in the sweep.
     bool solid = false;
     for (const ColliderRec* c : rec.colliders)
         solid = solid || (c->built && !c->trigger);
     if (!rb && !solid) {
         DestroyBody(rec);
-        rec.motion.valid = false;
         rec.x = w.tx;
         rec.y = w.ty;
         rec.rotation = rotation;
         SetPose(rec, ToMetres(w.tx, w.ty), angle);
         return;
     }
-    if (!solid) {
-        PrepareMotion(rec, *rb, type, w.tx, w.ty, rotation, angle);
-        return;
-    }
     if (!rec.body) {
         b2BodyDef def;
-        const Motion& m = rec.motion;
-        if (m.valid) {
-            // A moving body that gained a solid shape goes on as it was; what changed since the
-            // last step is applied below as for any Box2D body.
-            def.type = m.type;
-            def.position = m.position;
-            def.angle = m.angle;
-            def.linearVelocity = m.velocity;
-            def.angularVelocity = m.angularVelocity;
-            def.gravityScale = m.gravityScale;
-            def.awake = m.awake;
-        } else {
-            def.type = type;
-            def.position = ToMetres(w.tx, w.ty);
-            def.angle = angle;
-            rec.x = w.tx;
-            rec.y = w.ty;
-            rec.rotation = rotation;
-            rec.velocityKnown = false;
-        }
+        def.type = type;
+        def.position = ToMetres(w.tx, w.ty);
+        def.angle = angle;
+        rec.x = w.tx;
+        rec.y = w.ty;
+        rec.rotation = rotation;
+        rec.velocityKnown = false;
         rec.body = world_.CreateBody(&def);
-        rec.motion.valid = false;
         rec.massDirty = true;
     } else if (!rec.body->IsEnabled()) {
         rec.body->SetEnabled(true);
@@ -348,135 +307,6 @@ void Box2DWorld::Prepare(BodyRec& rec) {
     rec.angleBeforeStep = rec.body->GetAngle();
     rec.xf = rec.body->GetTransform();
     rec.xfAngle = rec.angleBeforeStep;
-}
-
-// Everything below mirrors what Prepare asks of a b2Body, with the b2Body's own rules: a move by
-// code wakes only a dynamic body, a speed or gravity scale set wakes it, a change of kind wakes
-// it (a static one stops and sleeps).
-void Box2DWorld::PrepareMotion(BodyRec& rec, const Rigidbody2D& rb, b2BodyType type, float x,
-                               float y, float rotation, float angle) {
-    Motion& m = rec.motion;
-    if (rec.body)
-        LeaveBox2D(rec);
-    if (!m.valid) {
-        m = Motion{};
-        m.valid = true;
-        m.type = type;
-        m.awake = type != b2_staticBody;
-        m.position = ToMetres(x, y);
-        m.angle = angle;
-        rec.x = x;
-        rec.y = y;
-        rec.rotation = rotation;
-        rec.velocityKnown = false;
-    }
-    if (m.type != type) {
-        m.type = type;
-        if (type == b2_staticBody) {
-            m.velocity.SetZero();
-            m.angularVelocity = 0;
-            m.awake = false;
-        }
-        m.Wake();
-        rec.velocityKnown = false;
-    }
-    if (x != rec.x || y != rec.y || rotation != rec.rotation) {
-        m.position = ToMetres(x, y);
-        m.angle = angle;
-        if (type == b2_dynamicBody)
-            m.Wake();
-        rec.x = x;
-        rec.y = y;
-        rec.rotation = rotation;
-    }
-    if (type != b2_staticBody) {
-        if (!rec.velocityKnown || !Same(rb.velocity, rec.velocity)) {
-            const b2Vec2 v = ToMetres(rb.velocity.x, rb.velocity.y);
-            if (b2Dot(v, v) > 0)
-                m.Wake();
-            m.velocity = v;
-            rec.velocity = rb.velocity;
-        }
-        if (!rec.velocityKnown || rb.angularVelocity != rec.angularVelocity) {
-            const float w = DegToRad(rb.angularVelocity);
-            if (w * w > 0)
-                m.Wake();
-            m.angularVelocity = w;
-            rec.angularVelocity = rb.angularVelocity;
-        }
-        rec.velocityKnown = true;
-        if (rb.gravityScale != m.gravityScale) {
-            m.gravityScale = rb.gravityScale;
-            m.Wake();
-        }
-    }
-    rec.positionBeforeStep = m.position;
-    rec.angleBeforeStep = m.angle;
-    SetPose(rec, m.position, m.angle);
-}
-
-void Box2DWorld::LeaveBox2D(BodyRec& rec) {
-    // Its last solid shape has gone, and with it (Box2D resets the mass as a fixture goes) any
-    // offset of its centre of mass: the body's position is its centre.
-    const b2Body& b = *rec.body;
-    Motion& m = rec.motion;
-    m.valid = true;
-    m.type = b.GetType();
-    m.position = b.GetPosition();
-    m.angle = b.GetAngle();
-    m.velocity = b.GetLinearVelocity();
-    m.angularVelocity = b.GetAngularVelocity();
-    m.gravityScale = b.GetGravityScale();
-    m.awake = b.IsAwake();
-    m.sleepTime = 0;  // Box2D does not tell; at worst it sleeps half a second later
-    DestroyBody(rec);
-}
-
-// b2Island::Solve for a body alone in its island with no fixture: no contact or joint changes
-// its velocity, it has no rotational inertia, and the position solver has nothing to correct,
-// so it may fall asleep.
-void Box2DWorld::Simulate(BodyRec& rec, const Rigidbody2D& rb, float dt) {
-    Motion& m = rec.motion;
-    if (!m.awake)
-        return;
-    const float h = dt;
-    b2Vec2 v = m.velocity;
-    float w = m.angularVelocity;
-    if (m.type == b2_dynamicBody) {
-        const float mass = std::max(rb.mass, kMinMass);  // as UpdateMass gives it to Box2D
-        const float invMass = 1.0f / mass;
-        v += h * invMass * (m.gravityScale * mass * kGravityInMetres);
-        v *= 1.0f / (1.0f + h * rb.drag);
-        w *= 1.0f / (1.0f + h * rb.angularDrag);
-    }
-    const b2Vec2 translation = h * v;
-    if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
-        const float ratio = b2_maxTranslation / translation.Length();
-        v *= ratio;
-    }
-    const float rotation = h * w;
-    if (rotation * rotation > b2_maxRotationSquared) {
-        const float ratio = b2_maxRotation / b2Abs(rotation);
-        w *= ratio;
-    }
-    m.position += h * v;
-    m.angle += h * w;
-    m.velocity = v;
-    m.angularVelocity = w;
-
-    constexpr float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
-    constexpr float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
-    if (w * w > angTolSqr || b2Dot(v, v) > linTolSqr) {
-        m.sleepTime = 0;
-    } else {
-        m.sleepTime += h;
-        if (m.sleepTime >= b2_timeToSleep) {
-            m.awake = false;
-            m.sleepTime = 0;
-            m.velocity.SetZero();
-            m.angularVelocity = 0;
-        }
-    }
 }
 
 void Box2DWorld::SetPose(BodyRec& rec, b2Vec2 position, float angle) {
@@ -577,20 +407,14 @@ void Box2DWorld::DestroyFixtures(ColliderRec& c) {
 }
 
 void Box2DWorld::AddConvex(ColliderRec& c, const b2Vec2* points, size_t count) {
-    b2Vec2 kept[b2_maxPolygonVertices];
-    size_t n = 0;
-    for (size_t i = 0; i < count && n < b2_maxPolygonVertices; ++i) {
-        bool far = true;
-        for (size_t j = 0; far && j < n; ++j) {
-            far = b2DistanceSquared(points[i], kept[j]) > kWeldDistance * kWeldDistance;
-        }
-        if (far)
-            kept[n++] = points[i];
-    }
-    if (n < 3 || std::abs(SignedArea(kept, n)) <= kMinArea)
-        return;
+    ConvexPiece convex;
+    if (MakeConvexPiece(points, count, convex))
+        AddPiece(c, convex);
+}
+
+void Box2DWorld::AddPiece(ColliderRec& c, const ConvexPiece& convex) {
     Piece& piece = c.pieces.emplace_back();
-    piece.polygonShape.Set(kept, static_cast<int32>(n));
+    piece.polygonShape.Set(convex.points, convex.count);
 }
 
 void Box2DWorld::BuildPieces(ColliderRec& c) {
@@ -623,93 +447,15 @@ void Box2DWorld::BuildPieces(ColliderRec& c) {
             for (const Vec2& p : c.points) {
                 outline_.push_back(toBody(p.x + c.offset.x, p.y + c.offset.y));
             }
-            AddPolygon(c, outline_);
+            convexPieces_.clear();
+            CutIntoConvexPieces(outline_, convexPieces_);
+            for (const ConvexPiece& convex : convexPieces_)
+                AddPiece(c, convex);
             break;
         }
         case ShapeKind::None:
             break;
     }
-}
-
-void Box2DWorld::AddPolygon(ColliderRec& c, std::vector<b2Vec2>& p) {
-    // Consecutive corners that Box2D would merge are merged first, the closing one included.
-    size_t n = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        if (n == 0 || b2DistanceSquared(p[i], p[n - 1]) > kWeldDistance * kWeldDistance) {
-            p[n++] = p[i];
-        }
-    }
-    while (n > 1 && b2DistanceSquared(p[0], p[n - 1]) <= kWeldDistance * kWeldDistance)
-        --n;
-    p.resize(n);
-    if (n < 3)
-        return;
-    const float area = SignedArea(p.data(), n);
-    if (std::abs(area) <= kMinArea)
-        return;
-    if (area < 0)
-        std::reverse(p.begin(), p.end());  // mirrored or drawn clockwise
-
-    bool convex = true;
-    for (size_t i = 0; convex && i < n; ++i) {
-        convex = Cross(p[i], p[(i + 1) % n], p[(i + 2) % n]) >= -kMinArea;
-    }
-    if (convex) {
-        if (n <= b2_maxPolygonVertices) {
-            AddConvex(c, p.data(), n);
-            return;
-        }
-        // A fan of pieces that share the first corner.
-        b2Vec2 piece[b2_maxPolygonVertices];
-        for (size_t i = 1; i + 1 < n;) {
-            const size_t end = std::min(i + b2_maxPolygonVertices - 2, n - 1);
-            size_t k = 0;
-            piece[k++] = p[0];
-            for (size_t j = i; j <= end; ++j)
-                piece[k++] = p[j];
-            AddConvex(c, piece, k);
-            i = end;
-        }
-        return;
-    }
-
-    // Hollow outline: cut off ears (corners whose triangle holds no other corner) one by one.
-    while (p.size() > 3) {
-        const size_t count = p.size();
-        bool cut = false;
-        for (size_t i = 0; i < count && !cut; ++i) {
-            const b2Vec2 a = p[(i + count - 1) % count], b = p[i], e = p[(i + 1) % count];
-            const float turn = Cross(a, b, e);
-            if (std::abs(turn) <= kMinArea * 1e-3f) {  // a corner on a straight edge adds nothing
-                p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
-                cut = true;
-                continue;
-            }
-            if (turn < 0)
-                continue;  // a dent, not an ear
-            bool empty = true;
-            for (size_t j = 0; empty && j < count; ++j) {
-                if (j == i || j == (i + 1) % count || j == (i + count - 1) % count)
-                    continue;
-                empty = !InTriangle(p[j], a, b, e);
-            }
-            if (!empty)
-                continue;
-            const b2Vec2 ear[3] = {a, b, e};
-            AddConvex(c, ear, 3);
-            p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
-            cut = true;
-        }
-        if (!cut) {
-            // Only a self-crossing outline has no ear; cover what is left as a fan.
-            for (size_t i = 1; i + 1 < p.size(); ++i) {
-                const b2Vec2 tri[3] = {p[0], p[i], p[i + 1]};
-                AddConvex(c, tri, 3);
-            }
-            return;
-        }
-    }
-    AddConvex(c, p.data(), p.size());
 }
 
 void Box2DWorld::UpdateMass(BodyRec& rec) {
@@ -744,14 +490,6 @@ void Box2DWorld::WriteBack(BodyRec& rec) {
         w = rec.body->GetAngularVelocity();
         p = rec.body->GetPosition();
         angle = rec.body->GetAngle();
-    } else if (rec.motion.valid) {
-        const Motion& m = rec.motion;
-        SetPose(rec, m.position, m.angle);
-        type = m.type;
-        v = m.velocity;
-        w = m.angularVelocity;
-        p = m.position;
-        angle = m.angle;
     } else {
         return;
     }
@@ -786,12 +524,8 @@ void Box2DWorld::FollowObject(BodyRec& rec) {
     if (p.x == rec.x && p.y == rec.y && rotation == rec.rotation)
         return;
     SetPose(rec, ToMetres(p.x, p.y), DegToRad(rotation));
-    if (rec.body) {
+    if (rec.body)
         rec.body->SetTransform(rec.xf.p, rec.xf.q.GetAngle());
-    } else if (rec.motion.valid) {
-        rec.motion.position = rec.xf.p;
-        rec.motion.angle = rec.xf.q.GetAngle();
-    }
     rec.x = p.x;
     rec.y = p.y;
     rec.rotation = rotation;

@@ -2,19 +2,14 @@
 // The Box2D side of PhysicsWorld. Private to the engine: only physics.cpp and its own source
 // include this, so Box2D's headers stay out of everything else.
 //
-// Box2D simulates; it does not find the trigger contacts. Its world holds the bodies that move
-// or push (objects with a Rigidbody2D, and objects with solid colliders) and only the solid
-// shapes. Box2D only pairs shapes when one body is dynamic, so colliders without a Rigidbody2D
-// would never meet each other there. Instead, after the step, every live shape (trigger or solid)
-// is swept along one axis by its bounding box, each candidate pair with a trigger in it is
-// tested exactly with Box2D's overlap test, and the pairs found are compared with the previous
-// step's to see which overlaps began.
-//
-// Box2D does not even hold every moving body. One with a Rigidbody2D and no solid shape (a
-// thrown fragment: at most a trigger) can meet nothing there, yet costs Box2D a body, an island
-// and its step; such a body is moved here by the same step Box2D would take for it alone (see
-// Motion), and b2World::Step is skipped whenever no body is left in Box2D. A body moves between
-// the two as it gains or loses its solid shapes, taking its speed and sleep with it.
+// Box2D simulates every body that moves or pushes: each object with a Rigidbody2D, and each
+// with a solid collider. Only solid shapes become Box2D fixtures. Box2D does not find the
+// trigger contacts: it only pairs shapes when one body is dynamic, so colliders without a
+// Rigidbody2D would never meet each other there. Instead, after the step, every live shape
+// (trigger or solid) is swept along one axis by its bounding box, each candidate pair with a
+// trigger in it is tested exactly with Box2D's overlap test, and the pairs found are compared
+// with the previous step's to see which overlaps began. A collider with no Rigidbody2D and no
+// solid shape stays out of Box2D and simply follows its object.
 
 #include <box2d/box2d.h>
 
@@ -24,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/convex_pieces.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -87,34 +83,11 @@ class Box2DWorld {
         std::vector<Vec2> points;
     };
 
-    // The motion of a body with a Rigidbody2D and no solid shape, which Box2D does not hold: the
-    // state a b2Body keeps, in metres and radians. Step moves it exactly as Box2D's island step
-    // moves a body that touches nothing (semi-implicit Euler: gravity, then damping, the move
-    // capped per step, then position), and lets it fall asleep after half a second nearly still.
-    struct Motion {
-        bool valid = false;  // false: begins at the object's pose at the next step
-        b2BodyType type = b2_dynamicBody;
-        b2Vec2 position{0, 0};
-        float angle = 0;
-        b2Vec2 velocity{0, 0};
-        float angularVelocity = 0;
-        float gravityScale = 1;
-        bool awake = true;
-        float sleepTime = 0;  // seconds nearly still
-        void Wake() {
-            if (type == b2_staticBody)
-                return;
-            awake = true;
-            sleepTime = 0;
-        }
-    };
-
     struct BodyRec {
         static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // never equal
         SceneObject* object = nullptr;
         Rigidbody2D* rigidbody = nullptr;
-        b2Body* body = nullptr;  // only while it has a solid shape to push with
-        Motion motion;           // moving with no solid shape: simulated here
+        b2Body* body = nullptr;  // while it has a Rigidbody2D or a solid shape
         std::vector<ColliderRec*> colliders;
         size_t index = 0;  // in bodies_
         bool joined = false;
@@ -155,18 +128,14 @@ class Box2DWorld {
     BodyRec& BodyOf(SceneObject& object);
     void ReleaseIfUnused(BodyRec& rec);
     void Prepare(BodyRec& rec);
-    void PrepareMotion(BodyRec& rec, const Rigidbody2D& rb, b2BodyType type, float x, float y,
-                       float rotation, float angle);
-    void LeaveBox2D(BodyRec& rec);
-    void Simulate(BodyRec& rec, const Rigidbody2D& rb, float dt);
     void SetPose(BodyRec& rec, b2Vec2 position, float angle);
     void SyncPieces(BodyRec& rec);
     void SyncFixtures(BodyRec& rec);
     void DestroyFixtures(ColliderRec& c);
     void DestroyBody(BodyRec& rec);
     void BuildPieces(ColliderRec& c);
-    void AddPolygon(ColliderRec& c, std::vector<b2Vec2>& points);
     void AddConvex(ColliderRec& c, const b2Vec2* points, size_t count);
+    void AddPiece(ColliderRec& c, const ConvexPiece& convex);
     void UpdateMass(BodyRec& rec);
     void WriteBack(BodyRec& rec);
     void FollowObject(BodyRec& rec);
@@ -184,6 +153,7 @@ class Box2DWorld {
     std::vector<Pair> began_;       // collected by Step, delivered by ReportContacts
     std::vector<Pair> delivering_;  // the list being delivered
     std::vector<b2Vec2> outline_;
+    std::vector<ConvexPiece> convexPieces_;
 };
 
 }  // namespace detail

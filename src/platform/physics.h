@@ -141,13 +141,11 @@ class PhysicsWorld {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Follows the objects, simulates `dt` seconds and collects the overlaps that began.
-    // Calls no game code. Cost: Box2D's step, taken only while some body has a solid shape (a
-    // Rigidbody2D with triggers or no collider at all moves by the same arithmetic outside
-    // Box2D, for a few dozen instructions), plus a sort and sweep of every live shape's bounding
-    // box, exact tests only for nearby pairs with a trigger in them; about 0.15 ms on a desktop
-    // for 550 moving triggers. No allocation once the scene's numbers of bodies and contacts
-    // have been reached.
+    /// Follows the objects, simulates `dt` seconds and collects the overlaps that began.
+    /// Calls no game code. Cost: Box2D's step (skipped while no body moves or pushes), plus a
+    /// sort and sweep of every live shape's bounding box, with exact tests only for nearby pairs
+    /// with a trigger in them. No allocation once the scene's numbers of bodies and contacts
+    /// have been reached.
     void Step(float dt);
     // Delivers the overlaps collected by the last Step, in the order the colliders were
     // created: to the behaviours of the first collider's object, then to the other's. A

@@ -667,11 +667,11 @@ TEST_F(PhysicsTest, CodeThatMovesABodyOrSetsItsSpeedIsHonoured) {
     EXPECT_EQ(runner.CurrentScene().Find("ball")->Position(), at);
 }
 
-// A body whose colliders are all triggers (or that has none) is moved by the wrapper's own step
-// rather than Box2D's; it must move exactly as a body with a solid shape, which Box2D moves, in
-// every way the game or its code can drive one: gravity and its scale, mass, drag, speeds past
-// Box2D's cap on a step's move and turn, moves by code, a change of kind, and falling asleep
-// when nearly still and waking when pushed.
+// A body whose colliders are all triggers (or that has none) has no fixture and no mass of its
+// shapes; it must still move exactly as a body with a solid shape in every way the game or its
+// code can drive one: gravity and its scale, mass, drag, speeds past Box2D's cap on a step's
+// move and turn, moves by code, a change of kind, and falling asleep when nearly still and
+// waking when pushed.
 TEST(PhysicsFreeBodyTable, ABodyWithoutASolidShapeMovesExactlyAsASolidOne) {
     using Kind = Rigidbody2D::Kind;
     struct Case {
@@ -794,8 +794,8 @@ TEST(PhysicsFreeBodyTable, ABodyWithoutASolidShapeMovesExactlyAsASolidOne) {
     }
 }
 
-// A body taken into Box2D when its collider turns solid, and out of it when the collider turns
-// back into a trigger or is switched off, goes on falling as if nothing had happened.
+// A body whose collider turns solid, back into a trigger, or is switched off goes on falling as
+// if nothing had happened: its mass and speed do not change with its shapes.
 TEST_F(PhysicsTest, AFallingBodyKeepsItsFallWhenItsShapeTurnsSolidAndBack) {
     Rigidbody2D* steady = nullptr;
     Rigidbody2D* changing = nullptr;

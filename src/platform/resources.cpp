@@ -147,10 +147,14 @@ const AudioClip* Resources::LoadClip(std::string_view path) {
     if (auto it = clips_.find(key); it != clips_.end())
         return it->second.get();
     std::unique_ptr<AudioClip> clip;
-    if (auto wav = Locate(path, ".wav")) {
+    // Ogg Vorbis where a build ships it (the browser build, for a smaller download), else WAV.
+    auto file = Locate(path, ".ogg");
+    if (!file)
+        file = Locate(path, ".wav");
+    if (file) {
         clip = std::make_unique<AudioClip>();
         clip->path = key;
-        clip->file = *wav;
+        clip->file = *file;
     } else {
         log_.Write("no sound clip at \"" + key + "\"");
     }

@@ -6,7 +6,8 @@
 // Sprites: the same path always gives the same Sprite object (the room compares sprites by
 // identity); an unknown path gives null with one log line, "None" gives null silently. Only the
 // SVG header is read here (its size and pivot); rasterising happens in the renderer the first
-// time a sprite is drawn, so start-up does no work for scenes it does not show.
+// time a sprite is drawn, so start-up does no work for scenes it does not show. A sound clip is
+// an ".ogg" file where one is found under any root, else a ".wav" file.
 
 #include <filesystem>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/animator.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
@@ -62,6 +63,11 @@ void Hamster::Update() {
     if (isBrooming)
         type = Broom;
     SetAnimeType(type);
+
+    // With something in hand a tap is meant for a cell, and the hamster, standing still, reaches
+    // over the cell behind its own.
+    if (auto* area = Object().GetComponent<engine::Collider2D>())
+        area->enabled = gameData->currentFurniture == 0;
 }
 
 bool Hamster::IsTaken(int x, int y) const {

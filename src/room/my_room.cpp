@@ -126,19 +126,36 @@ void MyRoom::Start() {
     }
     if (gameData->currentFurniture != 0)
         FurnitureInstallationMode();
-    if (gameData->tutorialRoom <= 1)
+    // Before the room tutorial there is nothing to erase, but with something in hand the
+    // eraser button is the only way to put it back: the list and the shop's free entry can
+    // hand the player a piece or the eraser at any step.
+    if (gameData->tutorialRoom <= 1 && gameData->currentFurniture == 0)
         SetShown(eraserButton, false);
+}
+
+bool MyRoom::MapEverStored() const {
+    const engine::KeyValueStore& store = GetEngine().Store();
+    for (int r = -FloorMax; r <= -FloorMin; ++r) {
+        for (int c = -FloorMax; c <= -FloorMin; ++c) {
+            if (store.HasKey(Key_FurnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)]))
+                return true;
+        }
+    }
+    return false;
 }
 
 void MyRoom::SetFurnitureFirst() {
     engine::KeyValueStore& store = GetEngine().Store();
+    // Written once, for a room that has never been stored: laid out again over a room whose
+    // pieces were erased into the owned counts, they would stand there twice.
+    const bool firstStart = gameData->tutorialRoom <= 1 && !MapEverStored();
     for (int r = 0; r < MapSize; ++r) {
         for (int c = 0; c < MapSize; ++c) {
             furnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)] =
                 store.GetInt(Key_FurnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)], 0);
         }
     }
-    if (gameData->tutorialRoom <= 1) {
+    if (firstStart) {
         for (const LayoutCell& cell : FirstStartLayout)
             furnitureMap[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)] =
                 cell.value;

@@ -101,6 +101,8 @@ class MyRoom : public engine::Behaviour {
     static std::string MapKey(int row, int column);
 
   private:
+    // Whether any floor cell of the map has an entry in the store (a first start has none).
+    bool MapEverStored() const;
     int32_t& MapAt(engine::Vec3i cell);
     bool IsKnownItem(int32_t item) const;
     const engine::Sprite* SpriteOf(int32_t item, int facing) const;

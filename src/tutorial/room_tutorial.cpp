@@ -80,7 +80,7 @@ void RoomTutorial::RoomTick() {
             break;
         case 7:
             d.tutorialRoom = 8;
-            ShowRoomPrompt(PromptLowY, false, "家具を回転させよう！");
+            ShowRoomPrompt(PromptY, false, "家具を回転させよう！");
             RaiseMarker(tutorialRotate);
             break;
         case 9:

@@ -31,10 +31,9 @@ class RoomTutorial : public engine::Behaviour {
     GameData* gameData = nullptr;
     SoundControl* soundControl = nullptr;  // found, never played: the prompts are silent
 
-    // The room prompt's heights, world units: its usual place and the lower one that keeps
-    // the turn button's surroundings clear.
+    // The room prompt's height, world units: over the walls, clear of every floor cell, so it
+    // never hides the piece a step is about (the turning step's prompt stays there too).
     static constexpr float PromptY = 60;
-    static constexpr float PromptLowY = -25;
     static constexpr int32_t SeedsToBegin = 5;
     static constexpr double CompletionSeconds = 2.0;
     static constexpr int32_t Finished = 13;

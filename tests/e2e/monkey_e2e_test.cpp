@@ -7,7 +7,7 @@
 //   - the two tutorial counters move only as their tables allow;
 //   - at every save (each scene change, and the room's own map saves) no furniture piece has
 //     appeared or vanished: for every item, the pieces on the saved floor plus the owned count
-//     stay the same, but for the one piece a purchase adds;
+//     stay the same, but for the one piece a purchase adds (and the new room's first layout);
 //   - the game's resident memory grows by no more than 5 MB between the end of the first
 //     50,000 frames and the end of the run.
 // Under AddressSanitizer the run is a fifth as long, and the memory is not compared (the
@@ -93,6 +93,7 @@ TEST_F(MonkeyTest, RandomPlayOverEverySceneKeepsTheStateSoundAndTheMemoryFlat) {
     std::string lastScene = "StartUp";
     std::vector<int64_t> totals;  // furniture totals at the last save; empty: not yet known
     bool rebase = true;
+    bool mapWasStored = false;
     int saves = 0, furnitureChecks = 0, actions = 0;
     long residentAfterFirstWindow = 0, residentAtEnd = 0;
 
@@ -126,12 +127,16 @@ TEST_F(MonkeyTest, RandomPlayOverEverySceneKeepsTheStateSoundAndTheMemoryFlat) {
             std::string error;
             const auto file = ReadSave(SaveFile(data.Path()), error);
             ASSERT_TRUE(file) << error;
-            // The room lays out a new player's furniture afresh whenever it opens with the room
-            // tutorial not yet under way; that is no purchase, so the count starts again.
-            const bool freshRoom = state["tutorialRoom"].get<int>() <= 1;
+            // The room lays out a new player's furniture once, the first time it is stored; that
+            // is no purchase, so the count starts from there.
+            bool mapStored = false;
+            for (const auto& entry : *file)
+                mapStored = mapStored || entry.first.rfind("furture", 0) == 0;
+            const bool firstRoom = mapStored && !mapWasStored;
+            mapWasStored = mapStored;
             const std::vector<int64_t> now = FurnitureTotals(
                 FloorPiecesByItem(*file), state["furnitureNum"].get<std::vector<int64_t>>());
-            if (!rebase && !freshRoom) {
+            if (!rebase && !firstRoom) {
                 std::vector<int64_t> expected = totals;
                 const int held = state["currentFurniture"];
                 if (lastScene == "FurnitureShop" && scene == "MyRoom" && held > 0 &&
@@ -149,7 +154,7 @@ TEST_F(MonkeyTest, RandomPlayOverEverySceneKeepsTheStateSoundAndTheMemoryFlat) {
                 ++furnitureChecks;
             }
             totals = now;
-            rebase = freshRoom;
+            rebase = false;
         }
         if (!state.is_null())
             last = state;

@@ -101,6 +101,29 @@ TEST_F(HamsterTest, StaysOnItsCellWithAPieceInHand) {
     }
 }
 
+// Standing still in front of a piece, the hamster's body covers the lower half of the piece's
+// cell; with a piece in hand a tap there replaces the piece instead of making it sweep.
+TEST_F(HamsterTest, WithAPieceInHandATapOverItGoesToTheCellBehind) {
+    Data().furnitureNum[1] = 1;
+    engine::IsoGrid grid;
+    grid.origin = {0, 72};
+    const engine::Vec3 front = grid.CellToWorld({-5, -5, 0});
+    OpenRoom({{4, 4, 50}}, {front.x, front.y}, 1);
+    Step(2);
+    const engine::Vec3 behind = grid.CellToWorld({-4, -4, 0});
+    TapAt(behind.x, behind.y - 6);  // on the piece's cell, inside the hamster's tap area
+    EXPECT_FALSE(TheHamster().isBrooming);
+    EXPECT_TRUE(Room().isSetting) << "the tap reached the piece";
+    EXPECT_EQ(Room().furnitureMap[4][4], 10);
+
+    // Nothing in hand: the hamster takes the tap again.
+    Data().currentFurniture = 0;
+    Room().isSetting = false;
+    Step();
+    TapHandler("Hamster.TapHamster");
+    EXPECT_TRUE(TheHamster().isBrooming);
+}
+
 TEST_F(HamsterTest, TapStopsItToSweepUntilTheNextWalk) {
     const engine::Vec2 start{0, -56};
     random.QueueInt(-6).QueueInt(-6);

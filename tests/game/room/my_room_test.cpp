@@ -83,21 +83,29 @@ TEST_F(MyRoomTest, FirstStartStoresAndDrawsTheElevenPieces) {
     EXPECT_TRUE(store->HasKey("furture2,3"));
 }
 
-TEST_F(MyRoomTest, FirstStartLayoutIsRewrittenWhileTheTutorialHasNotBegun) {
+// The first-start layout goes only into a room that was never stored, before the room
+// tutorial: written again over a room whose pieces were erased into the owned counts, it would
+// make pieces out of nothing.
+TEST_F(MyRoomTest, FirstStartLayoutGoesOnlyIntoARoomNeverStored) {
     struct Case {
+        bool stored;
         int tutorialRoom;
-        bool rewritten;
+        size_t pieces;
     };
-    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{13, false}}) {
-        SCOPED_TRACE(testing::Message() << "tutorialRoom " << c.tutorialRoom);
+    const Case cases[] = {{false, 0, 11}, {false, 1, 11}, {false, 2, 0}, {false, 13, 0},
+                          {true, 0, 1},   {true, 1, 1},   {true, 13, 1}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.stored ? "stored" : "never stored")
+                                        << ", tutorialRoom " << c.tutorialRoom);
+        store->DeleteAll();
         // The player erased the back bookshelf and put a stool in the middle.
-        StoreMap({{3, 3, 10}});
+        if (c.stored)
+            StoreMap({{3, 3, 10}});
         Data().tutorialRoom = c.tutorialRoom;
         Data().seeds = 0;
         Enter("MyRoom");
-        EXPECT_EQ(StoredCell(2, 2), c.rewritten ? 40 : 0);
-        EXPECT_EQ(StoredCell(3, 3), 10);  // written over what was read, not instead of it
-        EXPECT_EQ(Pieces().size(), c.rewritten ? 12u : 1u);
+        EXPECT_EQ(Pieces().size(), c.pieces);
+        EXPECT_EQ(StoredCell(2, 2), c.pieces == 11 ? 40 : c.pieces == 1 ? 0 : -999);
         Enter("Lobby");
     }
 }

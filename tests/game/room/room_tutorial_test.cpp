@@ -2,6 +2,8 @@
 // player goes through it, the set-up's mappings on entering a scene, the prompts' texts and
 // heights, the markers, and the steps that go back when the player cancels or leaves.
 
+#include <cmath>
+
 #include "game/room/room_test_kit.h"
 #include "room/furniture_shop.h"
 
@@ -46,6 +48,25 @@ class RoomTutorialTest : public RoomTest {
         if (marker >= 0)
             m[static_cast<size_t>(marker)] = true;
         return m;
+    }
+    // The floor cells the room prompt's box lies over (a diamond and a rectangle overlap when
+    // the rectangle holds a vertex of the diamond, or the diamond's middle).
+    int FloorCellsUnderPrompt() {
+        const engine::Vec3 at = Prompt().Position();
+        const engine::Vec2 size = Prompt().GetComponent<engine::UIImage>()->WorldSize();
+        auto inside = [&](engine::Vec2 p) {
+            return std::abs(p.x - at.x) < size.x / 2 && std::abs(p.y - at.y) < size.y / 2;
+        };
+        int covered = 0;
+        for (int x = MyRoom::FloorMin; x <= MyRoom::FloorMax; ++x) {
+            for (int y = MyRoom::FloorMin; y <= MyRoom::FloorMax; ++y) {
+                bool hit = inside(CellPoint(x, y));
+                for (const engine::Vec2 corner : Room().roomGrid.CellCorners({x, y, 0}))
+                    hit = hit || inside(corner);
+                covered += hit ? 1 : 0;
+            }
+        }
+        return covered;
     }
     void Open(const std::string& scene, int counter, double seeds, int held = 0) {
         Data().tutorialRoom = counter;
@@ -129,14 +150,14 @@ TEST_F(RoomTutorialTest, WholeRunFromZeroToThirteen) {
     Step();
     EXPECT_EQ(Data().tutorialRoom, 8);
     EXPECT_EQ(PromptText(), "家具を回転させよう！");
-    EXPECT_FLOAT_EQ(Prompt().Position().y, -25);
+    EXPECT_EQ(FloorCellsUnderPrompt(), 0) << "the piece to turn stays in view";
     EXPECT_EQ(Markers(), Only(Rotate));
     EXPECT_FLOAT_EQ(Room().doneButton->GetComponent<engine::UIImage>()->color.a, 0.3f);
 
     TapHandler("MyRoom.TapTurnButton");
     EXPECT_EQ(Data().tutorialRoom, 10);
     EXPECT_EQ(PromptText(), "家具の設置を決定しよう！");
-    EXPECT_FLOAT_EQ(Prompt().Position().y, -25);  // where it stood
+    EXPECT_EQ(FloorCellsUnderPrompt(), 0);
     EXPECT_EQ(Markers(), Only(Set));
 
     TapHandler("MyRoom.TapDoneSetFurnitureButton");
@@ -177,6 +198,58 @@ TEST_F(RoomTutorialTest, ArrivingWithNothingInHandSendsThePlayerToTheList) {
     Open("MyRoom", 4, 0, -1);
     Step(3);
     EXPECT_EQ(Data().tutorialRoom, 4);
+}
+
+// The shop's free eraser at the shop step, a piece of the new room erased, the shop left by its
+// back button (which sends the tutorial back to its start), then that piece picked from the
+// list: the room neither lays its first pieces out again beside the erased one, nor leaves the
+// player holding a piece with no way to put it back.
+TEST_F(RoomTutorialTest, TheFreeEraserAtTheShopStepMakesNoPiecesAndTrapsNobody) {
+    auto total = [&](int item) {  // on the floor and owned
+        int n = Owned(item);
+        for (const auto& row : Room().furnitureMap) {
+            for (int32_t v : row)
+                n += v / 10 == item ? 1 : 0;
+        }
+        return n;
+    };
+    Open("MyRoom", 0, 5);
+    ASSERT_EQ(Data().tutorialRoom, 1);
+    ASSERT_EQ(total(4), 2);  // the two bookshelves of the first start
+    TapHandler("Menu.TapFuniture");
+    Step();
+    ASSERT_EQ(Data().tutorialRoom, 2);
+    TapTile(0);
+    Step();
+    ASSERT_EQ(Data().currentFurniture, -1);
+    TapCell(-2, -2);  // the back bookshelf
+    Step();
+    ASSERT_EQ(Owned(4), 1);
+
+    TapHandler("Menu.TapFuniture");
+    Step();
+    TapHandler("FurnitureShop.TapBackButton");
+    Step();
+    ASSERT_EQ(Scene().Name(), "MyRoom");
+    EXPECT_EQ(PieceAt(-2, -2), nullptr) << "laid out again";
+    EXPECT_EQ(total(4), 2);
+    EXPECT_EQ(Data().tutorialRoom, 1);
+
+    TapHandler("Menu.TapFunitureSelect");
+    Step(2);
+    TapTile(4);
+    Step();
+    ASSERT_EQ(Data().currentFurniture, 4);
+    EXPECT_TRUE(Bar().isPaused);
+    ASSERT_TRUE(Room().eraserButton->ActiveSelf()) << "the only way to put the piece back";
+    TapHandler("MyRoom.TapEraserButton");
+    Step();
+    EXPECT_EQ(Data().currentFurniture, 0);
+    EXPECT_FALSE(Bar().isPaused);
+    EXPECT_EQ(total(4), 2);
+    TapHandler("Menu.TapFuniture");
+    Step();
+    EXPECT_EQ(Scene().Name(), "FurnitureShop") << "and the tutorial leads on";
 }
 
 TEST_F(RoomTutorialTest, DroppingOnAStandingPieceDoesNotAdvance) {

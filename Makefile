@@ -2,7 +2,7 @@
 # runs every test (then again under AddressSanitizer and UBSan).
 
 PACKAGES := g++ clang cmake ninja-build pkg-config \
-	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libxext-dev \
+	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	libbox2d-dev libsqlite3-dev nlohmann-json3-dev fonts-motoya-l-maruberi \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	sqlite3 xvfb xauth xdotool clang-format python3 python3-fonttools python3-brotli vorbis-tools

@@ -291,15 +291,10 @@ void BM_WindowMinute(benchmark::State& state) {
                 changed = true;
                 changeTime = frame;
             }
-            // Paced as the game paces a display without vsync: whole frames of 1/60 s, the
-            // painting threads woken a little before each.
+            // Paced as the game paces a display without vsync: whole frames of 1/60 s.
             const auto due =
                 sessionStart + std::chrono::duration_cast<bench::Clock::duration>(
                                    std::chrono::duration<double>((f + 1) * kFrameTime));
-            std::this_thread::sleep_until(
-                due - std::chrono::duration_cast<bench::Clock::duration>(
-                          std::chrono::duration<double>(engine::DesktopApp::kPaintersWakeLead)));
-            game.App().FrameComing();
             std::this_thread::sleep_until(due);
         }
         state.SetIterationTime(bench::SecondsSince(sessionStart));

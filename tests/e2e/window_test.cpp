@@ -1,13 +1,16 @@
 // The real window on a private X display: a click lands on the same world point at any window
 // size, also after a resize (the view is letterboxed, and the bars take no taps); a hidden
 // window pauses the game; SIGTERM ends the program cleanly through the game's quit, hidden or
-// not. Also the command line of the game itself: headless
-// screenshots and the exit statuses of good and bad arguments.
+// not; the window's screenshot is the headless one. Also the command line of the game itself:
+// headless screenshots and the exit statuses of good and bad arguments.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,13 +18,6 @@
 #include "game_process.h"
 #include "platform/input.h"
 #include "virtual_display.h"
-
-#if defined(HM_E2E_X11)
-#include <SDL.h>
-#include <SDL_image.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#endif
 
 namespace e2e {
 namespace {
@@ -153,95 +149,65 @@ TEST(GameWindowTest, TheGameOpensItsWindowAndQuitsCleanlyOnSigterm) {
     EXPECT_TRUE(fs::exists(SaveFile(data.Path())));
 }
 
-#if defined(HM_E2E_X11)
-// The pixels window `id` shows on `display`, as 0xRRGGBB, row by row; empty when unreadable.
-std::vector<uint32_t> WindowPixels(const std::string& display, const std::string& id, int& w,
-                                   int& h) {
-    std::vector<uint32_t> pixels;
-    Display* x = XOpenDisplay(display.c_str());
-    if (!x)
-        return pixels;
-    const ::Window window = std::stoul(id, nullptr, 0);
-    XWindowAttributes a;
-    if (XGetWindowAttributes(x, window, &a)) {
-        if (XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(a.width),
-                                      static_cast<unsigned>(a.height), AllPlanes, ZPixmap)) {
-            w = a.width;
-            h = a.height;
-            for (int y = 0; y < h; ++y)
-                for (int px = 0; px < w; ++px)
-                    pixels.push_back(static_cast<uint32_t>(XGetPixel(image, px, y)) & 0xffffffu);
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(x);
-    return pixels;
+// The file's bytes; empty when it cannot be read.
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-#endif
 
-#if defined(HM_E2E_X11)
-void ShowsWhatItPaints(VirtualDisplay& display, int width, int height) {
+// The mine after a few taps (fragments fly, pops rise, totals count), played the same way in a
+// window and headless, with the same seed: the screenshot of the window's picture and the
+// headless one are the same file, byte for byte, at any window shape (bars beside the view
+// included).
+void ScreenshotOfThePlay(const VirtualDisplay* display, int width, int height,
+                         const fs::path& shot) {
     std::string error;
     ScratchDir data;
-    const fs::path shot = data.Path() / "shot.png";
     GameOptions options;
     options.dataDir = data.Path();
     options.scene = "Mine";
-    options.window = true;
-    options.env = {{"DISPLAY", display.Name()}};
+    options.window = display != nullptr;
+    if (display) {
+        // As for every program on the display (VirtualDisplay::StartProgram): the X libraries
+        // keep a few allocations to the end.
+        const char* inherited = std::getenv("ASAN_OPTIONS");
+        options.env = {
+            {"DISPLAY", display->Name()},
+            {"ASAN_OPTIONS", std::string(inherited ? inherited : "") + ":detect_leaks=0"}};
+    }
     options.extraArgs = {"--window", std::to_string(width) + "x" + std::to_string(height),
                          "--screenshot", shot.string()};
     auto game = GameProcess::Start(options, error);
     ASSERT_TRUE(game) << error;
-    const auto window = display.WaitForWindow(game->Pid());
-    ASSERT_TRUE(window) << "no window\n" << ErrText(game->Child());
     game->Step(20);
-    for (int tap = 0; tap < 6; ++tap) {  // the rock: fragments fly, pops rise, totals count
+    for (int tap = 0; tap < 6; ++tap) {
         game->TapAt(0, -100);
         game->Step(2);
     }
     game->Step(3);
-    int w = 0, h = 0;
-    const std::vector<uint32_t> shown = WindowPixels(display.Name(), *window, w, h);
-    ASSERT_EQ(w, width);
-    ASSERT_EQ(h, height);
     game->Do("quit");
-    ASSERT_TRUE(game->Child().Wait(20s)) << ErrText(game->Child());
-
-    SDL_Surface* loaded = IMG_Load(shot.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* painted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(painted, nullptr);
-    ASSERT_EQ(painted->w, w);
-    ASSERT_EQ(painted->h, h);
-    int differing = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const uint32_t*>(painted->pixels) + y * painted->pitch / 4;
-        for (int px = 0; px < w; ++px)
-            differing += (row[px] & 0xffffffu) != shown[static_cast<size_t>(y * w + px)];
-    }
-    SDL_FreeSurface(painted);
-    EXPECT_EQ(differing, 0);
+    const auto status = game->Child().Wait(20s);
+    ASSERT_TRUE(status) << ErrText(game->Child());
+    EXPECT_EQ(*status, 0) << ErrText(game->Child());
 }
-#endif
 
-// What the window shows, after pictures that changed only in parts (repainted and sent in
-// parts, in bands on several threads, without waiting for the display), is exactly the
-// picture the game paints: its screenshot. In a window of another shape, the bars beside the
-// view too.
-TEST(GameWindowTest, TheWindowShowsExactlyThePictureTheGamePaints) {
-#if !defined(HM_E2E_X11)
-    GTEST_SKIP() << "built without the X11 libraries";
-#else
+TEST(GameWindowTest, TheWindowsScreenshotIsTheHeadlessOneByteForByte) {
     std::string error;
     auto display = VirtualDisplay::Start(error);
     ASSERT_TRUE(display) << error;
+    ScratchDir shots;
     for (const auto& [w, h] : {std::pair{450, 800}, std::pair{700, 800}, std::pair{450, 900}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        ShowsWhatItPaints(*display, w, h);
+        const fs::path windowed = shots.Path() / "window.png";
+        const fs::path headless = shots.Path() / "headless.png";
+        ScreenshotOfThePlay(display.get(), w, h, windowed);
+        ScreenshotOfThePlay(nullptr, w, h, headless);
+        EXPECT_EQ(PngSize(windowed), (std::pair{w, h}));
+        const std::string a = FileBytes(windowed);
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == FileBytes(headless))
+            << "the window's picture differs from the headless one";
     }
-#endif
 }
 
 TEST(GameProcessTest, HeadlessScreenshotsNeedNoDisplay) {

@@ -1,8 +1,8 @@
 // The SDL renderer's caches, on the software renderer with the game's font: texts are
 // rasterised once per (string, size), the text cache stays within its bounds by dropping the
 // least recently drawn, and sprites are rasterised once, again only after a large change of
-// scale, and a sprite that cannot be loaded is logged once and draws nothing. Repainting only
-// what changed gives the same pixels as painting the whole picture, whatever changes.
+// scale, and a sprite that cannot be loaded is logged once and draws nothing. A picture is drawn
+// again exactly when its draw list changes.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,7 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
-#include <random>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,233 +269,99 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
     EXPECT_EQ(mentions, 1);
 }
 
-// Two painters of the same pictures: one repaints what changed into a target that keeps its
-// pixels, the other paints every picture whole. After every picture they must agree pixel for
-// pixel, and the damage must be empty exactly when nothing changed: with every picture drawn
-// by SDL, and with the game's own painters, the first in bands on several threads and the
-// second on one.
-class PartialRepaintTest : public SdlRendererTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(PartialRepaintTest, RepaintingWhatChangedGivesThePixelsOfAWholePicture) {
-    const bool direct = GetParam();
+// A picture whose draw list is the last one drawn is not drawn again (the output keeps what it
+// shows, here a scribble that a drawing would cover), and any change that moves a pixel draws
+// it again, whole: the same pixels as a renderer drawing that list for the first time.
+TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenItsDrawListChanges) {
     HeadlessRunner::Options options;
     options.resourceRoots = {kData};
     HeadlessRunner runner(options);
-    constexpr int kSprites = 14;
-    std::vector<SceneObject*> sprites;
+    SceneObject* box = nullptr;
+    SceneObject* ball = nullptr;
     UIText* count = nullptr;
-    SceneObject* pop = nullptr;
-    std::vector<SceneObject*> panels;  // plain colours, one opaque and one see-through
-    runner.GetEngine().RegisterScene("Busy", [&](Scene& s) {
-        Resources& res = runner.GetResources();
-        for (int i = 0; i < kSprites; ++i) {
-            SceneObject& o = s.CreateObject("sprite" + std::to_string(i));
-            o.AddComponent<SpriteRenderer>(res.LoadSprite(i % 2 ? "Ball" : "Box"), i % 3);
-            sprites.push_back(&o);
-        }
-        SceneObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
-        for (float alpha : {1.0f, 0.5f}) {
-            SceneObject& panel = s.CreateObject("panel", &canvas);
-            panel.AddComponent<UIPanel>(nullptr, Vec2{120, 80}, Color{1, 0.96f, 0.88f, alpha});
-            panels.push_back(&panel);
-        }
-        count = &s.CreateObject("count", &canvas)
-                     .AddComponent<UIText>("0", 24, Color{0.3f, 0.2f, 0.1f, 1});
-        pop = &s.CreateObject("pop", &canvas);
-        pop->AddComponent<UIText>("+12", 18);
-    });
-    ASSERT_TRUE(runner.GetEngine().StartWith("Busy"));
-    Scene& scene = runner.CurrentScene();
-
-    test::SoftwareTarget wholePicture;
-    SDL_Surface* wholeTarget = wholePicture.surface;
-    SDL_Renderer* wholeRenderer = wholePicture.renderer;
-    ASSERT_NE(wholeRenderer, nullptr);
-    {
-        SdlRenderer partial(renderer, font, log);
-        partial.SetPartialRepaint(true);
-        SdlRenderer whole(wholeRenderer, font, log);
-        partial.UseSoftwareTarget(direct);
-        whole.UseSoftwareTarget(direct);
-        // Bands painted side by side against one thread painting everything.
-        partial.SetPaintThreads(direct ? 3 : 0);
-        whole.SetPaintThreads(0);
-        partial.SetSoftwareTarget(target);
-        whole.SetSoftwareTarget(wholeTarget);
-        View view;
-        DrawList list;
-        std::mt19937 random(11);
-        auto uniform = [&](float lo, float hi) {
-            return std::uniform_real_distribution<float>(lo, hi)(random);
-        };
-        for (int frame = 0; frame < 160; ++frame) {
-            // A few things change each picture, as in play; every eighth picture nothing does,
-            // and every fifth nearly everything does (more changes than a few rectangles hold).
-            const bool still = frame % 8 == 7;
-            const int changes = still            ? 0
-                                : frame % 5 == 4 ? 30
-                                                 : 1 + static_cast<int>(random() % 4);
-            for (int c = 0; c < changes; ++c) {
-                SceneObject& o = *sprites[random() % kSprites];
-                auto& sprite = *o.GetComponent<SpriteRenderer>();
-                switch (random() % 7) {
-                    case 0:  // moved, overlapping others or partly out of the view
-                        o.SetLocalPosition({uniform(-200, 200), uniform(-340, 340), 0});
-                        break;
-                    case 1:  // turned: drawn as triangles, not as a copy
-                        o.SetLocalRotation(uniform(0, 360));
-                        break;
-                    case 2: {  // scaled: a stretched copy; or mirrored, perhaps at its own size
-                        const bool own = random() % 3 == 0;
-                        auto side = [&] {
-                            const float sign = random() % 3 == 0 ? -1.0f : 1.0f;
-                            return sign * (own ? 1.0f : uniform(0.3f, 3));
-                        };
-                        o.SetLocalScale({side(), side(), 1});
-                        break;
-                    }
-                    case 3:  // faded, or tinted
-                        sprite.color = Color{uniform(0, 1), 1, uniform(0, 1), uniform(0.2f, 1)};
-                        break;
-                    case 4:  // painted above or below the others
-                        sprite.sortingOrder = static_cast<int>(random() % 5) - 2;
-                        break;
-                    case 5:  // gone, or back
-                        o.SetActive(!o.ActiveSelf());
-                        break;
-                    default:  // a number counts up; a pop flies and grows
-                        count->SetText(std::to_string(frame * 37));
-                        pop->SetLocalPosition({uniform(-150, 150), uniform(-300, 300), 0});
-                        pop->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
-                        for (SceneObject* panel : panels) {
-                            panel->SetLocalPosition({uniform(-150, 150), uniform(-300, 300), 0});
-                            panel->GetComponent<UIPanel>()->size = {uniform(10, 400),
-                                                                    uniform(10, 700)};
-                        }
-                        break;
-                }
-            }
-            list.Clear();
-            list.Build(scene);
-            partial.Draw(list, view);
-            whole.Draw(list, view);
-            if (frame > 0 && still) {
-                EXPECT_TRUE(partial.Damage().empty()) << "picture " << frame << " changed nothing";
-            }
-
-            int differing = 0;
-            for (int y = 0; y < 640; ++y) {
-                const auto* a = static_cast<const Uint32*>(target->pixels) + y * target->pitch / 4;
-                const auto* b =
-                    static_cast<const Uint32*>(wholeTarget->pixels) + y * wholeTarget->pitch / 4;
-                for (int x = 0; x < 360; ++x) {
-                    differing += a[x] != b[x];
-                }
-            }
-            ASSERT_EQ(differing, 0) << "picture " << frame << ": pixels left from an earlier one";
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Painters, PartialRepaintTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Direct" : "SdlOnly"; });
-
-// The game's own painters (upright pictures tinted and faded, plain colours, texts) against
-// SDL drawing the same picture: the same pixels but for rounding (pixel_rows_test.cpp). And a
-// mirrored picture is its picture mirrored in the same place (SDL puts a mirrored copy a pixel
-// aside, so it is no reference there).
-TEST_F(SdlRendererTest, TheGamesOwnPaintersPaintWhatSdlPaints) {
-    HeadlessRunner::Options options;
-    options.resourceRoots = {kData};
-    HeadlessRunner runner(options);
-    SceneObject* mirrored = nullptr;
     runner.GetEngine().RegisterScene("Still", [&](Scene& s) {
         Resources& res = runner.GetResources();
-        for (int i = 0; i < 6; ++i) {
-            SceneObject& o = s.CreateObject("sprite" + std::to_string(i));
-            auto& sprite = o.AddComponent<SpriteRenderer>(res.LoadSprite(i % 2 ? "Ball" : "Box"));
-            o.SetLocalPosition({-120.0f + 35 * i, -200.0f + 50 * i, 0});
-            if (i >= 2)
-                sprite.color = Color{0.9f, 0.5f, 0.3f, i == 5 ? 0.4f : 1};
-        }
-        mirrored = &s.CreateObject("mirrored");
-        mirrored->AddComponent<SpriteRenderer>(res.LoadSprite("Box"));
-        mirrored->SetLocalPosition({120, 270, 0});
+        box = &s.CreateObject("box");
+        box->AddComponent<SpriteRenderer>(res.LoadSprite("Box"));
+        ball = &s.CreateObject("ball");
+        ball->AddComponent<SpriteRenderer>(res.LoadSprite("Ball"));
+        ball->SetLocalPosition({30, 20, 0});
         SceneObject& canvas = s.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
-        for (float alpha : {1.0f, 0.5f}) {
-            SceneObject& panel = s.CreateObject("panel", &canvas);
-            panel.AddComponent<UIPanel>(nullptr, Vec2{120, 80}, Color{0.2f, 0.6f, 0.9f, alpha});
-            panel.SetLocalPosition({alpha * 60, alpha * 100, 0});
-        }
-        s.CreateObject("count", &canvas)
-            .AddComponent<UIText>("1234", 24, Color{0.3f, 0.2f, 0.1f, 1});
+        count = &s.CreateObject("count", &canvas)
+                     .AddComponent<UIText>("12", 24, Color{0.3f, 0.2f, 0.1f, 1});
+        count->Object().SetLocalPosition({0, -200, 0});
     });
     ASSERT_TRUE(runner.GetEngine().StartWith("Still"));
+    Scene& scene = runner.CurrentScene();
+    SdlRenderer painter(renderer, font, log);
     const View view;
     DrawList list;
-    list.Build(runner.CurrentScene());
-
-    test::SoftwareTarget sdlPicture;
-    ASSERT_NE(sdlPicture.renderer, nullptr);
-    SdlRenderer bySdl(sdlPicture.renderer, font, log);
-    bySdl.Draw(list, view);
-    SDL_RenderFlush(sdlPicture.renderer);
-    SdlRenderer ours(renderer, font, log);
-    ours.UseSoftwareTarget(true);
-    ours.SetSoftwareTarget(target);
-    ours.Draw(list, view);
-    SDL_RenderFlush(renderer);
-    auto sdlPixel = [&](int x, int y) {
-        return static_cast<const Uint32*>(sdlPicture.surface->pixels)[y * 360 + x];
-    };
-    int worst = 0;
-    for (int y = 0; y < 640; ++y) {
-        for (int x = 0; x < 360; ++x) {
-            for (int shift = 0; shift < 24; shift += 8) {
-                worst =
-                    std::max(worst, std::abs(static_cast<int>((PixelAt(x, y) >> shift) & 0xff) -
-                                             static_cast<int>((sdlPixel(x, y) >> shift) & 0xff)));
-            }
-        }
-    }
-    EXPECT_LE(worst, 3);
-
-    // The unmirrored picture's box: where it differs from the backdrop.
-    const Uint32 backdrop = PixelAt(0, 0);
-    int x0 = 360, y0 = 640, x1 = -1, y1 = -1;
-    for (int y = 0; y < 640; ++y) {
-        for (int x = 250; x < 360; ++x) {
-            if (y > 150 || PixelAt(x, y) == backdrop)
-                continue;  // only the lone picture at the top right
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    ASSERT_LT(x0, x1);
-    std::vector<Uint32> upright;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            upright.push_back(PixelAt(x, y));
-    const int w = x1 - x0 + 1;
-    for (const Vec3 scale : {Vec3{-1, 1, 1}, Vec3{1, -1, 1}, Vec3{-1, -1, 1}}) {
-        mirrored->SetLocalScale(scale);
+    auto draw = [&] {
         list.Clear();
-        list.Build(runner.CurrentScene());
-        ours.Draw(list, view);
+        list.Build(scene);
+        return painter.Draw(list, view);
+    };
+    auto scribble = [&] { SDL_FillRect(target, nullptr, 0xff00ff00); };
+    auto samePixelsAsAFreshRenderer = [&] {
+        test::SoftwareTarget fresh;
+        SdlRenderer other(fresh.renderer, font, log);
+        EXPECT_TRUE(other.Draw(list, view));
+        SDL_RenderFlush(fresh.renderer);
+        SDL_RenderFlush(renderer);
         int differing = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const int ux = scale.x < 0 ? x1 - (x - x0) : x;
-                const int uy = scale.y < 0 ? y1 - (y - y0) : y;
-                differing += PixelAt(x, y) != upright[static_cast<size_t>((uy - y0) * w + ux - x0)];
-            }
+        for (int y = 0; y < 640; ++y) {
+            for (int x = 0; x < 360; ++x)
+                differing +=
+                    PixelAt(x, y) != static_cast<const Uint32*>(fresh.surface->pixels)[y * 360 + x];
         }
-        EXPECT_EQ(differing, 0) << "mirrored " << scale.x << " x " << scale.y;
+        return differing;
+    };
+
+    ASSERT_TRUE(draw());
+    EXPECT_EQ(samePixelsAsAFreshRenderer(), 0);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool drawn;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}, false},
+        {"the same string set again", [&] { count->SetText(std::string("1") + "2"); }, false},
+        {"moved",
+         [&] {
+             box->SetLocalPosition({-40, 60, 0});
+         },
+         true},
+        {"turned", [&] { ball->SetLocalRotation(30); }, true},
+        {"tinted",
+         [&] {
+             box->GetComponent<SpriteRenderer>()->color = Color{1, 0.5f, 0.5f, 1};
+         },
+         true},
+        {"sorted above", [&] { box->GetComponent<SpriteRenderer>()->sortingOrder = 3; }, true},
+        {"a digit of the text", [&] { count->SetText("13"); }, true},
+        {"the text's colour",
+         [&] {
+             count->color = Color{0.9f, 0.2f, 0.1f, 1};
+         },
+         true},
+        {"hidden", [&] { ball->SetActive(false); }, true},
+        {"nothing, once more", [] {}, false},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        scribble();
+        EXPECT_EQ(draw(), change.drawn) << change.what;
+        if (change.drawn) {
+            EXPECT_EQ(samePixelsAsAFreshRenderer(), 0) << change.what;
+        } else {
+            EXPECT_EQ(PixelAt(5, 5), 0xff00ff00u) << change.what << ": drawn after all";
+        }
     }
+    painter.Invalidate();  // the output no longer shows it (a new window surface)
+    EXPECT_TRUE(draw());
+    EXPECT_EQ(samePixelsAsAFreshRenderer(), 0);
 }
 
 }  // namespace

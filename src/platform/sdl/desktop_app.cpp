@@ -17,8 +17,6 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sprite_backfill.h"
 #include "platform/sdl/sprite_prewarm.h"
-#include "platform/sdl/x11_input_watch.h"
-#include "platform/sdl/x11_present.h"
 
 namespace engine {
 namespace {
@@ -57,6 +55,8 @@ bool DesktopApp::Init(std::string& error) {
     // A click that also brings the window to the front is a tap, as every touch is on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Draw calls are queued and sent together whichever renderer is chosen.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // The software renderer's picture goes to the window directly, not through a GL texture
     // (which would load the GL driver after all). The accelerated renderers do not use this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -131,17 +131,6 @@ bool DesktopApp::Init(std::string& error) {
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
     painter_->Texts().UseFontFile(config_.font);
-    SDL_RendererInfo info;
-    const bool software =
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    painter_->UseSoftwareTarget(software);
-    if (window_) {
-        inputWatch_ = X11InputWatch::Start(window_);
-        partialRepaint_ = software;
-        painter_->SetPartialRepaint(partialRepaint_);
-        if (software)
-            x11_ = X11Present::Start(window_, log_);
-    }
     if (prewarm_) {
         prewarm_->HandTo(painter_->Sprites());
         prewarm_.reset();
@@ -157,7 +146,6 @@ DesktopApp::~DesktopApp() {
     if (config_.audio)
         config_.audio->Close();
     painter_.reset();  // its textures go before their renderer
-    x11_.reset();      // before the window it shows pictures in
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (target_)
@@ -272,9 +260,10 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
             owed = 0;  // a stall: drop it
 
         const double drawStart = Now();
-        Paint(engine);
+        const bool shown = Paint(engine);
         const double presentStart = Now();
-        Present();
+        if (shown)
+            SDL_RenderPresent(renderer_);
         const double presented = Now();
         if (firstPicture_) {
             firstPicture_ = false;
@@ -294,64 +283,46 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
                 config_.stats->Add(FrameStats::Phase::Frame, Now() - start);
             return Ending::FramesDone;
         }
-        Pace(presented);
+        Pace(presented, shown);
         if (config_.stats)
             config_.stats->Add(FrameStats::Phase::Frame, Now() - start);
     }
 }
 
-void DesktopApp::Pace(double presented) {
-    const double interval = presented - lastPresented_;
-    lastPresented_ = presented;
-    if (!timerPacing_) {
-        fastPictures_ = interval < kFastPicture ? fastPictures_ + 1 : 0;
+void DesktopApp::Pace(double now, bool shown) {
+    if (shown && !timerPacing_) {
+        // Vsync is trusted until pictures shown one after the other come too fast.
+        const bool fast = lastPresented_ >= 0 && now - lastPresented_ < kFastPicture;
+        fastPictures_ = fast ? fastPictures_ + 1 : 0;
         if (!vsync_ || fastPictures_ >= kFastPicturesForTimer) {
             timerPacing_ = true;
-            nextDeadline_ = presented;
             log_.Write(vsync_ ? "vsync does not hold the pictures back: pacing them at 60 Hz"
                               : "no vsync: pacing the pictures at 60 Hz");
         }
     }
-    if (!timerPacing_)
-        return;
+    lastPresented_ = shown ? now : -1;
     // Deadlines advance by whole frames so the average stays at 60 Hz; after a long picture
     // the schedule restarts from now instead of rushing to catch up.
-    nextDeadline_ = std::max(nextDeadline_ + kFrameTime, presented - kFrameTime);
-    const double untilWake = nextDeadline_ - kPaintersWakeLead - Now();
-    if (untilWake > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(untilWake));
-    FrameComing();
+    nextDeadline_ = std::max(nextDeadline_ + kFrameTime, now - kFrameTime);
+    if (shown && !timerPacing_) {
+        nextDeadline_ = now;  // vsync held this picture back: the next is due a frame on
+        return;
+    }
     const double wait = nextDeadline_ - Now();
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-void DesktopApp::FrameComing() {
-    if (painter_)
-        painter_->PictureComing();
-}
-
-void DesktopApp::Paint(Engine& engine) {
+bool DesktopApp::Paint(Engine& engine) {
     if (!painter_)
-        return;
-    painter_->PictureComing();  // at the latest, while the draw list is made
+        return false;
     list_.Clear();
     if (const Scene* scene = engine.CurrentScene())
         list_.Build(*scene);
     if (config_.services && config_.services->BannerShown()) {
         list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
     }
-    // The surface a software renderer paints into; a window's is made again after a resize.
-    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : target_;
-    painter_->SetSoftwareTarget(surface);
-    SDL_Surface* shown = nullptr;
-    if (x11_ && partialRepaint_ && surface) {
-        shown = x11_->ImageFor(*surface);
-        if (!shown)
-            x11_.reset();  // SDL shows the pictures from now on
-    }
-    painter_->CopyPaintedTo(shown);
-    painter_->Draw(list_, engine.GetView());
+    return painter_->Draw(list_, engine.GetView());
 }
 
 bool DesktopApp::WriteScreenshot(Engine& engine, const std::filesystem::path& file,
@@ -361,6 +332,7 @@ bool DesktopApp::WriteScreenshot(Engine& engine, const std::filesystem::path& fi
         return false;
     }
     UpdateView(engine);
+    painter_->Invalidate();  // drawn even when the window shows it: read back from the output
     Paint(engine);
     return engine::WriteScreenshot(renderer_, file, error);
 }
@@ -372,36 +344,13 @@ bool DesktopApp::PresentOnce(Engine& engine) {
         return false;
     if (!painter_)
         return true;
-    Paint(engine);
+    const bool shown = Paint(engine);
     if (window_) {
-        Present();
+        if (shown)
+            SDL_RenderPresent(renderer_);
         AfterPicture(engine);
     }
     return true;
-}
-
-void DesktopApp::Present() {
-    if (!partialRepaint_) {
-        SDL_RenderPresent(renderer_);
-        return;
-    }
-    const std::vector<SDL_Rect>& changed = painter_->Damage();
-    if (changed.empty())
-        return;  // the window shows this picture already
-    if (x11_) {
-        x11_->Show(changed);  // copied into its image as they were painted
-        return;
-    }
-    // What SDL_RenderPresent does for the software renderer, but for the changed pixels only.
-    SDL_RenderFlush(renderer_);
-    if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) !=
-        0) {
-        log_.Write(std::string("could not show the picture: ") + SDL_GetError() +
-                   "; painting whole pictures from now on");
-        partialRepaint_ = false;
-        painter_->SetPartialRepaint(false);
-        SDL_RenderPresent(renderer_);
-    }
 }
 
 void DesktopApp::AfterPicture(Engine& engine) {
@@ -426,8 +375,7 @@ void DesktopApp::AfterPicture(Engine& engine) {
 }
 
 void DesktopApp::PollEvents(Engine& engine) {
-    if (!inputWatch_ || inputWatch_->PumpDue())
-        SDL_PumpEvents();
+    SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         Handle(e, engine);
@@ -492,7 +440,7 @@ void DesktopApp::Handle(const SDL_Event& e, Engine& engine) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateView(engine);
                     if (painter_)
-                        painter_->Invalidate();  // a new window surface
+                        painter_->Invalidate();  // a new output to fill
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     if (painter_)

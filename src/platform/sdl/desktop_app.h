@@ -21,9 +21,8 @@
 // made. After a large change of scale (the window resized), once the scale has held for
 // kBackfillSettlePictures pictures and the earlier run is over, it runs again at the new one.
 //
-// Drawn in software, a picture repaints and shows only the pixels that changed since the one
-// before (SdlRenderer's partial repaint, then SDL_UpdateWindowSurfaceRects); nothing at all
-// when nothing changed. A new, resized or exposed window surface is painted whole.
+// A picture whose draw list is the one shown last is neither drawn nor presented; the loop
+// then waits for the next frame on the timer, as vsync does not hold it back.
 //
 // Headless: no window and no sound; frames run back to back, and nothing is rasterised ahead.
 // Pictures are painted only when a screenshot is asked for, by the software renderer into an
@@ -65,8 +64,6 @@ class Scene;
 class SdlAudioDevice;
 class SdlRenderer;
 class SpritePrewarm;
-class X11InputWatch;
-class X11Present;
 
 struct DesktopConfig {
     static constexpr const char* kTitle = "ハムスターマイン";
@@ -107,10 +104,6 @@ class DesktopApp {
     static constexpr int kBackfillSettlePictures = 30;
     // Longest sleep while hidden before SDL is pumped again (pending quit signals included).
     static constexpr int kHiddenWakeMs = 250;
-    // Paced by the timer, the painting threads are woken this long before the next frame is
-    // due, in the pause between pictures: waking six costs the waker some 45 µs here, which
-    // then delays no picture, and they take about as long to be up.
-    static constexpr double kPaintersWakeLead = 150e-6;
 
     // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
     // names the failing call and SDL's reason, when a start-up call fails.
@@ -129,15 +122,9 @@ class DesktopApp {
     bool WriteScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
 
     // For drivers that run frames themselves (the automation protocol): handles pending window
-    // events (pointer input is dropped: the driver owns input), then paints and presents the
-    // current scene. Returns false once a quit has arrived.
+    // events (pointer input is dropped: the driver owns input), then draws and presents the
+    // current scene unless the window shows it already. Returns false once a quit has arrived.
     bool PresentOnce(Engine& engine);
-    // A frame is about to be simulated and painted: the painting threads, asleep since the last
-    // picture, wake now so that they are awake when it is painted (waking one can take longer
-    // than the simulation). The game's own loop calls it kPaintersWakeLead before a frame is
-    // due; drivers may call it as a frame begins. Painting calls it at the latest (no cost
-    // once they are woken).
-    void FrameComing();
 
     // The view's pixel size follows the output; exposed for the stand-alone drivers above.
     void UpdateView(Engine& engine) const;
@@ -159,12 +146,12 @@ class DesktopApp {
     void SetHidden(bool hidden, Engine& engine);
     void WaitWhileHidden(Engine& engine);
     void ToggleFullscreen();
-    void Paint(Engine& engine);
+    // Draws the current scene; false when it is the picture shown already.
+    bool Paint(Engine& engine);
     // After a picture is presented in the window: the sprites rasterised ahead.
     void AfterPicture(Engine& engine);
-    // Shows the last painted picture: with partial repaint, only the pixels it changed.
-    void Present();
-    void Pace(double presented);
+    // Waits for the next frame: on the timer unless vsync held back the picture just shown.
+    void Pace(double now, bool shown);
     void RunOneFrame(Engine& engine);
     bool FramesDone() const;
 
@@ -187,9 +174,7 @@ class DesktopApp {
     SDL_Renderer* renderer_ = nullptr;
     TTF_Font* font_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
-    std::unique_ptr<X11Present> x11_;  // software pictures shown without waiting; may be null
-    std::unique_ptr<X11InputWatch> inputWatch_;  // may be null: events pumped every picture
-    std::unique_ptr<SpritePrewarm> prewarm_;     // only while starting
+    std::unique_ptr<SpritePrewarm> prewarm_;  // only while starting
     DrawList list_;
 
     bool quit_ = false;
@@ -200,12 +185,9 @@ class DesktopApp {
     int steadyPictures_ = 0;  // pictures since it last moved
 
     bool vsync_ = false;
-    // The software renderer draws into the window's own surface, which keeps its pixels: each
-    // picture repaints and sends to the display only what changed.
-    bool partialRepaint_ = false;
     bool timerPacing_ = false;
     int fastPictures_ = 0;
-    double lastPresented_ = 0;
+    double lastPresented_ = -1;  // when the last picture was shown; -1 after one skipped
     double nextDeadline_ = 0;
 
     std::vector<PointerEvent> pending_;

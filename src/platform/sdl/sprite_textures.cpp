@@ -22,7 +22,7 @@ bool IsSvg(const Sprite& sprite) {
 }
 
 // Whether every pixel is fully opaque. Such a picture is drawn as a copy, not a blend (see
-// SdlRenderer::PaintMesh): in software a blend of a picture with an alpha channel costs ten
+// SdlRenderer::DrawMesh): in software a blend of a picture with an alpha channel costs ten
 // times a copy, and an opaque full-screen backdrop is most of a frame's pixels.
 bool IsOpaque(SDL_Surface& surface) {
     const SDL_PixelFormat& f = *surface.format;
@@ -56,7 +56,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(ren
 
 SpriteTextures::~SpriteTextures() {
     for (auto& [sprite, entry] : entries_)
-        Replace(entry, nullptr, nullptr);
+        Replace(entry, nullptr);
 }
 
 bool SpriteTextures::CloseEnough(float madeAt, float scale) {
@@ -82,30 +82,21 @@ std::unordered_set<std::string> SpriteTextures::PathsReady(float scale) const {
     return paths;
 }
 
-void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture, SDL_Surface* pixels) {
+void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture) {
     if (entry.texture)
         SDL_DestroyTexture(entry.texture);
-    if (entry.pixels)
-        SDL_FreeSurface(entry.pixels);
     entry.texture = texture;
-    entry.pixels = pixels;
 }
 
-SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale, SDL_Surface** pixels) {
+SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
     auto [it, fresh] = entries_.try_emplace(&sprite);
     Entry& entry = it->second;
-    if (pixels)
-        *pixels = nullptr;
     if (entry.failed)
         return nullptr;
-    if (!fresh && CloseEnough(entry.scale, scale)) {
-        if (pixels)
-            *pixels = entry.pixels;
+    if (!fresh && CloseEnough(entry.scale, scale))
         return entry.texture;
-    }
     bool scalable = false;
-    SDL_Surface* made = nullptr;
-    SDL_Texture* texture = Load(sprite, scale, scalable, made);
+    SDL_Texture* texture = Load(sprite, scale, scalable);
     if (!texture) {
         // A failed first load draws nothing from now on; a failed rasterising at a new scale
         // keeps the old picture, taken as good enough for this scale so it is not retried.
@@ -114,14 +105,10 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale, SDL_Surface*
         } else {
             entry.failed = true;
         }
-        if (pixels)
-            *pixels = entry.pixels;
         return entry.texture;
     }
-    Replace(entry, texture, made);
+    Replace(entry, texture);
     entry.scale = scalable ? scale : 0;
-    if (pixels)
-        *pixels = entry.pixels;
     return texture;
 }
 
@@ -156,7 +143,7 @@ SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
         return surface;
     if (!IsOpaque(*surface)) {
         // In the renderer's own order of channels (the rasteriser writes bytes R, G, B, A),
-        // so the texture is a plain copy and the pixels can be painted directly.
+        // so making the texture is a plain copy.
         if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
             return surface;
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
@@ -174,16 +161,13 @@ SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
     return surface;
 }
 
-SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, SDL_Surface*& pixels) {
+SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
     surface = PrepareForTexture(surface);
     // Prepared, an opaque picture has no alpha channel (should its conversion have failed, it
     // is blended: drawn the same, only slower).
     const bool opaque = surface->format->Amask == 0;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture && keepPixels_)
-        pixels = surface;
-    else
-        SDL_FreeSurface(surface);
+    SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -194,22 +178,20 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, SDL_Surface*& pixel
 void SpriteTextures::Adopt(const Sprite& sprite, SDL_Surface* surface, float scale) {
     if (!surface)
         return;
-    SDL_Surface* pixels = nullptr;
-    SDL_Texture* texture = ToTexture(surface, pixels);
+    SDL_Texture* texture = ToTexture(surface);
     if (!texture)
         return;  // left to Get, which reports why
     Entry& entry = entries_[&sprite];
-    Replace(entry, texture, pixels);
+    Replace(entry, texture);
     entry.scale = scale;
     entry.failed = false;
 }
 
-SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable,
-                                  SDL_Surface*& pixels) {
+SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {
     ++loads_;
     std::string error;
     SDL_Surface* surface = RasteriseSprite(sprite, scale, maxTextureSide_, scalable, error);
-    SDL_Texture* texture = surface ? ToTexture(surface, pixels) : nullptr;
+    SDL_Texture* texture = surface ? ToTexture(surface) : nullptr;
     if (surface && !texture)
         error = std::string("cannot make a texture: ") + SDL_GetError();
     if (!texture) {

@@ -55,12 +55,8 @@ class SpriteTextures {
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     // The sprite's texture for drawing at `scale` pixels per world unit, or null when the
-    // sprite cannot be loaded. With pixels kept, `pixels` (when given) gets its picture.
-    SDL_Texture* Get(const Sprite& sprite, float scale, SDL_Surface** pixels = nullptr);
-
-    // Whether each picture's pixels are kept beside its texture, for painting it without the
-    // renderer (turned pictures in software). Off by default; set before the first picture.
-    void SetKeepPixels(bool keep) { keepPixels_ = keep; }
+    // sprite cannot be loaded.
+    SDL_Texture* Get(const Sprite& sprite, float scale);
 
     // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
     // one made at a scale too far from this one. False for sprites known not to load.
@@ -83,21 +79,19 @@ class SpriteTextures {
   private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;  // kept only with SetKeepPixels
-        float scale = 0;                // the scale it was rasterised at; 0 for fixed-size pictures
+        float scale = 0;  // the scale it was rasterised at; 0 for fixed-size pictures
         bool failed = false;
     };
-    SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable, SDL_Surface*& pixels);
-    // Makes the texture and frees `surface`, or hands it to `pixels` when they are kept.
-    SDL_Texture* ToTexture(SDL_Surface* surface, SDL_Surface*& pixels);
-    static void Replace(Entry& entry, SDL_Texture* texture, SDL_Surface* pixels);
+    SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
+    // Makes the texture and frees `surface`.
+    SDL_Texture* ToTexture(SDL_Surface* surface);
+    static void Replace(Entry& entry, SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     Log& log_;
     int maxTextureSide_ = 0;  // 0: no limit
     std::unordered_map<const Sprite*, Entry> entries_;
     uint64_t loads_ = 0;
-    bool keepPixels_ = false;
 };
 
 }  // namespace engine

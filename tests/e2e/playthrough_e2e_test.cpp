@@ -5,7 +5,8 @@
 // (a piece bought, put down, turned and confirmed), then quit. Every control is found by its
 // handler or its text in the "ui" and "objects" listings; the only numbers the player knows are
 // the rules of the games themselves (where the pickaxe strikes, where the hamster runs).
-// The save file read back with SQLite must hold what the playthrough earned.
+// The save file read back with SQLite must hold what the playthrough earned. The same run again
+// with a monkey tapping around every tutorial panel on the way must end the same.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "game_process.h"
+#include "panel_monkey.h"
 
 namespace e2e {
 namespace {
@@ -217,11 +220,33 @@ class PlaythroughTest : public ::testing::Test {
         return std::nullopt;
     }
 
+    void PlayBothTutorialsAndQuit();
+
     ScratchDir data{"hm-e2e-playthrough"};
     std::unique_ptr<GameProcess> game;
 };
 
 TEST_F(PlaythroughTest, ANewPlayerFinishesBothTutorialsAndTheSaveHoldsWhatTheyEarned) {
+    PlayBothTutorialsAndQuit();
+}
+
+// The same way through with a monkey tapping around every tutorial panel between the script's
+// taps: every stray tap is taken by the panel and changes nothing, and the script still gets
+// through both tutorials to the same save.
+TEST_F(PlaythroughTest, StrayTapsAroundEveryPanelChangeNothingOnTheWay) {
+    PanelMonkey monkey(*game, SaveFile(data.Path()), Seed);
+    monkey.Ride();
+    PlayBothTutorialsAndQuit();
+    monkey.Stop();
+    const std::set<std::string> everyPanel = {"TutorialMinigame", "TutorialMinigame2",
+                                              "TutorialExcgame", "TutorialExcgame2",
+                                              "TutorialUpgrade"};
+    EXPECT_EQ(monkey.PanelsSeen(), everyPanel);
+    std::cout << "monkey along the playthrough: " << monkey.Taps() << " stray taps, "
+              << monkey.Checks() << " checks\n";
+}
+
+void PlaythroughTest::PlayBothTutorialsAndQuit() {
     // The start-up screen and the title.
     ASSERT_EQ(game->Step(1)["scene"], "StartUp");
     ASSERT_TRUE(game->TapButton("StartUp.TapStartButton"));

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/resources.h"
 #include "platform/sdl/font_locator.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sprite_loader.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
@@ -223,8 +225,10 @@ TEST_F(SdlRendererTest, ASpriteThatCannotBeLoadedIsLoggedOnceAndDrawsNothing) {
     View view;  // 360 x 640: the target's size
     DrawList list;
     list.AddBanner(&gone, "");  // a full-width strip showing the missing picture
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 3; ++frame) {
+        painter.Invalidate();  // drawn every time, though nothing changed
         painter.Draw(list, view);
+    }
     int mentions = 0;
     for (const std::string& line : log.Lines()) {
         mentions += line.find("Sprites/Gone") != std::string::npos;
@@ -256,9 +260,14 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
     list.Build(runner.CurrentScene());
 
     SdlRenderer painter(renderer, font, log);
+    painter.Sprites().SetLoader(std::make_unique<SpriteLoader>(2));
     View view;
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 3; ++frame) {
+        list.Clear();
+        list.Build(runner.CurrentScene());
+        painter.Invalidate();  // drawn every time, though nothing changed
         painter.Draw(list, view);
+    }
     EXPECT_EQ(painter.Sprites().Count(), 3u);
     EXPECT_EQ(painter.Sprites().Loads(), 1u)
         << "only the sprite that failed side by side was tried again where it is drawn";

@@ -15,8 +15,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/sprite_backfill.h"
-#include "platform/sdl/sprite_prewarm.h"
+#include "platform/sdl/sprite_loader.h"
 
 namespace engine {
 namespace {
@@ -84,12 +83,13 @@ bool DesktopApp::Init(std::string& error) {
     // The window and the renderer take longest (the GL driver loads); the first scene's pictures
     // are rasterised meanwhile. Not before SDL_Init: that may fork (D-Bus starting a session
     // bus), and a fork while other threads hold locks can leave the child stuck.
-    // Headless pictures are painted only at the end, for a screenshot: nothing to gain there.
+    // Headless pictures are drawn only at the end, for a screenshot: nothing to make ahead.
+    loader_ = std::make_unique<SpriteLoader>();
     if (!config_.headless && config_.firstScene) {
         View expected;
         expected.pixelWidth = config_.width;
         expected.pixelHeight = config_.height;
-        prewarm_ = std::make_unique<SpritePrewarm>(*config_.firstScene, expected.Scale());
+        loader_->WantScene(*config_.firstScene, expected.Scale());
     }
 
     if (config_.headless) {
@@ -131,10 +131,7 @@ bool DesktopApp::Init(std::string& error) {
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
     painter_->Texts().UseFontFile(config_.font);
-    if (prewarm_) {
-        prewarm_->HandTo(painter_->Sprites());
-        prewarm_.reset();
-    }
+    painter_->Sprites().SetLoader(std::move(loader_));
     return true;
 }
 
@@ -142,7 +139,7 @@ DesktopApp::DesktopApp(PassKey, const DesktopConfig& config, Log& log)
     : config_(config), log_(log) {}
 
 DesktopApp::~DesktopApp() {
-    prewarm_.reset();  // a start that failed half way: the workers finish before SDL goes
+    loader_.reset();  // a start that failed half way: the workers finish before SDL goes
     if (config_.audio)
         config_.audio->Close();
     painter_.reset();  // its textures go before their renderer
@@ -354,24 +351,12 @@ bool DesktopApp::PresentOnce(Engine& engine) {
 }
 
 void DesktopApp::AfterPicture(Engine& engine) {
-    if (!window_ || !painter_)
+    // Nothing is made ahead in a run that ends here (--frames 1), which would only wait for it
+    // on the way out.
+    if (!window_ || !painter_ || FramesDone())
         return;
-    const float scale = engine.GetView().Scale();
-    painter_->UploadBackfill(engine.GetResources(), scale, kBackfillUploadBudget);
-    steadyPictures_ =
-        scale == lastScale_ ? std::min(steadyPictures_ + 1, kBackfillSettlePictures) : 0;
-    lastScale_ = scale;
-    // Started after the first picture (and after the sound device, which may start a process
-    // of its own), so that start-up shares no processor time with it; not at all in a run that
-    // ends here (--frames 1), which would only wait for it on the way out.
-    const SpriteBackfill* backfill = painter_->Backfill();
-    if (!backfill && FramesDone())
-        return;
-    const bool rescaled = backfill && backfill->Done() &&
-                          !SpriteTextures::CloseEnough(backfill->Scale(), scale) &&
-                          steadyPictures_ >= kBackfillSettlePictures;
-    if (!backfill || rescaled)
-        painter_->StartBackfill(engine.GetResources().Roots(), scale);
+    painter_->Sprites().BetweenPictures(engine.GetResources(), engine.GetView().Scale(),
+                                        kUploadBudget);
 }
 
 void DesktopApp::PollEvents(Engine& engine) {

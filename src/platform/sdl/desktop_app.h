@@ -15,11 +15,10 @@
 // SDL_WaitEventTimeout until it comes back (NotifyPause(false)), waking a few times a second so
 // a quit signal is never missed.
 //
-// Pictures: once the first picture is up, every other sprite the game can show is rasterised
-// ahead on low-priority worker threads (SpriteBackfill) and taken into the sprite cache after
-// each picture within kBackfillUploadBudget, so that a scene's first visit finds its pictures
-// made. After a large change of scale (the window resized), once the scale has held for
-// kBackfillSettlePictures pictures and the earlier run is over, it runs again at the new one.
+// Pictures: the first scene's sprites are rasterised on the sprite cache's loader while SDL
+// opens the window, and once the first picture is up, every other sprite the game can show
+// (SpriteTextures::BetweenPictures, after each picture within kUploadBudget), so that a
+// scene's first visit finds its pictures made.
 //
 // A picture whose draw list is the one shown last is neither drawn nor presented; the loop
 // then waits for the next frame on the timer, as vsync does not hold it back.
@@ -63,7 +62,7 @@ class Log;
 class Scene;
 class SdlAudioDevice;
 class SdlRenderer;
-class SpritePrewarm;
+class SpriteLoader;
 
 struct DesktopConfig {
     static constexpr const char* kTitle = "ハムスターマイン";
@@ -100,8 +99,7 @@ class DesktopApp {
     static constexpr int kFastPicturesForTimer = 10;
     // Time a picture may spend taking sprites rasterised ahead into the cache (copies of their
     // pixels), so that no picture is stretched by it.
-    static constexpr double kBackfillUploadBudget = 1e-3;
-    static constexpr int kBackfillSettlePictures = 30;
+    static constexpr double kUploadBudget = 1e-3;
     // Longest sleep while hidden before SDL is pumped again (pending quit signals included).
     static constexpr int kHiddenWakeMs = 250;
 
@@ -174,15 +172,13 @@ class DesktopApp {
     SDL_Renderer* renderer_ = nullptr;
     TTF_Font* font_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
-    std::unique_ptr<SpritePrewarm> prewarm_;  // only while starting
+    std::unique_ptr<SpriteLoader> loader_;  // only while starting: then the sprite cache's
     DrawList list_;
 
     bool quit_ = false;
     bool hidden_ = false;
     bool firstPicture_ = true;
     int64_t framesRun_ = 0;
-    float lastScale_ = 0;     // the view's scale at the last picture
-    int steadyPictures_ = 0;  // pictures since it last moved
 
     bool vsync_ = false;
     bool timerPacing_ = false;

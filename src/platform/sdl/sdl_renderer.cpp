@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-
-#include "platform/sdl/sprite_backfill.h"
-#include "platform/sdl/sprite_prewarm.h"
 
 namespace engine {
 namespace {
@@ -49,20 +45,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
     : renderer_(renderer), sprites_(renderer, log), texts_(renderer, font, log) {}
 
 SdlRenderer::~SdlRenderer() {
-    backfill_.reset();  // its workers stop before the caches go
     if (dot_)
         SDL_DestroyTexture(dot_);
-}
-
-void SdlRenderer::StartBackfill(std::vector<std::filesystem::path> roots, float scale) {
-    backfill_.reset();
-    backfill_ = std::make_unique<SpriteBackfill>(std::move(roots), scale, sprites_.MaxTextureSide(),
-                                                 sprites_.PathsReady(scale));
-}
-
-void SdlRenderer::UploadBackfill(Resources& resources, float scale, double budgetSeconds) {
-    if (backfill_)
-        backfill_->Upload(resources, sprites_, scale, budgetSeconds);
 }
 
 SDL_Texture* SdlRenderer::Dot() {
@@ -93,46 +77,15 @@ SDL_Texture* SdlRenderer::Dot() {
     return dot_;
 }
 
-void SdlRenderer::RasteriseNew(const DrawList& list, float scale) {
-    fresh_.clear();
-    awaited_.clear();
-    for (const DrawItem& item : list.Items()) {
-        const Sprite* sprite = item.sprite;
-        if (!sprite || !sprites_.NeedsRasterising(*sprite, scale))
-            continue;
-        if (backfill_) {
-            SDL_Surface* made = nullptr;
-            switch (backfill_->Take(*sprite, scale, made)) {
-                case SpriteBackfill::Claim::Ready:
-                    sprites_.Adopt(*sprite, made, backfill_->Scale());
-                    continue;
-                case SpriteBackfill::Claim::InHand:
-                    if (std::find(awaited_.begin(), awaited_.end(), sprite) == awaited_.end())
-                        awaited_.push_back(sprite);
-                    continue;
-                case SpriteBackfill::Claim::Yours:
-                    break;
-            }
-        }
-        fresh_.push_back(sprite);
-    }
-    // The batch starts first, so its workers and the backfill's finish at about the same time.
-    std::optional<SpritePrewarm> batch;
-    if (fresh_.size() >= 2)
-        batch.emplace(fresh_, scale);  // one alone is drawn as quickly where it is
-    for (const Sprite* sprite : awaited_) {
-        // Null when the worker could not make it: drawn (and reported) the ordinary way.
-        if (SDL_Surface* made = backfill_->Wait(*sprite))
-            sprites_.Adopt(*sprite, made, backfill_->Scale());
-    }
-    if (batch)
-        batch->HandTo(sprites_);
-}
-
 bool SdlRenderer::Draw(const DrawList& list, const View& view) {
     if (last_.Matches(list, view))
         return false;  // the output shows this picture already
-    RasteriseNew(list, view.Scale());
+    spritesShown_.clear();
+    for (const DrawItem& item : list.Items()) {
+        if (item.sprite)
+            spritesShown_.push_back(item.sprite);
+    }
+    sprites_.Prepare(spritesShown_, view.Scale());
 
     // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.
     const float s = view.Scale();

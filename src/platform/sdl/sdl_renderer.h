@@ -5,7 +5,8 @@
 // sprite's texture (none for plain colours; the soft dot for particles without a sprite) and
 // the tint as vertex colour; texts are rasterised at fontSize x the view scale and drawn
 // pixel-aligned when their element is neither turned nor scaled. Textures are made on demand
-// by the sprite and text caches.
+// by the sprite and text caches; the sprites a picture shows for the first time are made side
+// by side before it is drawn (SpriteTextures::Prepare).
 //
 // A picture whose draw list is the one drawn last (LastPicture) is not drawn again: Draw says
 // so, and the caller need not present it.
@@ -15,8 +16,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -26,9 +25,6 @@
 #include "platform/sdl/text_cache.h"
 
 namespace engine {
-
-class Resources;
-class SpriteBackfill;
 
 class SdlRenderer {
   public:
@@ -50,24 +46,11 @@ class SdlRenderer {
     // new, resized or exposed window).
     void Invalidate() { last_.Forget(); }
 
-    // Starts rasterising every sprite under `roots` ahead, at `scale` (see SpriteBackfill),
-    // in place of an earlier backfill, which stops; sprites already drawable are left out.
-    void StartBackfill(std::vector<std::filesystem::path> roots, float scale);
-    // Between pictures: hands the backfill's finished pictures to the sprite cache for up to
-    // `budgetSeconds`; `resources` gives the Sprite of each path. Nothing without a backfill.
-    void UploadBackfill(Resources& resources, float scale, double budgetSeconds);
-    // The running or finished backfill, or null when none was started.
-    SpriteBackfill* Backfill() { return backfill_.get(); }
-
     SDL_Renderer* Renderer() const { return renderer_; }
     SpriteTextures& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }
 
   private:
-    // Gives the sprites of `list` that have no picture at this scale yet their pictures: from
-    // the backfill where it has them, the others rasterised side by side on worker threads when
-    // there are several (a scene's first picture).
-    void RasteriseNew(const DrawList& list, float scale);
     void DrawMesh(const DrawList& list, const DrawItem& item, const View& view);
     void DrawText(const engine::DrawText& run, Color color, const View& view);
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
@@ -86,9 +69,7 @@ class SdlRenderer {
     TextCache texts_;
     std::vector<SDL_Vertex> screen_;  // one item's vertices in screen pixels
     LastPicture last_;
-    std::vector<const Sprite*> fresh_;
-    std::vector<const Sprite*> awaited_;  // in a backfill worker's hands
-    std::unique_ptr<SpriteBackfill> backfill_;
+    std::vector<const Sprite*> spritesShown_;
 };
 
 }  // namespace engine

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <string>
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/sdl/sprite_loader.h"
 
 namespace engine {
 namespace {
@@ -55,6 +57,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(ren
 }
 
 SpriteTextures::~SpriteTextures() {
+    loader_.reset();  // its workers stop first
     for (auto& [sprite, entry] : entries_)
         Replace(entry, nullptr);
 }
@@ -73,13 +76,82 @@ bool SpriteTextures::NeedsRasterising(const Sprite& sprite, float scale) const {
     return !it->second.failed && !CloseEnough(it->second.scale, scale);
 }
 
-std::unordered_set<std::string> SpriteTextures::PathsReady(float scale) const {
-    std::unordered_set<std::string> paths;
+std::unordered_set<std::string> SpriteTextures::FilesReady(float scale) const {
+    std::unordered_set<std::string> files;
     for (const auto& [sprite, entry] : entries_) {
         if (entry.failed || CloseEnough(entry.scale, scale))
-            paths.insert(sprite->path);
+            files.insert(SpriteLoader::FileKey(sprite->file));
     }
-    return paths;
+    return files;
+}
+
+void SpriteTextures::SetLoader(std::unique_ptr<SpriteLoader> loader) {
+    loader_ = std::move(loader);
+}
+
+void SpriteTextures::Prepare(const std::vector<const Sprite*>& sprites, float scale) {
+    if (!loader_)
+        return;
+    wanted_.clear();
+    for (const Sprite* sprite : sprites) {
+        if (sprite && NeedsRasterising(*sprite, scale) &&
+            std::find(wanted_.begin(), wanted_.end(), sprite) == wanted_.end()) {
+            wanted_.push_back(sprite);
+            loader_->Want(*sprite, scale, SpriteLoader::Need::NextPicture);
+        }
+    }
+    for (const Sprite* sprite : wanted_) {
+        // Empty when it could not be made: Get makes it (and reports why) the ordinary way.
+        SpriteLoader::Picture picture = loader_->Await(*sprite);
+        if (!picture.surface)
+            continue;
+        if (CloseEnough(picture.scale, scale)) {
+            Adopt(*sprite, picture.surface, picture.scale);
+        } else {
+            SDL_FreeSurface(picture.surface);
+            ++discarded_;
+        }
+    }
+}
+
+void SpriteTextures::BetweenPictures(Resources& resources, float scale, double budgetSeconds) {
+    if (!loader_)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    for (bool first = true;; first = false) {
+        const double bytes = static_cast<double>(loader_->NextFinishedBytes());
+        // One that would pass the budget waits for the next picture, unless it is the first:
+        // every picture takes at least one, so the work always moves on.
+        if (bytes == 0 || (!first && elapsed() + bytes * secondsPerByte_ > budgetSeconds))
+            break;
+        SpriteLoader::Picture picture;
+        if (!loader_->TakeFinished(picture))
+            break;
+        const Sprite* sprite = picture.sprite ? picture.sprite : resources.LoadSprite(picture.path);
+        if (sprite && sprite->file == picture.file && CloseEnough(picture.scale, scale) &&
+            NeedsRasterising(*sprite, scale)) {
+            const double before = elapsed();
+            Adopt(*sprite, picture.surface, picture.scale);
+            // Large pictures tell the rate; small ones are mostly the fixed cost of a call.
+            if (bytes >= kRateSampleBytes)
+                secondsPerByte_ += ((elapsed() - before) / bytes - secondsPerByte_) / 4;
+        } else {
+            SDL_FreeSurface(picture.surface);
+            ++discarded_;
+        }
+        if (elapsed() >= budgetSeconds)
+            break;
+    }
+
+    steadyPictures_ = scale == lastScale_ ? std::min(steadyPictures_ + 1, kSettlePictures) : 0;
+    lastScale_ = scale;
+    const float ahead = loader_->AheadScale();
+    const bool rescaled = ahead != 0 && !CloseEnough(ahead, scale) &&
+                          steadyPictures_ >= kSettlePictures && loader_->Done();
+    if (ahead == 0 || rescaled)
+        loader_->WantAllUnder(resources.Roots(), scale, FilesReady(scale));
 }
 
 void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture) {

@@ -11,17 +11,19 @@
 //
 // Cost: a hit is one hash lookup. A miss reads and rasterises the file on the calling (frame)
 // thread: a fraction of a millisecond for an icon, tens of milliseconds for a detailed
-// full-screen background; SpritePrewarm does the first scene's on other threads during
-// start-up, and SpriteBackfill every other sprite after the first picture. Pictures made on
-// other threads are taken with Adopt, whose cost is one copy of the pixels. Lifetime: textures
-// belong to the renderer given at construction and are destroyed with this cache, which must
-// go before the renderer.
+// full-screen background. With a SpriteLoader, the pictures are made ahead on its threads
+// instead: Prepare makes those of the next picture side by side, and BetweenPictures takes
+// those made ahead, within a time budget; taking one costs a copy of its pixels. Lifetime:
+// textures belong to the renderer given at construction and are destroyed with this cache,
+// which must go before the renderer.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -30,6 +32,8 @@ struct SDL_Texture;
 namespace engine {
 
 class Log;
+class Resources;
+class SpriteLoader;
 struct Sprite;
 
 // The sprite's picture as a new surface (the caller frees it): an SVG at `scale` pixels per
@@ -48,6 +52,9 @@ SDL_Surface* PrepareForTexture(SDL_Surface* surface);
 class SpriteTextures {
   public:
     static constexpr float kRasteriseAgainRatio = 1.25f;
+    // Pictures the scale must hold for, after a large change, before every sprite is made
+    // ahead again at the new one.
+    static constexpr int kSettlePictures = 30;
 
     SpriteTextures(SDL_Renderer* renderer, Log& log);
     ~SpriteTextures();
@@ -58,14 +65,31 @@ class SpriteTextures {
     // sprite cannot be loaded.
     SDL_Texture* Get(const Sprite& sprite, float scale);
 
+    // Sprites are made ahead by `loader` from now on (it may already be at work); null: each
+    // where it is first drawn.
+    void SetLoader(std::unique_ptr<SpriteLoader> loader);
+    SpriteLoader* Loader() { return loader_.get(); }
+    // Before a picture: every sprite of `sprites` is given its picture at `scale`, those
+    // without one made side by side on the loader's threads and this one. Nothing without a
+    // loader (Get rasterises each).
+    void Prepare(const std::vector<const Sprite*>& sprites, float scale);
+    // After a picture: takes what the loader has made for up to `budgetSeconds` (at least one
+    // picture when any is ready), each under the Sprite `resources` gives for it; the first
+    // time, sets the loader to make every sprite under the resource roots ahead, and again at
+    // a new scale once it has held for kSettlePictures.
+    void BetweenPictures(Resources& resources, float scale, double budgetSeconds);
+    // Pictures made ahead that were freed unused: their sprite had a picture by then, or the
+    // scale had moved too far (a test's window into the work).
+    uint64_t Discarded() const { return discarded_; }
+
     // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
     // one made at a scale too far from this one. False for sprites known not to load.
     bool NeedsRasterising(const Sprite& sprite, float scale) const;
     // Whether a picture rasterised at `madeAt` pixels per world unit may be drawn at `scale`.
     static bool CloseEnough(float madeAt, float scale);
-    // The game paths of the sprites that need no rasterising at `scale` (drawable as they are,
-    // or known not to load).
-    std::unordered_set<std::string> PathsReady(float scale) const;
+    // The files of the sprites that need no rasterising at `scale` (drawable as they are, or
+    // known not to load).
+    std::unordered_set<std::string> FilesReady(float scale) const;
 
     // Takes a picture rasterised elsewhere at `scale` (0 for a fixed-size one), in place of
     // any older one, and frees the surface. Cheapest after PrepareForTexture.
@@ -92,6 +116,15 @@ class SpriteTextures {
     int maxTextureSide_ = 0;  // 0: no limit
     std::unordered_map<const Sprite*, Entry> entries_;
     uint64_t loads_ = 0;
+    std::unique_ptr<SpriteLoader> loader_;
+    std::vector<const Sprite*> wanted_;  // Prepare's, kept for its capacity
+    float lastScale_ = 0;
+    int steadyPictures_ = 0;
+    uint64_t discarded_ = 0;
+    // What taking a picture costs, learnt from the large ones (a copy of the pixels and the
+    // pages it touches first), so BetweenPictures keeps to its budget.
+    static constexpr double kRateSampleBytes = 256 * 1024;
+    double secondsPerByte_ = 1e-9;
 };
 
 }  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+// Rasterises sprites ahead of need on a few worker threads below the frame thread's priority
+// (never every core), from one queue in order of need: the sprites of the picture about to be
+// drawn first, then the first scene's, then every other SVG under the resource roots, the
+// biggest first, within a byte budget. The sprite cache (SpriteTextures) owns it and takes the
+// pictures; this class touches no renderer, no resource loader and no log, and a sprite that
+// fails here is left to the cache, which reports it when it is drawn.
+//
+// Without threads (the browser build; HM_NO_WORKER_THREADS) nothing is made ahead: a picture
+// that awaits a sprite rasterises it on the frame thread there and then.
+//
+// Lifetime: the sprites wanted must outlive the loader. Destroying it stops the work; the
+// workers finish the picture in hand (at most tens of milliseconds) and what was not taken is
+// freed.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Scene;
+struct Sprite;
+
+class SpriteLoader {
+  public:
+    static constexpr unsigned kMaxThreads = 3;
+    static constexpr size_t kMaxAheadBytes = size_t{64} << 20;
+    // Larger than any texture the game needs, and within every renderer's limit.
+    static constexpr int kMaxSide = 4096;
+    // Scheduling niceness of the workers: the frame thread goes first on a busy processor.
+    static constexpr int kWorkerNice = 10;
+
+    // The queue's order, first served first.
+    enum class Need : uint8_t { NextPicture, FirstScene, Ahead };
+
+    // `threads` workers (ForThisMachine(): a few, one core left free); 0 or a build without
+    // threads: none, and a picture rasterises what it awaits itself.
+    explicit SpriteLoader(unsigned threads = ForThisMachine(),
+                          size_t maxAheadBytes = kMaxAheadBytes);
+    ~SpriteLoader();
+    SpriteLoader(const SpriteLoader&) = delete;
+    SpriteLoader& operator=(const SpriteLoader&) = delete;
+
+    static unsigned ForThisMachine();
+    // How a picture's file is known here (and in WantAllUnder's `skip`).
+    static std::string FileKey(const std::filesystem::path& file);
+    unsigned Threads() const { return static_cast<unsigned>(workers_.size()); }
+
+    // Queues the sprite's picture at `scale` pixels per world unit; one already queued for a
+    // later need moves up. A picture in hand or made is left as it is.
+    void Want(const Sprite& sprite, float scale, Need need);
+    // Every sprite `scene` shows as built, for the first picture.
+    void WantScene(const Scene& scene, float scale);
+    // Every SVG under `roots` (addressed by game path, the first root that has a path wins) but
+    // the files in `skip` and those already wanted, walked on a worker once nothing more
+    // needed waits; the biggest first, within the byte budget. A picture already made at a
+    // scale too far from this one is made again.
+    void WantAllUnder(std::vector<std::filesystem::path> roots, float scale,
+                      std::unordered_set<std::string> skip);
+
+    struct Picture {
+        SDL_Surface* surface = nullptr;  // the caller's to free; null: could not be made
+        float scale = 0;                 // rasterised at; 0 for a fixed-size picture (PNG)
+        const Sprite* sprite = nullptr;  // the sprite wanted, or null for one found under roots
+        std::string path;                // its game path
+        std::filesystem::path file;
+    };
+    // Frame thread. The wanted sprite's picture, waiting for a worker that has it in hand, or
+    // rasterised here when none has started it. Empty when it was never wanted or already
+    // taken.
+    Picture Await(const Sprite& sprite);
+    // Frame thread. The oldest finished picture not yet taken; false when there is none.
+    bool TakeFinished(Picture& picture);
+    // The bytes of the oldest finished picture not yet taken (0: none).
+    size_t NextFinishedBytes() const;
+
+    // Whether the last WantAllUnder has been walked and every picture wanted is taken.
+    bool Done() const;
+    // The scale of the last WantAllUnder, or 0.
+    float AheadScale() const;
+    // Blocks until nothing is queued or in hand (for tests and measurements).
+    void WaitUntilIdle();
+    // Pictures rasterised so far, here and on the workers.
+    uint64_t Rasterised() const;
+
+  private:
+    enum class State : uint8_t { Queued, InHand, Made, Taken };
+    struct Job {
+        size_t index = 0;  // in jobs_
+        std::string path;
+        std::filesystem::path file;
+        float width = 0;
+        float height = 0;
+        float scale = 0;
+        const Sprite* sprite = nullptr;
+        Need need = Need::Ahead;
+        State state = State::Taken;  // until first queued
+        SDL_Surface* surface = nullptr;
+        bool scalable = false;
+    };
+    struct Walk {
+        std::vector<std::filesystem::path> roots;
+        float scale = 0;
+        std::unordered_set<std::string> skip;
+    };
+
+    // Lock held, each. The job for the sprite's file, made (not queued) when missing.
+    Job& JobFor(const Sprite& sprite);
+    // Queues `job` at `scale` for `need`, freeing a picture it holds.
+    void Queue(Job& job, float scale, Need need);
+    // The next queued job in order of need, or null (also while a walk waits its turn).
+    Job* NextQueued();
+    void Rasterise(std::unique_lock<std::mutex>& lock, Job& job);
+    void RunWalk(std::unique_lock<std::mutex>& lock);
+    void Work();
+    Picture Hand(Job& job);
+
+    const size_t maxAheadBytes_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::deque<Job> jobs_;  // references stay valid as jobs are added
+    std::unordered_map<std::string, size_t> byFile_;
+    std::deque<size_t> queues_[3];  // by need; an entry whose job moved up or left is skipped
+    std::deque<size_t> made_;       // finished and not yet taken, oldest first
+    bool walkPending_ = false;
+    bool walked_ = false;
+    Walk walk_;
+    float aheadScale_ = 0;
+    size_t inHand_ = 0;  // jobs and walks being worked on
+    size_t open_ = 0;    // jobs queued, in hand or made
+    uint64_t rasterised_ = 0;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace engine

@@ -230,6 +230,36 @@ TEST(GameProcessTest, HeadlessScreenshotsNeedNoDisplay) {
     }
 }
 
+// A headless run draws nothing and plays nothing, and does not load the libraries that would
+// (each brings a few dozen of its own); a headless screenshot loads what drawing needs only.
+TEST(GameProcessTest, AHeadlessRunLoadsOnlyTheLibrariesItUses) {
+#if !defined(HM_LATE_SDL_LIBRARIES)
+    GTEST_SKIP() << "built with SDL_image, SDL_ttf and SDL_mixer linked in";
+#else
+    ScratchDir data;
+    const std::string shot = (data.Path() / "shot.png").string();
+    struct Case {
+        std::vector<std::string> extra;
+        bool drawing;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{"--screenshot", shot}, true}}) {
+        ChildProcess::Options options;
+        options.args = {HM_GAME, "--headless", "--frames", "2", "--data-dir", data.Path().string()};
+        options.args.insert(options.args.end(), c.extra.begin(), c.extra.end());
+        options.env = {{"DISPLAY", ""}, {"LD_DEBUG", "files"}};  // the loader names each file
+        std::string out;
+        ASSERT_EQ(RunToEnd(options, &out), 0) << out;
+        auto loaded = [&out](const char* library) {
+            return out.find(std::string("file=") + library) != std::string::npos;
+        };
+        EXPECT_TRUE(loaded("libSDL2-2.0.so.0")) << "the loader's log was not read";
+        EXPECT_EQ(loaded("libSDL2_image-2.0.so.0"), c.drawing);
+        EXPECT_EQ(loaded("libSDL2_ttf-2.0.so.0"), c.drawing);
+        EXPECT_FALSE(loaded("libSDL2_mixer-2.0.so.0")) << "no sound headless";
+    }
+#endif
+}
+
 TEST(GameProcessTest, SigtermEndsAHeadlessRunCleanly) {
     ScratchDir data;
     ChildProcess::Options options;

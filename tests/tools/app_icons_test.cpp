@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -22,6 +21,12 @@ struct IconCase {
     int size;
     bool maskable;
 };
+
+// "#rrggbb", as the manifest's colours are written.
+bool IsColour(const std::string& s) {
+    return s.size() == 7 && s[0] == '#' &&
+           s.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+}
 
 const std::string IconDir = std::string(HM_BINARY_DIR) + "/generated/web/icons/";
 
@@ -75,9 +80,8 @@ TEST(AppIconsTest, TheManifestListsDrawnIconsAtTheirSizesForEveryPurpose) {
 
     EXPECT_EQ(manifest["name"], "ハムスターマイン");
     EXPECT_EQ(manifest["orientation"], "portrait");
-    const std::regex colour("#[0-9a-f]{6}");
-    EXPECT_TRUE(std::regex_match(manifest["theme_color"].get<std::string>(), colour));
-    EXPECT_TRUE(std::regex_match(manifest["background_color"].get<std::string>(), colour));
+    EXPECT_TRUE(IsColour(manifest["theme_color"]));
+    EXPECT_TRUE(IsColour(manifest["background_color"]));
 
     std::set<std::string> listed;  // "purpose size"
     for (const nlohmann::json& icon : manifest["icons"]) {

@@ -24,8 +24,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,7 +61,7 @@ std::string gHistogramFile;  // --histogram=FILE
 // The game as main() puts it together, on a veteran's save, with or without a window.
 class Game {
   public:
-    bool Open(bool window, std::string& error) {
+    bool Open(bool window, std::string& error, const char* scene = game::kFirstScene) {
         if (!dir_.Ok()) {
             error = "no directory for the save";
             return false;
@@ -75,8 +77,8 @@ class Game {
         services.settings = &settings_;
         engine_ = std::make_unique<engine::Engine>(services);
         game::RegisterGameScenes(*engine_);
-        if (!engine_->StartWith(game::kFirstScene)) {
-            error = "the first scene did not build";
+        if (!engine_->StartWith(scene)) {
+            error = std::string("the scene ") + scene + " did not build";
             return false;
         }
         engine::DesktopConfig config;
@@ -260,9 +262,11 @@ void BM_WindowMinute(benchmark::State& state) {
     engine::Engine& engine = game.GetEngine();
     bench::FrameTimes whole, simulation, picture, changes;
     std::map<std::string, bench::FrameTimes> byScene;  // whole frames, by the scene shown
+    double processorSeconds = 0;
     for (auto _ : state) {
         bench::SessionScript player(engine);
         const auto sessionStart = bench::Clock::now();
+        const double processorStart = bench::ProcessSeconds();
         bool changed = false;
         double changeTime = 0;
         for (int f = 0; f < kFramesPerMinute; ++f) {
@@ -297,8 +301,10 @@ void BM_WindowMinute(benchmark::State& state) {
                                    std::chrono::duration<double>((f + 1) * kFrameTime));
             std::this_thread::sleep_until(due);
         }
+        processorSeconds = bench::ProcessSeconds() - processorStart;
         state.SetIterationTime(bench::SecondsSince(sessionStart));
         state.counters["laps"] = player.Laps();
+        state.counters["cpu_percent"] = 100 * processorSeconds / bench::SecondsSince(sessionStart);
     }
     whole.Report(state);
     state.counters["sim_median_us"] = simulation.Percentile(50) * 1e6;
@@ -320,6 +326,85 @@ void BM_WindowMinute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// One screen paced at 60 Hz in the window for `frames` frames, as the game paces a display
+// without vsync (whole frames of 1/60 s, a picture drawn and presented only when it changed),
+// with the processor time of the whole process (every thread) beside the wall time of each
+// frame. `beforeFrame` queues each frame's input.
+void PacedScreen(benchmark::State& state, const char* scene, int frames,
+                 const std::function<void(engine::Engine&)>& beforeFrame) {
+    Game game;
+    std::string error;
+    if (!game.Open(true, error, scene)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Engine& engine = game.GetEngine();
+    // A second to settle: the first picture, the sprites made ahead and taken into the cache.
+    const auto settleStart = bench::Clock::now();
+    for (int f = 0; f < 60; ++f) {
+        engine.RunFrame();
+        game.App().PresentOnce(engine);
+        std::this_thread::sleep_until(settleStart +
+                                      std::chrono::duration_cast<bench::Clock::duration>(
+                                          std::chrono::duration<double>((f + 1) * kFrameTime)));
+    }
+    bench::FrameTimes whole(static_cast<size_t>(frames));
+    for (auto _ : state) {
+        const auto start = bench::Clock::now();
+        const double processorStart = bench::ProcessSeconds();
+        const int64_t shownBefore = game.App().PicturesShown();
+        for (int f = 0; f < frames; ++f) {
+            beforeFrame(engine);
+            const auto frameStart = bench::Clock::now();
+            engine.RunFrame();
+            game.App().PresentOnce(engine);
+            whole.Add(bench::SecondsSince(frameStart));
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<bench::Clock::duration>(
+                                              std::chrono::duration<double>((f + 1) * kFrameTime)));
+        }
+        const double wall = bench::SecondsSince(start);
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100 * (bench::ProcessSeconds() - processorStart) / wall;
+        state.counters["pictures_shown"] =
+            static_cast<double>(game.App().PicturesShown() - shownBefore);
+    }
+    whole.Report(state);
+}
+
+// The mine tapped ten times a second (fragments fly, pops rise, totals count), 15 s.
+void BM_WindowBusyMine(benchmark::State& state) {
+    std::optional<bench::SessionScript> player;
+    PacedScreen(state, "Mine", 900, [&](engine::Engine& engine) {
+        if (!player)
+            player.emplace(bench::SessionScript::InTheMine(engine));
+        player->BeforeFrame();
+    });
+}
+BENCHMARK(BM_WindowBusyMine)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A screen left alone for 10 s: what is still shown costs what a changed picture costs, an
+// unchanged one next to nothing.
+void BM_WindowAtRest(benchmark::State& state, const char* scene) {
+    PacedScreen(state, scene, 600, [](engine::Engine&) {});
+}
+BENCHMARK_CAPTURE(BM_WindowAtRest, Title, "Title")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_WindowAtRest, Level, "Level")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_WindowAtRest, MyRoom, "MyRoom")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_WindowAtRest, Mine, "Mine")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // Ten simulated minutes of the session, unpaced, with the resident set read every minute.
 void Soak(benchmark::State& state, bool window) {

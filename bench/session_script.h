@@ -33,6 +33,13 @@ namespace bench {
 class SessionScript {
   public:
     explicit SessionScript(engine::Engine& engine) : engine_(engine) {}
+    // A player already in the mine (the scene loaded), tapping the rock from the first frame;
+    // the rest of the session follows after 900 frames.
+    static SessionScript InTheMine(engine::Engine& engine) {
+        SessionScript player(engine);
+        player.act_ = Act::Mine;
+        return player;
+    }
 
     // Queues this frame's pointer events; call once before every frame.
     void BeforeFrame() {

@@ -278,10 +278,10 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
     EXPECT_EQ(mentions, 1);
 }
 
-// A picture whose draw list is the last one drawn is not drawn again (the output keeps what it
-// shows, here a scribble that a drawing would cover), and any change that moves a pixel draws
-// it again, whole: the same pixels as a renderer drawing that list for the first time.
-TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenItsDrawListChanges) {
+// A picture that would be drawn as the last one was is not drawn again (the output keeps what
+// it shows, here a scribble that a drawing would cover), and any change that moves a pixel
+// draws it again, whole: the same pixels as a renderer drawing that list for the first time.
+TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     HeadlessRunner::Options options;
     options.resourceRoots = {kData};
     HeadlessRunner runner(options);
@@ -337,6 +337,11 @@ TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenItsDrawListChanges) {
     const std::vector<Change> changes = {
         {"nothing", [] {}, false},
         {"the same string set again", [&] { count->SetText(std::string("1") + "2"); }, false},
+        {"moved by a tenth of a pixel, drawn at its own size",
+         [&] {
+             box->SetLocalPosition({0.1f, 0, 0});
+         },
+         false},
         {"moved",
          [&] {
              box->SetLocalPosition({-40, 60, 0});

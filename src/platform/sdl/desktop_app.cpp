@@ -260,7 +260,7 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
         const bool shown = Paint(engine);
         const double presentStart = Now();
         if (shown)
-            SDL_RenderPresent(renderer_);
+            Present();
         const double presented = Now();
         if (firstPicture_) {
             firstPicture_ = false;
@@ -310,6 +310,11 @@ void DesktopApp::Pace(double now, bool shown) {
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
+void DesktopApp::Present() {
+    SDL_RenderPresent(renderer_);
+    ++picturesShown_;
+}
+
 bool DesktopApp::Paint(Engine& engine) {
     if (!painter_)
         return false;
@@ -344,7 +349,7 @@ bool DesktopApp::PresentOnce(Engine& engine) {
     const bool shown = Paint(engine);
     if (window_) {
         if (shown)
-            SDL_RenderPresent(renderer_);
+            Present();
         AfterPicture(engine);
     }
     return true;

@@ -127,6 +127,8 @@ class DesktopApp {
     // The view's pixel size follows the output; exposed for the stand-alone drivers above.
     void UpdateView(Engine& engine) const;
     bool QuitRequested() const { return quit_; }
+    // Pictures presented so far (an unchanged one is not).
+    int64_t PicturesShown() const { return picturesShown_; }
     // What paints the pictures ("opengl", "software", ...), or "nothing" without pictures.
     std::string RendererName() const;
 
@@ -146,6 +148,7 @@ class DesktopApp {
     void ToggleFullscreen();
     // Draws the current scene; false when it is the picture shown already.
     bool Paint(Engine& engine);
+    void Present();
     // After a picture is presented in the window: the sprites rasterised ahead.
     void AfterPicture(Engine& engine);
     // Waits for the next frame: on the timer unless vsync held back the picture just shown.
@@ -179,6 +182,7 @@ class DesktopApp {
     bool hidden_ = false;
     bool firstPicture_ = true;
     int64_t framesRun_ = 0;
+    int64_t picturesShown_ = 0;
 
     bool vsync_ = false;
     bool timerPacing_ = false;

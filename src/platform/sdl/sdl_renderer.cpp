@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -78,14 +81,30 @@ SDL_Texture* SdlRenderer::Dot() {
 }
 
 bool SdlRenderer::Draw(const DrawList& list, const View& view) {
-    if (last_.Matches(list, view))
-        return false;  // the output shows this picture already
     spritesShown_.clear();
     for (const DrawItem& item : list.Items()) {
         if (item.sprite)
             spritesShown_.push_back(item.sprite);
     }
     sprites_.Prepare(spritesShown_, view.Scale());
+
+    calls_.clear();
+    screen_.clear();
+    indices_.clear();
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind == DrawItem::Kind::Text)
+            AddText(list.TextOf(item), item.color, view);
+        else
+            AddMesh(list, item, view);
+    }
+    // The same calls on the same pixels: the output shows this picture already.
+    const bool same = shownKnown_ && view.pixelWidth == shownWidth_ &&
+                      view.pixelHeight == shownHeight_ && calls_ == shownCalls_ &&
+                      indices_ == shownIndices_ && screen_.size() == shownScreen_.size() &&
+                      (screen_.empty() || std::memcmp(screen_.data(), shownScreen_.data(),
+                                                      screen_.size() * sizeof(SDL_Vertex)) == 0);
+    if (same)
+        return false;
 
     // Parked panels (x = 500 and beyond) must not show in the bars of a wide window.
     const float s = view.Scale();
@@ -111,15 +130,38 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
     SDL_RenderSetClipRect(renderer_, &viewRect);
     // Plain-colour meshes blend with the renderer's draw mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : list.Items()) {
-        if (item.kind == DrawItem::Kind::Text)
-            DrawText(list.TextOf(item), item.color, view);
-        else
-            DrawMesh(list, item, view);
+    for (const Call& call : calls_) {
+        if (call.fade)
+            SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, call.texture, screen_.data() + call.firstVertex,
+                           static_cast<int>(call.vertexCount), indices_.data() + call.firstIndex,
+                           static_cast<int>(call.indexCount));
+        if (call.fade)
+            SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    last_.Remember(list, view);
+
+    shownKnown_ = true;
+    shownWidth_ = view.pixelWidth;
+    shownHeight_ = view.pixelHeight;
+    std::swap(calls_, shownCalls_);
+    std::swap(screen_, shownScreen_);
+    std::swap(indices_, shownIndices_);
     return true;
+}
+
+void SdlRenderer::AddCall(SDL_Texture* texture, uint64_t content, uint32_t firstVertex,
+                          const int* indices, uint32_t indexCount, bool fade) {
+    Call call;
+    call.texture = texture;
+    call.content = content;
+    call.firstVertex = firstVertex;
+    call.vertexCount = static_cast<uint32_t>(screen_.size()) - firstVertex;
+    call.firstIndex = static_cast<uint32_t>(indices_.size());
+    call.indexCount = indexCount;
+    call.fade = fade;
+    indices_.insert(indices_.end(), indices, indices + indexCount);
+    calls_.push_back(call);
 }
 
 void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count) {
@@ -153,7 +195,7 @@ void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t co
     }
 }
 
-void SdlRenderer::DrawMesh(const DrawList& list, const DrawItem& item, const View& view) {
+void SdlRenderer::AddMesh(const DrawList& list, const DrawItem& item, const View& view) {
     SDL_Texture* texture = nullptr;
     if (item.kind == DrawItem::Kind::Dot) {
         texture = Dot();
@@ -165,29 +207,30 @@ void SdlRenderer::DrawMesh(const DrawList& list, const DrawItem& item, const Vie
             return;  // a picture that cannot be loaded draws nothing
     }
     const SDL_Color color = ToSdl(item.color);
-    screen_.clear();
+    const uint32_t first = static_cast<uint32_t>(screen_.size());
     const DrawVertex* v = list.Vertices().data() + item.firstVertex;
     for (uint32_t i = 0; i < item.vertexCount; ++i)
         screen_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
-    SnapToPicture(texture, screen_.data(), item.vertexCount);
+    SnapToPicture(texture, screen_.data() + first, item.vertexCount);
     // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool fade = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&
                       mode == SDL_BLENDMODE_NONE;
-    if (fade)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, screen_.data(), static_cast<int>(screen_.size()),
-                       list.Indices().data() + item.firstIndex, static_cast<int>(item.indexCount));
-    if (fade)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    AddCall(texture, reinterpret_cast<uintptr_t>(item.sprite), first,
+            list.Indices().data() + item.firstIndex, item.indexCount, fade);
 }
 
-void SdlRenderer::DrawText(const engine::DrawText& run, Color color, const View& view) {
+void SdlRenderer::AddText(const engine::DrawText& run, Color color, const View& view) {
     const float scale = view.Scale();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
     const TextCache::Picture* picture = texts_.Get(run.text, pixelSize, run.align, run.outline);
     if (!picture)
         return;
+    // What the picture shows, so that a text's texture made again at the same address for
+    // another string is never taken for the one drawn before.
+    const uint64_t content = std::hash<std::string_view>()(run.text) ^
+                             (static_cast<uint64_t>(pixelSize) << 48) ^
+                             (static_cast<uint64_t>(run.align) << 40);
 
     // The picture's extent in the element's own units; the block is centred vertically and
     // placed by the alignment within the element's width.
@@ -206,14 +249,14 @@ void SdlRenderer::DrawText(const engine::DrawText& run, Color color, const View&
         const float o = static_cast<float>(picture->outlinePx) / scale;
         Color outline = run.outlineColor;
         outline.a *= color.a;  // the outline fades with its text
-        DrawTextQuad(picture->outline, run.transform, {lo.x - o, lo.y - o}, {hi.x + o, hi.y + o},
-                     outline, view, snap);
+        AddTextQuad(picture->outline, content + 1, run.transform, {lo.x - o, lo.y - o},
+                    {hi.x + o, hi.y + o}, outline, view, snap);
     }
-    DrawTextQuad(picture->fill, run.transform, lo, hi, color, view, snap);
+    AddTextQuad(picture->fill, content, run.transform, lo, hi, color, view, snap);
 }
 
-void SdlRenderer::DrawTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi,
-                               Color color, const View& view, bool snap) {
+void SdlRenderer::AddTextQuad(SDL_Texture* texture, uint64_t content, const Affine2D& m, Vec2 lo,
+                              Vec2 hi, Color color, const View& view, bool snap) {
     SDL_FPoint tl = ToScreen(view, m.Apply(lo.x, hi.y));
     SDL_FPoint tr = ToScreen(view, m.Apply(hi.x, hi.y));
     SDL_FPoint br = ToScreen(view, m.Apply(hi.x, lo.y));
@@ -229,8 +272,12 @@ void SdlRenderer::DrawTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo,
     }
     const SDL_Color c = ToSdl(color);
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    const SDL_Vertex quad[4] = {{tl, c, {0, 0}}, {tr, c, {1, 0}}, {br, c, {1, 1}}, {bl, c, {0, 1}}};
-    SDL_RenderGeometry(renderer_, texture, quad, 4, kIndices, 6);
+    const uint32_t first = static_cast<uint32_t>(screen_.size());
+    screen_.push_back({tl, c, {0, 0}});
+    screen_.push_back({tr, c, {1, 0}});
+    screen_.push_back({br, c, {1, 1}});
+    screen_.push_back({bl, c, {0, 1}});
+    AddCall(texture, content, first, kIndices, 6, false);
 }
 
 }  // namespace engine

@@ -8,8 +8,10 @@
 // by the sprite and text caches; the sprites a picture shows for the first time are made side
 // by side before it is drawn (SpriteTextures::Prepare).
 //
-// A picture whose draw list is the one drawn last (LastPicture) is not drawn again: Draw says
-// so, and the caller need not present it.
+// Each picture is first made into draw calls in screen pixels (textures, vertices, indices); one
+// whose calls are those of the picture drawn last, whole, is not drawn again: Draw says so, and
+// the caller need not present it. A sprite that moves by less than its snapping to whole pixels
+// shows is thereby the same picture.
 //
 // Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
 // text caches, and so every texture it made.
@@ -20,7 +22,6 @@
 
 #include "platform/draw_list.h"
 #include "platform/input.h"
-#include "platform/last_picture.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_cache.h"
 
@@ -44,18 +45,32 @@ class SdlRenderer {
     bool Draw(const DrawList& list, const View& view);
     // The next Draw draws whatever it is given: the output no longer shows the last picture (a
     // new, resized or exposed window).
-    void Invalidate() { last_.Forget(); }
+    void Invalidate() { shownKnown_ = false; }
 
     SDL_Renderer* Renderer() const { return renderer_; }
     SpriteTextures& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }
 
   private:
-    void DrawMesh(const DrawList& list, const DrawItem& item, const View& view);
-    void DrawText(const engine::DrawText& run, Color color, const View& view);
+    // One draw call: vertices [firstVertex, +vertexCount) of screen_, indices (relative to
+    // firstVertex) [firstIndex, +indexCount) of indices_.
+    struct Call {
+        SDL_Texture* texture = nullptr;
+        uint64_t content = 0;  // what the texture shows: the sprite, or the text's string
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        bool fade = false;  // an opaque picture drawn see-through: blended for this call
+        bool operator==(const Call&) const = default;
+    };
+    void AddCall(SDL_Texture* texture, uint64_t content, uint32_t firstVertex, const int* indices,
+                 uint32_t indexCount, bool fade);
+    void AddMesh(const DrawList& list, const DrawItem& item, const View& view);
+    void AddText(const engine::DrawText& run, Color color, const View& view);
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
-    void DrawTextQuad(SDL_Texture* texture, const Affine2D& m, Vec2 lo, Vec2 hi, Color color,
-                      const View& view, bool snap);
+    void AddTextQuad(SDL_Texture* texture, uint64_t content, const Affine2D& m, Vec2 lo, Vec2 hi,
+                     Color color, const View& view, bool snap);
     // An upright quad drawn within a pixel of its picture's size is moved to whole pixels at
     // exactly that size.
     static void SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count);
@@ -67,8 +82,13 @@ class SdlRenderer {
     SDL_Texture* dot_ = nullptr;
     SpriteTextures sprites_;
     TextCache texts_;
-    std::vector<SDL_Vertex> screen_;  // one item's vertices in screen pixels
-    LastPicture last_;
+    // This picture's calls, and those of the picture shown last.
+    std::vector<Call> calls_, shownCalls_;
+    std::vector<SDL_Vertex> screen_, shownScreen_;
+    std::vector<int> indices_, shownIndices_;
+    bool shownKnown_ = false;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
     std::vector<const Sprite*> spritesShown_;
 };
 

@@ -1,9 +1,11 @@
 // Whole frames of the real game in a real window: a scripted minute of play (the session of
-// session_script.h) through the desktop backend's own painter, at 450 x 800, each frame the
-// simulation, the drawing and the present, paced at 60 Hz as the game paces itself. Run it on
-// a display (the benchmark script starts a private Xvfb). Goals: 0.5 ms median, 2 ms at the
-// 99th percentile. The frames that change scene (the frame that carries out the load plus the
-// first picture of the new scene, whose pictures are rasterised then) are counted apart.
+// session_script.h) drawn through SDL's renderer by the desktop backend, at 450 x 800, each
+// frame the simulation, the drawing and the present, paced at 60 Hz as the game paces itself,
+// with the processor time of the whole process beside it. Run it on a display (the benchmark
+// script starts a private Xvfb). Goals: every scene's frames within 4 ms at the 99th
+// percentile; the busy mine at 60 Hz within 8 % of a core, a screen at rest within 1 %. The frames
+// that change scene (the frame that carries out the load plus the first picture of the new scene,
+// whose pictures are rasterised then) are counted apart.
 //
 // The soak benchmarks play the same session for ten simulated minutes as fast as the machine
 // allows, in the window and headless, and read the resident set size each simulated minute:
@@ -144,7 +146,7 @@ class Game {
     std::filesystem::path font_;
 };
 
-// The frame-time histogram as a PNG: 40 bins up to the goal's 2 ms (or up to the first of
+// The frame-time histogram as a PNG: 40 bins up to 2 ms (or up to the first of
 // 5, 10, 20 or 50 ms that holds the 99th percentile with room to spare) and one bin for the
 // rest, counts on a log scale so that the rare slow frames show, the median and the 99th
 // percentile marked.
@@ -241,7 +243,7 @@ bool WriteHistogram(const std::vector<double>& seconds, double p50, double p99,
                   seconds.size(), kWidth, kHeight);
     text(large, title, kW / 2, 10, true);
     char axis[128];
-    std::snprintf(axis, sizeof axis, "frame time (ms), %.3g ms bins; goal: 0.5 ms median, 2 ms p99",
+    std::snprintf(axis, sizeof axis, "frame time (ms), %.3g ms bins; goal: every scene 4 ms p99",
                   kBin * 1e3);
     text(small, axis, kLeft + plotW / 2, baseY + 40, true);
     text(small, "frames (log)", 8, kTop - 22, false);

@@ -7,7 +7,8 @@
 #
 # What it runs:
 #   - every bench/*_bench program of the build (Google Benchmark, JSON kept in
-#     BUILD/bench-results/), frame_bench once per figure under a private Xvfb display;
+#     BUILD/bench-results/), frame_bench once per figure under a private Xvfb display
+#     (startup_bench starts the game itself, headless and in a window);
 #   - the game itself: start-up to the first simulated frame (--headless) and to the first
 #     presented picture (a 450 x 800 window), through its own --stats, several runs each; its
 #     own frame figures in a window; the peak memory of ten simulated minutes headless; and the
@@ -75,6 +76,9 @@ done
 log "frame_bench: a minute of play in the window"
 "$BENCH_DIR/frame_bench" --benchmark_filter=WindowMinute --histogram="$HISTOGRAM" \
     --benchmark_out="$OUT/frame_minute.json" --benchmark_out_format=json >/dev/null 2>"$OUT/frame_minute.err.txt"
+log "frame_bench: the busy mine and screens at rest, paced at 60 Hz"
+"$BENCH_DIR/frame_bench" --benchmark_filter='WindowBusyMine|WindowAtRest' \
+    --benchmark_out="$OUT/frame_paced.json" --benchmark_out_format=json >/dev/null 2>"$OUT/frame_paced.err.txt"
 log "frame_bench: ten minutes in the window"
 "$BENCH_DIR/frame_bench" --benchmark_filter=WindowSoak \
     --benchmark_out="$OUT/frame_window_soak.json" --benchmark_out_format=json >/dev/null 2>"$OUT/frame_window_soak.err.txt"
@@ -121,6 +125,15 @@ mkdir -p "$SCRATCH/rss"
     --data-dir "$SCRATCH/rss" >/dev/null 2>&1 || true
 GAME_RSS_KIB="$(tail -1 "$OUT/game_rss_kib.txt")"
 GAME_RSS_MIB="$(awk -v k="$GAME_RSS_KIB" 'BEGIN {printf "%.1f", k / 1024}')"
+
+# Processor time of the game's own loop, the whole process (every thread), with its wall time:
+# the mine left alone for 20 s in the window, start-up and exit included.
+log "processor time of the game's own loop (the mine, 20 s)"
+mkdir -p "$SCRATCH/loop"
+/usr/bin/time -f '%U %S %e' -o "$OUT/game_loop_time.txt" "$GAME" --window 450x800 --mute \
+    --scene Mine --frames 1200 --seed 7 --data-dir "$SCRATCH/loop" >/dev/null 2>&1 || true
+LOOP_CPU="$(awk '{printf "%.1f", 100 * ($1 + $2) / $3}' "$OUT/game_loop_time.txt")"
+LOOP_WALL="$(awk '{printf "%.1f", $3}' "$OUT/game_loop_time.txt")"
 
 # Processor time while minimised: ticks of utime + stime from /proc over a few seconds, the
 # window shown and then minimised. Xvfb has no window manager, so the script does the
@@ -175,6 +188,20 @@ row() {  # label benchmark -> table row of median and p99 with the verdict
 CHANGE_MED="$(figure scene_bench BM_SceneChange median_us)"
 CHANGE_MAX="$(figure scene_bench BM_SceneChange max_us)"
 WIN_MED="$(figure frame_minute BM_WindowMinute median_us)"
+WIN_CPU="$(figure frame_minute BM_WindowMinute cpu_percent)"
+BUSY_CPU="$(figure frame_paced BM_WindowBusyMine cpu_percent)"
+BUSY_MED="$(figure frame_paced BM_WindowBusyMine median_us)"
+BUSY_P99="$(figure frame_paced BM_WindowBusyMine p99_us)"
+REST_CPU="$(figure frame_paced BM_WindowAtRest/Level cpu_percent)"
+REST_MINE_CPU="$(figure frame_paced BM_WindowAtRest/Mine cpu_percent)"
+EXEC_HEADLESS="$(figure startup_bench BM_HeadlessExecToFirstFrame first_frame_median_ms)"
+EXEC_HEADLESS_FAST="$(figure startup_bench BM_HeadlessExecToFirstFrame first_frame_fastest_ms)"
+EXEC_HEADLESS_CPU="$(figure startup_bench BM_HeadlessExecToFirstFrame processor_median_ms)"
+EXEC_WINDOW="$(figure startup_bench BM_WindowExecToFirstPicture first_frame_median_ms)"
+EXEC_WINDOW_FAST="$(figure startup_bench BM_WindowExecToFirstPicture first_frame_fastest_ms)"
+EXEC_WINDOW_CPU="$(figure startup_bench BM_WindowExecToFirstPicture processor_median_ms)"
+# The slowest scene's picture at the 99th percentile, over the scripted minute (µs).
+SCENE_P99_MAX="$(awk '/"scene_[A-Za-z]*_p99_us"/ { v = $2; sub(/,$/, "", v); if (v + 0 > m) m = v + 0 } END { print m }' "$OUT/frame_minute.json")"
 WIN_P99="$(figure frame_minute BM_WindowMinute p99_us)"
 STATE_MED="$(figure store_bench BM_FlushStateRecord median_ms)"
 ROOM_MED="$(figure store_bench BM_FlushRoomMapAllChanged median_ms)"
@@ -201,15 +228,17 @@ GPU device).
 |---|---|---|---|
 | simulation per frame, the mine tapped ten times a second | ≤ 10 µs median | $(fmt "$MINE_MED" 1) µs (p99 $(fmt "$MINE_P99" 1) µs) | $(verdict "$MINE_MED" 10) |
 | simulation per frame, every other scene at its busiest | ≤ 20 µs median, ≤ 100 µs p99 | see the table below | |
-| whole frame in the window, 450 x 800 | ≤ 0.5 ms median, ≤ 2 ms p99 | $(fmt "$(awk -v v="$WIN_MED" 'BEGIN{print v/1000}')" 2) ms (p99 $(fmt "$(awk -v v="$WIN_P99" 'BEGIN{print v/1000}')" 2) ms) | $(verdict "$(awk -v v="$WIN_MED" 'BEGIN{print v/1000}')" 0.5) |
-| start to first presented picture, window | ≤ 0.12 s | $(fmt "$WINDOW_START" 1) ms median of $WINDOW_RUNS (slowest $(fmt "$WINDOW_START_MAX" 1) ms) | $(verdict "$WINDOW_START" 120) |
-| start to first simulated frame, --headless | ≤ 20 ms | $(fmt "$HEADLESS_START" 1) ms median of $HEADLESS_RUNS (slowest $(fmt "$HEADLESS_START_MAX" 1) ms) | $(verdict "$HEADLESS_START" 20) |
+| the busy mine in the window at 60 Hz (SDL's software renderer), processor time of the whole process | ≤ 8 % of a core | $(fmt "$BUSY_CPU" 1) % (frames: median $(fmt "$(awk -v v="$BUSY_MED" 'BEGIN{print v/1000}')" 2) ms, p99 $(fmt "$(awk -v v="$BUSY_P99" 'BEGIN{print v/1000}')" 2) ms wall) | $(verdict "$BUSY_CPU" 8) |
+| every scene's picture in the window (whole frame), p99 | ≤ 4 ms wall | slowest scene $(fmt "$(awk -v v="$SCENE_P99_MAX" 'BEGIN{print v/1000}')" 2) ms (the minute's processor time $(fmt "$WIN_CPU" 1) % of a core) | $(verdict "$(awk -v v="$SCENE_P99_MAX" 'BEGIN{print v/1000}')" 4) |
+| a screen at rest (the level screen), processor time | ≤ 1 % of a core | $(fmt "$REST_CPU" 2) % (the mine left alone: $(fmt "$REST_MINE_CPU" 2) %) | $(verdict "$REST_CPU" 1) |
+| start to first presented picture, window | ≤ 0.12 s | from exec $(fmt "$EXEC_WINDOW" 1) ms median (fastest $(fmt "$EXEC_WINDOW_FAST" 1) ms, processor $(fmt "$EXEC_WINDOW_CPU" 1) ms); from main $(fmt "$WINDOW_START" 1) ms median of $WINDOW_RUNS | $(verdict "$EXEC_WINDOW" 120) |
+| exec to first simulated frame, --headless | ≤ 15 ms | $(fmt "$EXEC_HEADLESS" 1) ms median (fastest $(fmt "$EXEC_HEADLESS_FAST" 1) ms, processor $(fmt "$EXEC_HEADLESS_CPU" 1) ms); from main $(fmt "$HEADLESS_START" 1) ms | $(verdict "$EXEC_HEADLESS" 15) |
 | a scene change | ≤ 8 ms | $(fmt "$(awk -v v="$CHANGE_MED" 'BEGIN{print v/1000}')" 2) ms median, $(fmt "$(awk -v v="$CHANGE_MAX" 'BEGIN{print v/1000}')" 2) ms slowest | $(verdict "$(awk -v v="$CHANGE_MAX" 'BEGIN{print v/1000}')" 8) |
 | save flush of the state record, synchronous=FULL | ≤ 5 ms median | $(fmt "$STATE_MED" 2) ms | $(verdict "$STATE_MED" 5) |
 | save flush of the room's 400 entries, synchronous=FULL | ≤ 5 ms median | $(fmt "$ROOM_MED" 2) ms | $(verdict "$ROOM_MED" 5) |
 | peak resident memory, ten minutes windowed | ≤ 110 MiB, flat | $(fmt "$WIN_PEAK" 1) MiB | $(verdict "$WIN_PEAK" 110) |
 | peak resident memory, ten minutes headless | ≤ 30 MiB, flat | $(fmt "$HEAD_PEAK" 1) MiB (the game alone, idle mine: $GAME_RSS_MIB MiB) | $(verdict "$HEAD_PEAK" 30) |
-| processor time while minimised | about 0 | $HIDDEN_CPU % of a core (shown: $SHOWN_CPU %) | |
+| processor time while minimised | about 0 | $HIDDEN_CPU % of a core (shown, the mine left alone: $SHOWN_CPU %) | |
 | engine: a headless scene of 1,000 behaviours with running sequences | ≥ 20,000 frames/s | $(fmt "$ENGINE_FPS" 0) frames/s | $(awk -v v="${ENGINE_FPS:-0}" 'BEGIN { print (v >= 20000) ? "met" : "**missed**" }') |
 
 ## Simulation per frame, by scene (\`scene_bench\`)
@@ -247,6 +276,7 @@ simulation, the drawing and the present, paced at 60 Hz:
 | part | median | p99 |
 |---|---|---|
 | whole frame | $(fmt "$(awk -v v="$WIN_MED" 'BEGIN{print v/1000}')" 2) ms | $(fmt "$(awk -v v="$WIN_P99" 'BEGIN{print v/1000}')" 2) ms |
+| processor time of the whole process over the minute | $(fmt "$WIN_CPU" 1) % of a core | |
 | simulation | $(fmt "$(figure frame_minute BM_WindowMinute sim_median_us)" 0) µs | $(fmt "$(figure frame_minute BM_WindowMinute sim_p99_us)" 0) µs |
 | drawing and present | $(fmt "$(awk -v v="$(figure frame_minute BM_WindowMinute draw_present_median_us)" 'BEGIN{print v/1000}')" 2) ms | $(fmt "$(awk -v v="$(figure frame_minute BM_WindowMinute draw_present_p99_us)" 'BEGIN{print v/1000}')" 2) ms |
 | scene changes in the window ($(fmt "$(figure frame_minute BM_WindowMinute scene_changes)" 0): the loading frame and the new scene's first picture) | $(fmt "$(figure frame_minute BM_WindowMinute change_median_ms)" 1) ms | slowest $(fmt "$(figure frame_minute BM_WindowMinute change_max_ms)" 1) ms |
@@ -262,7 +292,19 @@ $(awk '/"scene_[A-Za-z]*_frames"/ { n = $1; gsub(/[":]/, "", n); sub(/^scene_/, 
 
 ![Frame-time histogram of the scripted minute](frame_histogram.png)
 
-The game's own \`--stats\` in the same window, the mine left alone for 1,200 frames:
+Screens paced at 60 Hz as the game paces them, each frame timed (wall) and the processor
+time of the whole process (every thread) over the run; a picture that would be drawn as the
+one before is neither drawn nor presented:
+
+| screen | processor time | pictures shown | frame median | frame p99 |
+|---|---|---|---|---|
+$(for b in BM_WindowBusyMine BM_WindowAtRest/Title BM_WindowAtRest/Level BM_WindowAtRest/MyRoom BM_WindowAtRest/Mine; do
+    echo "| ${b#BM_Window} | $(fmt "$(figure frame_paced "$b" cpu_percent)" 2) % | $(fmt "$(figure frame_paced "$b" pictures_shown)" 0) of $(fmt "$(figure frame_paced "$b" frames)" 0) | $(fmt "$(awk -v v="$(figure frame_paced "$b" median_us)" 'BEGIN{print v/1000}')" 2) ms | $(fmt "$(awk -v v="$(figure frame_paced "$b" p99_us)" 'BEGIN{print v/1000}')" 2) ms |"
+done)
+
+The game's own loop in the same window, the mine left alone for 1,200 frames: $LOOP_CPU % of a
+core over $LOOP_WALL s (processor time of the whole process, start-up and exit included). Its
+own \`--stats\`:
 
 \`\`\`
 $(cat "$OUT/game_stats.txt")
@@ -305,20 +347,19 @@ cat <<'EOF'
   at a similar load average (printed at the top). For decisions about the simulation, count
   instructions instead: `valgrind --tool=callgrind --toggle-collect='engine::Engine::RunFrame()'
   build/bench/scene_bench --benchmark_filter=Mine` gives the same count on a busy machine.
-- The window is drawn in software on the processor (there is no GPU device). The game paints
-  its pictures itself, four pixels at a time (upright, mirrored, stretched and turned pictures,
-  plain colours; what an opaque backdrop covers is skipped), in bands on up to six threads
-  beside the frame thread, woken 0.15 ms before a frame is due when the last picture changed
-  (waking a sleeping thread takes 60-180 µs here, and waking six costs the waker some 45 µs,
-  outside the frame that way, as in the game's own loop). The changed pixels go to Xvfb
-  through shared memory without waiting for it to take them (a round trip costs 0.1-0.2 ms
-  whatever the picture's size). That
-  drawing (a full screen of the exchange: about 0.5 ms), not the simulation (well under a
+- The window is drawn by SDL's own software renderer on the processor (there is no GPU
+  device): every picture whole, through \`SDL_RenderGeometry\`, and presented with SDL's
+  \`SDL_RenderPresent\`. A picture that would be drawn exactly as the one before (its draw
+  calls in screen pixels equal, whole) is neither drawn nor presented, so a screen at rest
+  costs the simulation and a comparison of the picture's calls only. That drawing (a full
+  screen of the exchange's turning wheel, a dragged list), not the simulation (well under a
   tenth of a frame), sets the whole-frame figure.
-- Each picture repaints, and sends to the display, only the pixels that changed since the one
-  before (a whole picture after a resize or an expose), and nothing when nothing changed: a
-  scene at rest costs next to nothing to show, the mine at work repaints a tenth to two fifths
-  of the screen, and the exchange's turning wheel or a dragged list most of it.
+- Processor time is that of the whole process, every thread (the sprite loader's workers
+  included), from \`getrusage\` or \`/usr/bin/time\`; it is the phone's battery, where wall time
+  is the player's wait. On a machine shared with other builds both stretch with the load.
+- Start-up from exec (\`startup_bench\`) counts the shared libraries the dynamic loader maps
+  before \`main\`; the game's own \`--stats\` starts at \`main\`. SDL_image, SDL_ttf and
+  SDL_mixer are opened on their first call, so a headless run maps none of them.
 - The ten-minute runs play ten simulated minutes back to back, not paced, so that the run takes
   minutes rather than ten; memory does not depend on the pacing.
 - While minimised the game is paused and the loop sleeps in SDL_WaitEventTimeout (four wake-ups

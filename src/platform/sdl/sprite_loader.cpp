@@ -285,7 +285,9 @@ void SpriteLoader::RunWalk(std::unique_lock<std::mutex>& lock) {
 void SpriteLoader::Work() {
 #if HM_WORKER_THREADS
     BlockQuitSignalsOnThisThread();
-    LowerThisThreadsPriority();
+    // What a picture waits for is made at the frame thread's priority; the first work that is
+    // only ahead of need lowers this thread's for good (it could not be raised again).
+    bool lowered = false;
     std::unique_lock lock(mutex_);
     for (;;) {
         Job* job = nullptr;
@@ -295,6 +297,10 @@ void SpriteLoader::Work() {
         });
         if (stopping_)
             break;
+        if (!lowered && (!job || job->need == Need::Ahead)) {
+            LowerThisThreadsPriority();
+            lowered = true;
+        }
         if (job)
             Rasterise(lock, *job);
         else

@@ -1,10 +1,11 @@
 #pragma once
-// Rasterises sprites ahead of need on a few worker threads below the frame thread's priority
-// (never every core), from one queue in order of need: the sprites of the picture about to be
-// drawn first, then the first scene's, then every other SVG under the resource roots, the
-// biggest first, within a byte budget. The sprite cache (SpriteTextures) owns it and takes the
-// pictures; this class touches no renderer, no resource loader and no log, and a sprite that
-// fails here is left to the cache, which reports it when it is drawn.
+// Rasterises sprites ahead of need on a few worker threads (never every core), below the frame
+// thread's priority once the work is only ahead of need, from one queue in order of need: the
+// sprites of the picture about to be drawn first, then the first scene's, then every other SVG
+// under the resource roots, the biggest first, within a byte budget. The sprite cache
+// (SpriteTextures) owns it and takes the pictures; this class touches no renderer, no resource
+// loader and no log, and a sprite that fails here is left to the cache, which reports it when it is
+// drawn.
 //
 // Without threads (the browser build; HM_NO_WORKER_THREADS) nothing is made ahead: a picture
 // that awaits a sprite rasterises it on the frame thread there and then.

@@ -25,6 +25,9 @@ class KeyValueStore {
     virtual void DeleteAll() = 0;
     // Returns false (and logs) when the changes could not be committed; they stay pending.
     virtual bool Flush() = 0;
+    // False while changes cannot reach the disk: since an open that could not get the save for
+    // writing, or since a failed flush, until a flush succeeds.
+    virtual bool CanSave() const { return true; }
 };
 
 }  // namespace engine

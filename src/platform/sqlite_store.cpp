@@ -39,6 +39,7 @@ enum class Verdict { Ok, NotAStore, Unavailable };
 struct Attempt {
     Verdict verdict;
     std::string reason;
+    bool busy = false;  // another connection holds the file
 };
 
 Attempt Failed(sqlite3* db, int code, std::string_view what) {
@@ -49,7 +50,7 @@ Attempt Failed(sqlite3* db, int code, std::string_view what) {
     std::string reason(what);
     reason += ": ";
     reason += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {verdict, std::move(reason)};
+    return {verdict, std::move(reason), primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
 }
 
 Statement Prepare(sqlite3* db, const char* sql, int& code) {
@@ -150,6 +151,37 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return out;
 }
 
+// save.sqlite3.corrupt-<unix time>, or with -2, -3, ... when one of that second exists (its
+// -wal kept beside it counts as taking the name too).
+fs::path AsideName(const fs::path& file) {
+    const std::string stamp = ".corrupt-" + std::to_string(std::time(nullptr));
+    fs::path aside = WithSuffix(file, stamp);
+    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++n)
+        aside = WithSuffix(file, stamp + "-" + std::to_string(n));
+    return aside;
+}
+
+// A file name for SQLite's URI form, every byte but the unreserved ones and '/' escaped.
+std::string FileUri(const fs::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.native()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
 }  // namespace
 
 class SqliteConnection {
@@ -163,9 +195,14 @@ namespace {
 
 using Loaded = std::vector<std::pair<std::string, std::variant<int64_t, std::string>>>;
 
+// How a file is opened: for writing (the connection is kept), or only to read its entries when it
+// cannot be written (nothing is kept; `Immutable` reads a WAL file whose -shm cannot be made,
+// ignoring any -wal beside it).
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
 // Opens the file, checks that it is a sound store of ours and loads its entries.
-Attempt TryConnect(const fs::path& file, std::unique_ptr<SqliteConnection>& out, Loaded& entries,
-                   int& unknownKinds, std::string& journalNote);
+Attempt TryConnect(const fs::path& file, Access access, std::unique_ptr<SqliteConnection>& out,
+                   Loaded& entries, int& unknownKinds, std::string& journalNote);
 
 }  // namespace
 
@@ -199,18 +236,22 @@ void SqliteStore::Connect(const std::filesystem::path& dataDir) {
         return;
     }
 
+    if (!Exists(file_))
+        SetAsideLoneJournal();
+    // Nothing to lose: a save that is not there yet may be made by a later flush.
+    std::uintmax_t size = 0;
+    if (!Exists(file_) || ((size = fs::file_size(file_, ec)) == 0 && !ec))
+        mayCreateLater_ = true;
+
     int unknownKinds = 0;
     std::string journalNote;
     Loaded loaded;
-    Attempt attempt = TryConnect(file_, connection_, loaded, unknownKinds, journalNote);
+    Attempt attempt =
+        TryConnect(file_, Access::ReadWrite, connection_, loaded, unknownKinds, journalNote);
     if (attempt.verdict == Verdict::NotAStore) {
         // Keep the damaged file for whoever wants to look at it, and never let its old -wal
         // file be replayed into the fresh store that takes its place.
-        const std::string stamp = ".corrupt-" + std::to_string(std::time(nullptr));
-        fs::path aside = WithSuffix(file_, stamp);
-        for (int n = 2; Exists(aside); ++n) {
-            aside = WithSuffix(file_, stamp + "-" + std::to_string(n));
-        }
+        const fs::path aside = AsideName(file_);
         fs::rename(file_, aside, ec);
         for (const char* suffix : {"-wal", "-shm"}) {
             const fs::path side = WithSuffix(file_, suffix);
@@ -232,14 +273,42 @@ void SqliteStore::Connect(const std::filesystem::path& dataDir) {
                    aside.filename().string() + " and started a fresh store");
         loaded.clear();
         unknownKinds = 0;
-        attempt = TryConnect(file_, connection_, loaded, unknownKinds, journalNote);
+        mayCreateLater_ = true;
+        attempt =
+            TryConnect(file_, Access::ReadWrite, connection_, loaded, unknownKinds, journalNote);
+    }
+    // Not while another program holds the file: what it is writing would be read half done.
+    if (attempt.verdict == Verdict::Unavailable && !attempt.busy) {
+        // A full disk or a read-only folder may stop SQLite from making its -wal and -shm files
+        // while the save itself reads perfectly well: the player's progress is shown, and every
+        // flush tries for the file again.
+        connection_.reset();
+        std::unique_ptr<SqliteConnection> none;
+        std::string unused;
+        Attempt read = {Verdict::Unavailable, {}, false};
+        for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+            loaded.clear();
+            unknownKinds = 0;
+            read = TryConnect(file_, access, none, loaded, unknownKinds, unused);
+            if (read.verdict != Verdict::Unavailable)
+                break;
+        }
+        if (read.verdict == Verdict::Ok && Exists(file_)) {
+            readOnly_ = true;
+            log_.Write(std::string(kLogPrefix) + "cannot write to " + file_.string() + " (" +
+                       attempt.reason +
+                       "); the save is read as it is and every flush tries to write again");
+            attempt = read;
+        }
     }
     if (attempt.verdict != Verdict::Ok) {
         connection_.reset();
         log_.Write(std::string(kLogPrefix) + "cannot open " + file_.string() + " (" +
                    attempt.reason + "); the game runs without saving");
+        canSave_ = false;
         return;
     }
+    canSave_ = !readOnly_;
     for (auto& [key, value] : loaded)
         entries_.emplace(std::move(key), Entry{std::move(value)});
     if (!journalNote.empty())
@@ -250,18 +319,133 @@ void SqliteStore::Connect(const std::filesystem::path& dataDir) {
     }
 }
 
+void SqliteStore::SetAsideLoneJournal() {
+    const fs::path wal = WithSuffix(file_, "-wal");
+    if (!Exists(wal))
+        return;
+    // Without its database a -wal cannot be replayed, and SQLite would quietly delete it: kept,
+    // it may still tell someone what the lost save held.
+    std::error_code ec;
+    const fs::path aside = AsideName(file_);
+    fs::rename(wal, WithSuffix(aside, "-wal"), ec);
+    if (ec) {
+        log_.Write(std::string(kLogPrefix) + wal.filename().string() + " has no " +
+                   file_.filename().string() + " beside it and cannot be moved aside (" +
+                   ec.message() + ")");
+        return;
+    }
+    fs::remove(WithSuffix(file_, "-shm"), ec);
+    log_.Write(std::string(kLogPrefix) + wal.filename().string() + " has no " +
+               file_.filename().string() + " beside it; moved it aside as " +
+               WithSuffix(aside, "-wal").filename().string() + " and started a fresh store");
+}
+
+bool SqliteStore::Reconnect(std::string& error) {
+    if (!readOnly_ && !mayCreateLater_) {
+        error = "the store could not be opened; nothing is saved";
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(file_.parent_path(), ec)) {
+        error = "the data directory is gone";
+        return false;
+    }
+    // What is on disk was read at open (or there was nothing): the entries in memory already
+    // hold it, with the game's changes marked for writing.
+    Loaded ignored;
+    int unknownKinds = 0;
+    std::string journalNote;
+    std::unique_ptr<SqliteConnection> connection;
+    const Attempt attempt =
+        TryConnect(file_, Access::ReadWrite, connection, ignored, unknownKinds, journalNote);
+    if (attempt.verdict != Verdict::Ok) {
+        error = "cannot write to the save: " + attempt.reason;
+        return false;
+    }
+    connection_ = std::move(connection);
+    readOnly_ = false;
+    mayCreateLater_ = false;
+    if (!journalNote.empty())
+        log_.Write(std::string(kLogPrefix) + journalNote);
+    return true;
+}
+
 namespace {
 
-Attempt TryConnect(const fs::path& file, std::unique_ptr<SqliteConnection>& out, Loaded& entries,
-                   int& unknownKinds, std::string& journalNote) {
+// Every entry of a checked store; an empty table when it has none yet.
+Attempt ReadEntries(sqlite3* db, Loaded& entries, int& unknownKinds) {
+    std::string result;
+    int code = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", result);
+    if (code != SQLITE_OK)
+        return Failed(db, code, "load");
+    if (result == "0")
+        return {Verdict::Ok, {}};
+    Statement select = Prepare(db, "SELECT key, value FROM entries", code);
+    if (code != SQLITE_OK)
+        return Failed(db, code, "load");
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const auto* keyChars = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        std::string key(keyChars != nullptr ? keyChars : "",
+                        static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
+        switch (sqlite3_column_type(select.get(), 1)) {
+            case SQLITE_INTEGER:
+                entries.emplace_back(std::move(key), sqlite3_column_int64(select.get(), 1));
+                break;
+            case SQLITE_TEXT: {
+                const auto* chars =
+                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+                entries.emplace_back(
+                    std::move(key),
+                    std::string(chars != nullptr ? chars : "",
+                                static_cast<size_t>(sqlite3_column_bytes(select.get(), 1))));
+                break;
+            }
+            default:
+                ++unknownKinds;
+                break;
+        }
+    }
+    if (code != SQLITE_DONE) {
+        entries.clear();
+        return Failed(db, code, "load");
+    }
+    return {Verdict::Ok, {}};
+}
+
+// Anything in the file's schema but the entries table, its key's index and SQLite's statistics:
+// a trigger, a view or another table would change what the game's own writes do.
+constexpr const char* kForeignObjects =
+    "SELECT type || ' \"' || name || '\"' FROM sqlite_schema WHERE NOT ("
+    "(type = 'table' AND name = 'entries') OR "
+    "(type = 'index' AND name = 'sqlite_autoindex_entries_1' AND tbl_name = 'entries') OR "
+    "(type = 'table' AND name IN ('sqlite_stat1', 'sqlite_stat4'))) LIMIT 1";
+
+Attempt TryConnect(const fs::path& file, Access access, std::unique_ptr<SqliteConnection>& out,
+                   Loaded& entries, int& unknownKinds, std::string& journalNote) {
+    const bool writing = access == Access::ReadWrite;
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(
-        file.c_str(), &raw,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-        nullptr);
+    int code = SQLITE_OK;
+    constexpr int kFlags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    switch (access) {
+        case Access::ReadWrite:
+            code = sqlite3_open_v2(file.c_str(), &raw,
+                                   kFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            break;
+        case Access::ReadOnly:
+            code = sqlite3_open_v2(file.c_str(), &raw, kFlags | SQLITE_OPEN_READONLY, nullptr);
+            break;
+        case Access::Immutable:
+            code = sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), &raw,
+                                   kFlags | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            break;
+    }
     Database db(raw);  // a failed open still hands back a handle that must be closed
     if (code != SQLITE_OK)
         return Failed(db.get(), code, "open");
+    // SQLite opens a write-protected file read-only without a word: that is not a store the
+    // game can save to.
+    if (writing && sqlite3_db_readonly(db.get(), "main") == 1)
+        return {Verdict::Unavailable, "open: the file is write-protected"};
     sqlite3_busy_timeout(db.get(), SqliteStore::kOpenBusyTimeoutMs);
 
     // The first read of the file: this is where garbage, a zero-filled or a truncated file shows.
@@ -284,7 +468,17 @@ Attempt TryConnect(const fs::path& file, std::unique_ptr<SqliteConnection>& out,
             return Failed(db.get(), code, "schema");
         if (result != "0")
             return {Verdict::NotAStore, "a database without the entries table"};
+    } else {
+        code = QueryText(db.get(), kForeignObjects, result);
+        if (code != SQLITE_OK)
+            return Failed(db.get(), code, "schema");
+        if (!result.empty())
+            return {Verdict::NotAStore,
+                    "the file holds a " + result + " besides the entries table"};
     }
+
+    if (!writing)
+        return ReadEntries(db.get(), entries, unknownKinds);
 
     code = QueryText(db.get(), "PRAGMA journal_mode=WAL", result);
     if (code != SQLITE_OK)
@@ -319,35 +513,8 @@ Attempt TryConnect(const fs::path& file, std::unique_ptr<SqliteConnection>& out,
             return {Verdict::NotAStore, "the entries table has another shape"};
     }
 
-    Statement select = Prepare(db.get(), "SELECT key, value FROM entries", code);
-    if (code != SQLITE_OK)
-        return Failed(db.get(), code, "load");
-    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-        const auto* keyChars = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-        std::string key(keyChars != nullptr ? keyChars : "",
-                        static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
-        switch (sqlite3_column_type(select.get(), 1)) {
-            case SQLITE_INTEGER:
-                entries.emplace_back(std::move(key), sqlite3_column_int64(select.get(), 1));
-                break;
-            case SQLITE_TEXT: {
-                const auto* chars =
-                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
-                entries.emplace_back(
-                    std::move(key),
-                    std::string(chars != nullptr ? chars : "",
-                                static_cast<size_t>(sqlite3_column_bytes(select.get(), 1))));
-                break;
-            }
-            default:
-                ++unknownKinds;
-                break;
-        }
-    }
-    if (code != SQLITE_DONE) {
-        entries.clear();
-        return Failed(db.get(), code, "load");
-    }
+    if (Attempt read = ReadEntries(db.get(), entries, unknownKinds); read.verdict != Verdict::Ok)
+        return read;
 
     auto connection = std::make_unique<SqliteConnection>();
     struct {
@@ -443,17 +610,20 @@ void SqliteStore::DeleteAll() {
 }
 
 bool SqliteStore::Flush() {
-    if (connection_ == nullptr) {
-        ReportFailure("the store could not be opened; nothing is saved");
+    std::string error;
+    if (connection_ == nullptr && !Reconnect(error)) {
+        ReportFailure(error);
         return false;
     }
-    if (dirty_.empty() && !wipePending_)
+    if (dirty_.empty() && !wipePending_) {
+        canSave_ = true;
         return true;
-    std::string error;
+    }
     if (!Commit(error)) {
         ReportFailure(error);
         return false;
     }
+    canSave_ = true;
     for (const auto& it : dirty_)
         it->second.dirty = false;
     dirty_.clear();
@@ -515,6 +685,7 @@ bool SqliteStore::Commit(std::string& error) {
 }
 
 void SqliteStore::ReportFailure(const std::string& error) {
+    canSave_ = false;
     if (error == lastFailure_)
         return;
     lastFailure_ = error;

@@ -5,11 +5,15 @@
 // the keys changed since the last flush in one transaction (WAL journal, synchronous=FULL, so a
 // flush that returned true survives a crash or a power cut). DeleteAll commits at once.
 //
-// The game never crashes on its own save. A file that is not a readable store is moved aside as
-// save.sqlite3.corrupt-<unix time> and a fresh store is used; a failed flush keeps its changes
-// in memory for the next flush; a store that cannot be opened at all runs in memory only and
-// every flush fails. Each of these writes one line to the developer log (a failure that repeats
-// is logged once, not on every flush).
+// The game never crashes on its own save. A file that is not a readable store (damaged, another
+// table, or any schema object besides the entries table) is moved aside as
+// save.sqlite3.corrupt-<unix time> and a fresh store is used, as is a lone save.sqlite3-wal
+// (moved aside as save.sqlite3.corrupt-<unix time>-wal). A save that reads but cannot be written
+// (a read-only folder, a full disk) is loaded as it is and every flush tries to open it for
+// writing again; so is a save that is not there yet. A failed flush keeps its changes in memory
+// for the next flush; a store that cannot be read at all runs in memory only and every flush
+// fails. Each of these writes one line to the developer log (a failure that repeats is logged
+// once, not on every flush).
 //
 // Cost: Get/Set/HasKey are map look-ups (O(log n), no I/O). Flush and DeleteAll run on the
 // calling (frame) thread and wait for one sync of the disk (bench/store_bench measures it; well
@@ -73,8 +77,9 @@ class SqliteStore final : public KeyValueStore {
 
     // DATA_DIR/save.sqlite3, whether or not it could be opened.
     const std::filesystem::path& FilePath() const { return file_; }
-    // False when the store could not be opened and keeps the game in memory only.
+    // False while the store has no file open for writing (read-only, or in memory only).
     bool IsOnDisk() const { return connection_ != nullptr; }
+    bool CanSave() const override { return canSave_; }
 
   private:
     // Stored integers are 64-bit on disk; GetInt clamps the ones outside the int range.
@@ -86,6 +91,9 @@ class SqliteStore final : public KeyValueStore {
     using Entries = std::map<std::string, Entry, std::less<>>;
 
     void Connect(const std::filesystem::path& dataDir);
+    void SetAsideLoneJournal();
+    // Opens the file for writing once more, keeping the entries in memory; false with `error`.
+    bool Reconnect(std::string& error);
     void Put(std::string_view key, Value value);
     bool Commit(std::string& error);
     void ReportFailure(const std::string& error);
@@ -98,6 +106,11 @@ class SqliteStore final : public KeyValueStore {
     std::vector<Entries::iterator> dirty_;
     // A DeleteAll that has not reached the disk yet; the next flush empties the table first.
     bool wipePending_ = false;
+    // The file was read but could not be opened for writing.
+    bool readOnly_ = false;
+    // There was no save (or an empty one) at open, so a later flush may make it.
+    bool mayCreateLater_ = false;
+    bool canSave_ = true;
     // The failure last logged, so that a failure repeating at every flush is logged once.
     std::string lastFailure_;
     mutable std::set<std::string, std::less<>> clampLogged_;

@@ -333,6 +333,9 @@ void MakeWithRawSql(const fs::path& file, const std::string& sql) {
     raw.Exec(sql);
 }
 
+constexpr const char* kEntriesTable =
+    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT;";
+
 const CorruptCase kCorruptCases[] = {
     {"Garbage", [](const fs::path& f) { WriteFile(f, SeededBytes(3000, 1)); }, false},
     {"GarbageWithWalAndShm", [](const fs::path& f) { WriteFile(f, SeededBytes(8192, 2)); }, true},
@@ -385,6 +388,45 @@ const CorruptCase kCorruptCases[] = {
     {"EntriesAView",
      [](const fs::path& f) {
          MakeWithRawSql(f, "CREATE VIEW entries AS SELECT 'level' AS key, 1 AS value");
+     },
+     false},
+    // The right table with something beside it that changes what the game's writes do, or
+    // could: the file is not the game's own.
+    {"ATriggerThatWipesEveryEntry",
+     [](const fs::path& f) {
+         MakeWithRawSql(f, std::string(kEntriesTable) +
+                               "INSERT INTO entries VALUES ('level', 3);"
+                               "CREATE TRIGGER wipe AFTER INSERT ON entries "
+                               "BEGIN DELETE FROM entries; END;");
+     },
+     false},
+    {"ATriggerOnUpdate",
+     [](const fs::path& f) {
+         MakeWithRawSql(f, std::string(kEntriesTable) +
+                               "INSERT INTO entries VALUES ('level', 3);"
+                               "CREATE TRIGGER zero AFTER UPDATE ON entries "
+                               "BEGIN UPDATE entries SET value = 0; END;");
+     },
+     false},
+    {"AViewBesideTheEntries",
+     [](const fs::path& f) {
+         MakeWithRawSql(f, std::string(kEntriesTable) +
+                               "INSERT INTO entries VALUES ('level', 3);"
+                               "CREATE VIEW everything AS SELECT * FROM entries;");
+     },
+     false},
+    {"AnotherTableBesideTheEntries",
+     [](const fs::path& f) {
+         MakeWithRawSql(f, std::string(kEntriesTable) +
+                               "INSERT INTO entries VALUES ('level', 3);"
+                               "CREATE TABLE scores (name TEXT, score INT);");
+     },
+     false},
+    {"AnIndexOnTheValues",
+     [](const fs::path& f) {
+         MakeWithRawSql(f, std::string(kEntriesTable) +
+                               "INSERT INTO entries VALUES ('level', 3);"
+                               "CREATE INDEX byValue ON entries (value);");
      },
      false},
 };
@@ -459,6 +501,37 @@ TEST_P(CorruptFileTest, IsMovedAsideAndAFreshStoreIsUsed) {
 
 INSTANTIATE_TEST_SUITE_P(Store, CorruptFileTest, ::testing::ValuesIn(kCorruptCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, ALoneJournalIsSetAsideAndLogged) {
+    // A journal that holds a commit its database never got: what a save lost beside it leaves.
+    std::string journal;
+    {
+        TempDir elsewhere;
+        RawDb raw(elsewhere.Path() / SqliteStore::kFileName);
+        raw.Exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+        raw.Exec(std::string(kEntriesTable) + "INSERT INTO entries VALUES ('level', 4)");
+        journal = ReadFile(elsewhere.Path() / "save.sqlite3-wal");
+    }
+    ASSERT_GT(journal.size(), 1000u);
+    WriteFile(dir_.Path() / "save.sqlite3-wal", journal);
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store->IsOnDisk()) << AllLines(log_);
+    EXPECT_FALSE(store->HasKey("level"));
+    ASSERT_EQ(log_.Lines().size(), 1u) << AllLines(log_);
+    EXPECT_NE(log_.Lines().front().find("save.sqlite3-wal has no save.sqlite3 beside it"),
+              std::string::npos)
+        << AllLines(log_);
+    std::string aside;
+    for (const auto& name : DirNames(dir_.Path())) {
+        if (name.find(".corrupt-") != name.npos && name.ends_with("-wal"))
+            aside = name;
+    }
+    ASSERT_FALSE(aside.empty()) << "not kept";
+    EXPECT_TRUE(ReadFile(dir_.Path() / aside) == journal) << "the journal was changed";
+    store->SetInt("level", 2);
+    EXPECT_TRUE(store->Flush()) << AllLines(log_);
+}
 
 TEST_F(SqliteStoreTest, TwoCorruptFilesInOneSecondAreBothKept) {
     WriteFile(File(), SeededBytes(3000, 6));
@@ -538,7 +611,7 @@ TEST_F(SqliteStoreTest, ASaveLockedByAnotherProgramAtStartUpIsLeftAlone) {
     EXPECT_EQ(later->GetInt("level", 0), 5);
 }
 
-TEST_F(SqliteStoreTest, AReadOnlyDirectoryLeavesTheSaveAlone) {
+TEST_F(SqliteStoreTest, AReadOnlyDirectoryReadsTheSaveAndLeavesItAlone) {
     {
         auto store = OpenStore();
         store->SetInt("level", 3);
@@ -552,6 +625,8 @@ TEST_F(SqliteStoreTest, AReadOnlyDirectoryLeavesTheSaveAlone) {
     }
 
     auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("level", 0), 3) << "the player's progress shows";
+    EXPECT_FALSE(store->CanSave());
     store->SetInt("level", 4);
     EXPECT_FALSE(store->Flush());
     EXPECT_FALSE(store->Flush());
@@ -600,6 +675,75 @@ TEST_F(SqliteStoreTest, AFullDiskKeepsTheChangesForTheNextFlush) {
     EXPECT_EQ(reopened->GetInt("level", 0), 3);
     EXPECT_EQ(reopened->GetString("diamond", ""), big);
     EXPECT_EQ(RawDb(File()).Scalar("PRAGMA integrity_check"), "ok");
+}
+
+// Sets a file-size limit (SIGXFSZ ignored, so a write past it fails as on a full disk) for as
+// long as it lives.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = old_;
+        tight.rlim_cur = bytes;
+        applied_ = (old_.rlim_cur == RLIM_INFINITY || old_.rlim_cur >= bytes) &&
+                   setrlimit(RLIMIT_FSIZE, &tight) == 0;
+    }
+    ~FileSizeLimit() { Lift(); }
+    bool Applied() const { return applied_; }
+    void Lift() {
+        if (!applied_)
+            return;
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, handler_);
+        applied_ = false;
+    }
+
+  private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+    bool applied_ = false;
+};
+
+// A full disk at start: SQLite cannot make the 32 KiB -shm it needs to read a WAL store, but the
+// save itself reads. The player's progress is there, and saving resumes once there is room.
+TEST_F(SqliteStoreTest, ASaveThatCannotBeWrittenAtStartIsReadAndWrittenLater) {
+    {
+        auto store = OpenStore();
+        store->SetInt("level", 3);
+        store->SetString("seeds", "1234");
+        ASSERT_TRUE(store->Flush());
+    }
+    ASSERT_FALSE(fs::exists(dir_.Path() / "save.sqlite3-shm"));
+    FileSizeLimit full(16 * 1024);
+    if (!full.Applied())
+        GTEST_SKIP() << "a file-size limit cannot be set here";
+
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("level", 0), 3) << AllLines(log_);
+    EXPECT_EQ(store->GetString("seeds", ""), "1234");
+    EXPECT_FALSE(store->IsOnDisk());
+    EXPECT_FALSE(store->CanSave());
+    EXPECT_EQ(CountLines(log_, "cannot write to"), 1) << AllLines(log_);
+
+    store->SetInt("level", 4);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(CountLines(log_, "flush failed"), 1) << AllLines(log_);
+    EXPECT_FALSE(store->CanSave());
+
+    full.Lift();
+    EXPECT_TRUE(store->Flush()) << AllLines(log_);
+    EXPECT_TRUE(store->CanSave());
+    EXPECT_EQ(CountLines(log_, "saving works again"), 1) << AllLines(log_);
+    store.reset();
+    Log reopenLog;
+    auto reopened = SqliteStore::Open(dir_.Path(), reopenLog);
+    EXPECT_EQ(reopened->GetInt("level", 0), 4);
+    EXPECT_EQ(reopened->GetString("seeds", ""), "1234");
+    EXPECT_TRUE(reopenLog.Lines().empty()) << AllLines(reopenLog);
+    for (const auto& name : DirNames(dir_.Path()))
+        EXPECT_EQ(name.find("corrupt"), name.npos);
 }
 
 TEST_F(SqliteStoreTest, TwoCopiesOfTheGameShareADirectoryWithoutDamage) {

@@ -193,8 +193,8 @@ void MyRoom::FurnitureMapSave() {
                          furnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)]);
         }
     }
-    store.Flush();
-    Logger().Write("RoomData Saved!");
+    if (store.Flush())
+        Logger().Write("RoomData Saved!");
 }
 
 void MyRoom::FurnitureInstallationMode() {

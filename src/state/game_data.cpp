@@ -1,5 +1,7 @@
 #include "state/game_data.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -8,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/number_text.h"
 #include "platform/resources.h"
+#include "state/save_notice.h"
 
 namespace game {
 namespace {
@@ -35,8 +38,10 @@ void GameData::Start() {
     for (int i = 0; i < furnitureDataList->GetFLNumber(); ++i) {
         Key_FurnitureNum.push_back("furnitureNum" + std::to_string(i));
     }
-    if (!loaded)
+    if (!loaded) {
         Load();
+        TellIfUnsaved(GetScene());
+    }
     DeriveRequiredSeed();
     DeriveYields();
 }
@@ -67,7 +72,10 @@ void GameData::AddOwned(int32_t item, int32_t delta) {
     const size_t i = static_cast<size_t>(item);
     if (i >= furnitureNum.size())
         furnitureNum.resize(i + 1, 0);
-    furnitureNum[i] += delta;
+    // Saturated: a count at the top of the range that wrapped would be saved negative and
+    // read back as none.
+    const int64_t sum = int64_t{furnitureNum[i]} + delta;
+    furnitureNum[i] = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 void GameData::StoreOwnedCount(int32_t item) {
@@ -85,13 +93,24 @@ void GameData::Update() {
 }
 
 void GameData::OnApplicationPause(bool) {
-    if (loaded)
-        Save();
+    if (!loaded)
+        return;
+    Save();
+    TellIfUnsaved(GetScene());
 }
 
 void GameData::OnApplicationQuit() {
     if (loaded)
         Save();
+}
+
+void GameData::TellIfUnsaved(engine::Scene& shownIn) {
+    const bool unsaved = !GetEngine().Store().CanSave();
+    if (unsaved && !toldUnsaved) {
+        SaveNotice::Show(shownIn);
+        Logger().Write("the player is told that progress cannot be saved right now");
+    }
+    toldUnsaved = unsaved;
 }
 
 void GameData::Save() {
@@ -112,8 +131,9 @@ void GameData::Save() {
     for (size_t i = 0; i < Key_FurnitureNum.size() && i < furnitureNum.size(); ++i) {
         store.SetInt(Key_FurnitureNum[i], furnitureNum[i]);
     }
-    store.Flush();  // a failed flush is logged by the store and retried at the next one
-    Logger().Write("Saved!");
+    // A failed flush is logged by the store and retried at the next one.
+    if (store.Flush())
+        Logger().Write("Saved!");
 }
 
 // Only Save() writes these entries, so anything but a finite, non-negative number means the
@@ -178,8 +198,10 @@ void GameData::Load() {
 }
 
 void GameData::GameSceneLoaded(engine::Scene& loadedScene) {
-    if (loaded)
+    if (loaded) {
         Save();
+        TellIfUnsaved(loadedScene);
+    }
     engine::SceneObject* object = loadedScene.Find("GameData");
     GameData* next = object ? object->GetComponent<GameData>() : nullptr;
     if (!next)
@@ -201,6 +223,7 @@ void GameData::GameSceneLoaded(engine::Scene& loadedScene) {
     next->currentFurniture = currentFurniture;
     next->hamsterPos = hamsterPos;
     next->furnitureNum = furnitureNum;
+    next->toldUnsaved = toldUnsaved;
 }
 
 void GameData::GameDataDelete() {

@@ -53,6 +53,9 @@ class GameData : public engine::Behaviour {
     std::shared_ptr<HamsterPos> hamsterPos = NewHamsterPos();
     std::vector<int32_t> furnitureNum;
     std::shared_ptr<const FurnitureDataBase> furnitureDataList;
+    // The player has been told that progress cannot be saved, and saving has not worked since.
+    // Not stored; carried.
+    bool toldUnsaved = false;
     static constexpr double MaxLimit = 1e16;
     double requiredSeed = 0;
     static constexpr float requiredBasicSeed = 1.2f;
@@ -83,7 +86,7 @@ class GameData : public engine::Behaviour {
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // Writes every entry in key order, commits the store and logs "Saved!".
+    // Writes every entry in key order, commits the store and logs "Saved!" when that worked.
     void Save();
     // Reads every entry in the same order, with the defaults of a new game; sets `loaded`.
     void Load();
@@ -108,6 +111,8 @@ class GameData : public engine::Behaviour {
     void StoreOwnedCount(int32_t item);
 
   private:
+    // Shows SaveNotice in `shownIn` when saving has just started to fail.
+    void TellIfUnsaved(engine::Scene& shownIn);
     static std::shared_ptr<HamsterPos> NewHamsterPos() {
         return std::make_shared<HamsterPos>(HamsterPos{0, -170});
     }

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,10 +22,12 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/save_lock.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_app.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/font_locator.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/settings.h"
 #include "platform/sqlite_store.h"
@@ -62,6 +66,24 @@ std::optional<fs::path> DefaultDataDir(std::string& error) {
     return dir;
 }
 
+// A window asked for with no display to show it on: SDL falls back to a driver that shows nothing,
+// and the player would face a game that runs where nobody can see it.
+std::optional<std::string> MissingDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (asked != nullptr && *asked != '\0'))
+        return std::nullopt;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+        return std::nullopt;
+    const auto shown = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(name) +
+               (value != nullptr && *value != '\0' ? "=" + std::string(value) : " unset");
+    };
+    return "no display to open the window on (" + shown("DISPLAY") + ", " +
+           shown("WAYLAND_DISPLAY") + "); run with --headless to play without a window";
+}
+
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
            SDL_GetPerformanceCounter();
@@ -73,6 +95,7 @@ int RunAutomation(engine::Engine& engine, engine::DesktopApp* app) {
     engine::Automation::Hooks hooks;
     hooks.state = [](engine::Engine& e) { return game::StateJson(e); };
     hooks.cell = [](engine::Engine& e, int x, int y) { return game::RoomCellCentre(e, x, y); };
+    hooks.stopRequested = [] { return engine::quit_signals::Requested(); };
     if (app) {
         app->UpdateView(engine);
         hooks.afterFrame = [app, &engine] { app->PresentOnce(engine); };
@@ -85,6 +108,7 @@ int RunAutomation(engine::Engine& engine, engine::DesktopApp* app) {
 
 int main(int argc, char** argv) {
     const uint64_t startCounter = SDL_GetPerformanceCounter();
+    engine::quit_signals::IgnoreWriteSignals();
 
     std::string error;
     const auto parsed = engine::ParseCommandLine(
@@ -120,6 +144,16 @@ int main(int argc, char** argv) {
         dataDir = DefaultDataDir(error);
     if (!dataDir)
         return CannotStart(error);
+    // One save, one owner: a second copy on the same folder would save over the first one's.
+    std::error_code madeDir;
+    fs::create_directories(*dataDir, madeDir);
+    engine::SaveLock::Outcome claim = engine::SaveLock::Outcome::Unavailable;
+    const std::unique_ptr<engine::SaveLock> saveLock =
+        engine::SaveLock::Claim(*dataDir, claim, error);
+    if (claim == engine::SaveLock::Outcome::HeldByAnother)
+        return CannotStart(error);
+    if (claim == engine::SaveLock::Outcome::Unavailable)
+        log.Write("save lock: " + error);
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(*dataDir, log);
 
     const fs::path shippedConfig =
@@ -185,6 +219,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopApp> app = engine::DesktopApp::Start(config, log, error);
     if (!app)
         return CannotStart(error);
+    if (!headless) {
+        if (const auto missing = MissingDisplay())
+            return CannotStart(*missing);
+    }
+    engine::quit_signals::Route(/*sdlHandlesQuit=*/!options.automation);
     log.Write("started: scene " + scene + ", save in " + dataDir->string() + ", pictures by " +
               app->RendererName());
 

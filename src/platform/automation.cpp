@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -43,6 +44,16 @@ std::optional<int> ParseInt(const std::string& s) {
     return v;
 }
 
+// At most `limit` bytes of `text`, never cutting a UTF-8 character in two.
+std::string Shortened(const std::string& text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
+
 Json Error(const std::string& message) {
     return {{"ok", false}, {"error", message}};
 }
@@ -76,13 +87,17 @@ bool InView(Vec3 centre, Vec2 size) {
 
 int Automation::Run(std::istream& in, std::ostream& out) {
     bool quit = false;
-    for (std::string line; !quit && std::getline(in, line);) {
+    const auto stopping = [&] { return hooks_.stopRequested && hooks_.stopRequested(); };
+    for (std::string line; !quit && !stopping() && std::getline(in, line);) {
         if (Words(line).empty())
             continue;
         out << Execute(line, quit) << '\n' << std::flush;
+        // Nobody reads the replies any more: carrying on would play where nothing is seen.
+        if (!out)
+            break;
     }
     if (!quit)
-        engine_.NotifyQuit();  // end of input acts as quit
+        engine_.NotifyQuit();  // the end of input, a signal or a closed reply stream
     return 0;
 }
 
@@ -102,9 +117,22 @@ Json Automation::FrameReply() {
 }
 
 std::string Automation::Execute(const std::string& line, bool& quit) {
+    Json reply;
+    try {
+        reply = Answer(line, quit);
+    } catch (const std::exception& e) {
+        // One command failing is that command's error, never the end of the game.
+        reply = Error(std::string("the command failed: ") + e.what());
+    }
+    // Texts from outside (the command, save entries and folder names in the log) may hold bytes
+    // that are not UTF-8: they are replaced, so that every reply is a JSON line.
+    return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json Automation::Answer(const std::string& line, bool& quit) {
     const std::vector<std::string> w = Words(line);
     if (w.empty())
-        return Error("empty command").dump();
+        return Error("empty command");
     const std::string& cmd = w[0];
     auto point = [&]() -> std::optional<Vec2> {
         if (w.size() != 3)
@@ -119,14 +147,14 @@ std::string Automation::Execute(const std::string& line, bool& quit) {
     if (cmd == "step") {
         const auto n = w.size() == 2 ? ParseInt(w[1]) : std::nullopt;
         if (!n || *n < 0 || *n > kMaxStep)
-            return Error("usage: step N (0 to 10000000)").dump();
+            return Error("usage: step N (0 to 10000000)");
         RunFrames(*n);
-        return FrameReply().dump();
+        return FrameReply();
     }
     if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         const auto p = point();
         if (!p)
-            return Error("usage: " + cmd + " X Y").dump();
+            return Error("usage: " + cmd + " X Y");
         if (cmd == "tap") {
             input.Queue({PointerEvent::Kind::Press, 0, *p});
             RunFrames(1);
@@ -139,43 +167,43 @@ std::string Automation::Execute(const std::string& line, bool& quit) {
             input.Queue({kind, 0, *p});
             RunFrames(1);
         }
-        return FrameReply().dump();
+        return FrameReply();
     }
     if (cmd == "ui" && w.size() == 1)
-        return Json{{"ok", true}, {"ui", ListUi()}}.dump();
+        return Json{{"ok", true}, {"ui", ListUi()}};
     if (cmd == "objects" && w.size() == 1) {
-        return Json{{"ok", true}, {"objects", ListObjects()}}.dump();
+        return Json{{"ok", true}, {"objects", ListObjects()}};
     }
     if (cmd == "state" && w.size() == 1) {
         Json state = hooks_.state ? hooks_.state(engine_) : Json(nullptr);
-        return Json{{"ok", true}, {"state", state}}.dump();
+        return Json{{"ok", true}, {"state", state}};
     }
     if (cmd == "cell") {
         const auto x = w.size() == 3 ? ParseInt(w[1]) : std::nullopt;
         const auto y = w.size() == 3 ? ParseInt(w[2]) : std::nullopt;
         if (!x || !y)
-            return Error("usage: cell X Y (whole numbers)").dump();
+            return Error("usage: cell X Y (whole numbers)");
         const auto c = hooks_.cell ? hooks_.cell(engine_, *x, *y) : std::nullopt;
         if (!c)
-            return Error("no room floor in this scene").dump();
-        return Json{{"ok", true}, {"x", c->x}, {"y", c->y}}.dump();
+            return Error("no room floor in this scene");
+        return Json{{"ok", true}, {"x", c->x}, {"y", c->y}};
     }
     if (cmd == "sounds" && w.size() == 1) {
         Json list = Json::array();
         for (const PlayedSound& s : engine_.TakePlayedSounds()) {
             list.push_back({{"frame", s.frame}, {"channel", s.channel}, {"clip", s.clip}});
         }
-        return Json{{"ok", true}, {"sounds", list}}.dump();
+        return Json{{"ok", true}, {"sounds", list}};
     }
     if (cmd == "log" && w.size() == 1) {
-        return Json{{"ok", true}, {"log", engine_.GetLog().TakeNew()}}.dump();
+        return Json{{"ok", true}, {"log", engine_.GetLog().TakeNew()}};
     }
     if (cmd == "quit" && w.size() == 1) {
         engine_.NotifyQuit();
         quit = true;
-        return Json{{"ok", true}}.dump();
+        return Json{{"ok", true}};
     }
-    return Error("unknown command: " + line.substr(0, 80)).dump();
+    return Error("unknown command: " + Shortened(line, 80));
 }
 
 Json Automation::ListUi() {

@@ -39,15 +39,19 @@ class Automation {
         std::function<std::optional<Vec2>(Engine&, int x, int y)> cell;
         // Called after every frame the protocol runs (a windowed run draws there).
         std::function<void()> afterFrame;
+        // True once the process was asked to end (a quit signal): the protocol quits as at the
+        // end of its input. May be empty.
+        std::function<bool()> stopRequested;
     };
 
     Automation(Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
 
-    // Answers commands from `in` on `out` until "quit" or the end of the input (which acts as
-    // quit). Returns the process exit status.
+    // Answers commands from `in` on `out` until "quit", the end of the input, a stop request or
+    // a reply that cannot be written (each of which acts as quit). Returns the exit status.
     int Run(std::istream& in, std::ostream& out);
 
-    // One command line; the reply without its newline. `quit` is set by "quit".
+    // One command line; the reply without its newline, always valid UTF-8 JSON (an exception
+    // inside the command becomes its error reply). `quit` is set by "quit".
     std::string Execute(const std::string& line, bool& quit);
 
     // The listings, also used by tools.
@@ -55,6 +59,8 @@ class Automation {
     nlohmann::json ListObjects();
 
   private:
+    // The reply to one command; may throw (Execute turns that into the error reply).
+    nlohmann::json Answer(const std::string& line, bool& quit);
     void RunFrames(int n);
     nlohmann::json FrameReply();
 

@@ -311,6 +311,9 @@ struct GameOptions {
     std::vector<std::string> extraArgs;  // after the usual ones
     std::vector<std::pair<std::string, std::string>> env;
     bool window = false;  // in a window (DISPLAY in env) rather than headless
+    // A command line the game is started through, as its last arguments (a shell that sets a
+    // limit or a mount first, then runs "$0" "$@"); empty: the game itself.
+    std::vector<std::string> wrapper;
 };
 
 class GameProcess {
@@ -320,13 +323,10 @@ class GameProcess {
     // Null with `error` set when the program cannot be started.
     static std::unique_ptr<GameProcess> Start(const GameOptions& options, std::string& error) {
         ChildProcess::Options child;
-        child.args = {HM_GAME,
-                      options.window ? "--mute" : "--headless",
-                      "--automation",
-                      "--seed",
-                      std::to_string(options.seed),
-                      "--data-dir",
-                      options.dataDir.string()};
+        child.args = options.wrapper;
+        child.args.insert(child.args.end(), {HM_GAME, options.window ? "--mute" : "--headless",
+                                             "--automation", "--seed", std::to_string(options.seed),
+                                             "--data-dir", options.dataDir.string()});
         if (!options.scene.empty()) {
             child.args.push_back("--scene");
             child.args.push_back(options.scene);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/audio.h"
 #include "platform/headless.h"
@@ -109,6 +110,62 @@ TEST_F(AutomationTest, BadCommandsGetAnErrorAndTheGameGoesOn) {
     EXPECT_EQ(Do("state"), (Json{{"ok", true}, {"state", nullptr}}));
     EXPECT_EQ(Do("cell -2 -2")["ok"], false);
     EXPECT_EQ(Do("step 1")["ok"], true);
+}
+
+// Bytes from outside reach the replies three ways: a command echoed back, a command cut short
+// in the echo, and log lines that quote save entries or folder names. None may stop the game.
+TEST_F(AutomationTest, BytesThatAreNotUtf8AreRepliedToAndSurvived) {
+    std::string longLine;
+    for (int i = 0; i < 30; ++i)
+        longLine += "あ";  // 90 bytes: the echo's 80 fall inside the 27th character
+    for (const std::string& bad :
+         {std::string("\xff\xfe"), std::string("step \xc3"), std::string("ぴょん\x80"), longLine}) {
+        Json reply;
+        ASSERT_NO_THROW(reply = Do(bad)) << bad;
+        EXPECT_EQ(reply["ok"], false);
+    }
+    const std::string echoed = Do(longLine)["error"];
+    EXPECT_EQ(echoed, "unknown command: " + longLine.substr(0, 26 * 3));
+
+    engine.GetLog().Write("save store: cannot open /tmp/\xff\xfe/save.sqlite3");
+    Json log;
+    ASSERT_NO_THROW(log = Do("log"));
+    ASSERT_EQ(log["log"].size(), 1u);
+    EXPECT_EQ(log["log"][0], "save store: cannot open /tmp/\xef\xbf\xbd\xef\xbf\xbd/save.sqlite3");
+    EXPECT_EQ(Do("step 1")["ok"], true);
+}
+
+TEST_F(AutomationTest, AnExceptionInOneCommandIsThatCommandsErrorReply) {
+    Automation::Hooks hooks;
+    hooks.state = [](Engine&) -> Json { throw std::runtime_error("the record is in pieces"); };
+    Automation throwing(engine, std::move(hooks));
+    bool quit = false;
+    const Json reply = Json::parse(throwing.Execute("state", quit));
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_NE(reply["error"].get<std::string>().find("the record is in pieces"), std::string::npos);
+    EXPECT_EQ(Json::parse(throwing.Execute("step 1", quit))["ok"], true);
+    EXPECT_FALSE(quit);
+}
+
+// A reader that went away, or a quit signal, ends the run after the command at hand, as quit.
+TEST_F(AutomationTest, AClosedReplyStreamOrAStopRequestEndsTheRun) {
+    {
+        std::istringstream in("step 2\nstep 3\nstep 4\n");
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(automation.Run(in, out), 0);
+        EXPECT_EQ(engine.FrameCount(), 2);
+    }
+    {
+        int asked = 0;
+        Automation::Hooks hooks;
+        hooks.stopRequested = [&] { return ++asked > 1; };
+        Automation stopping(engine, std::move(hooks));
+        std::istringstream in("step 1\nstep 5\n");
+        std::ostringstream out;
+        EXPECT_EQ(stopping.Run(in, out), 0);
+        EXPECT_EQ(engine.FrameCount(), 3);
+    }
 }
 
 TEST_F(AutomationTest, EndOfInputQuitsLikeTheApplication) {

@@ -150,6 +150,12 @@ void ChildProcess::CloseStdin() {
     stdin_ = -1;
 }
 
+void ChildProcess::CloseStdout() {
+    if (out_[0] >= 0)
+        close(out_[0]);
+    out_[0] = -1;
+}
+
 void ChildProcess::Take(Stream stream, const char* data, size_t n) {
     const int s = static_cast<int>(stream);
     partial_[s].append(data, n);

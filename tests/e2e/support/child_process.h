@@ -41,6 +41,9 @@ class ChildProcess {
 
     bool WriteLine(std::string_view line);
     void CloseStdin();
+    // Stops reading the child's standard output, closing this end of its pipe: the child's
+    // next write to it fails (a reader that went away).
+    void CloseStdout();
 
     // The next whole line of `stream` (without its newline), or nullopt at the deadline or
     // when the stream has ended. Lines of the other stream that arrive meanwhile are kept.

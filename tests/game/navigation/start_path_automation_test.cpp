@@ -44,7 +44,7 @@ class StartPathAutomationTest : public GameTest {
         return clips;
     }
 
-    engine::Automation automation{Engine(), {StateJson, RoomCellCentre, {}}};
+    engine::Automation automation{Engine(), {StateJson, RoomCellCentre, {}, {}}};
 };
 
 TEST_F(StartPathAutomationTest, StartUpTitleMine) {

@@ -1,6 +1,8 @@
 #include "room/my_room.h"
 
 #include <cassert>
+#include <charconv>
+#include <system_error>
 
 #include "navigation/menu.h"
 #include "platform/camera.h"
@@ -144,15 +146,32 @@ bool MyRoom::MapEverStored() const {
     return false;
 }
 
-void MyRoom::SetFurnitureFirst() {
+int32_t MyRoom::ReadCell(const std::string& key) {
     engine::KeyValueStore& store = GetEngine().Store();
+    const int32_t value = store.GetInt(key, 0);
+    // An entry of the other kind reads as the fallback; two different fallbacks tell it apart.
+    if (!store.HasKey(key) || value == store.GetInt(key, 1))
+        return value;
+    // Only the room writes its cells, as integers; a number stored as text is still that piece,
+    // and the next map save writes it back as an integer.
+    const std::string text = store.GetString(key, "");
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && error == std::errc() && end == text.data() + text.size())
+        return number;
+    Logger().Write("MyRoom: " + key + " holds \"" + text +
+                   "\", not a number; the cell is left empty");
+    return 0;
+}
+
+void MyRoom::SetFurnitureFirst() {
     // Written once, for a room that has never been stored: laid out again over a room whose
     // pieces were erased into the owned counts, they would stand there twice.
     const bool firstStart = gameData->tutorialRoom <= 1 && !MapEverStored();
     for (int r = 0; r < MapSize; ++r) {
         for (int c = 0; c < MapSize; ++c) {
             furnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)] =
-                store.GetInt(Key_FurnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)], 0);
+                ReadCell(Key_FurnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)]);
         }
     }
     if (firstStart) {
@@ -174,11 +193,22 @@ void MyRoom::SetFurnitureFirst() {
                 value = 0;
                 continue;
             }
+            // Off the floor a piece would stand on the wall or the menu, and a facing the
+            // pieces do not have cannot be drawn: the cell keeps its value (and the save with
+            // it) but shows nothing.
+            const bool onFloor = IsFloorCell({-r, -c, 0});
+            if (!onFloor || value % 10 > SE) {
+                Logger().Write(
+                    "MyRoom: " + Key_FurnitureMap[static_cast<size_t>(r)][static_cast<size_t>(c)] +
+                    " holds " + std::to_string(value) +
+                    (onFloor ? ", a facing no piece has" : ", outside the floor") +
+                    "; kept in the save, not drawn");
+                continue;
+            }
             engine::SceneObject& piece =
                 GetScene().Instantiate(*presetFurniture, roomGrid.CellToWorld({-r, -c, 0}));
             SetSortingOrder(piece);
-            if (const int facing = value % 10; facing <= SE)
-                ShowSprite(piece, SpriteOf(value / 10, facing));
+            ShowSprite(piece, SpriteOf(value / 10, value % 10));
             if (value >= 10)
                 ++furnitureNumber;
         }

@@ -105,6 +105,9 @@ class MyRoom : public engine::Behaviour {
     bool MapEverStored() const;
     int32_t& MapAt(engine::Vec3i cell);
     bool IsKnownItem(int32_t item) const;
+    // A map cell from the store: an integer, or a whole number stored as text; anything else
+    // reads as empty, with one log line.
+    int32_t ReadCell(const std::string& key);
     const engine::Sprite* SpriteOf(int32_t item, int facing) const;
     void ShowSprite(engine::SceneObject& piece, const engine::Sprite* sprite);
     void SetSortingOrder(engine::SceneObject& piece);

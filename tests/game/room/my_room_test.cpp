@@ -478,6 +478,57 @@ TEST_F(MyRoomTest, UnknownItemsAreTreatedAsEmpty) {
     EXPECT_EQ(StoredCell(3, 3), 10);
 }
 
+// Cells a piece cannot stand on: outside the 5 x 5 floor, or a facing digit above 3. Each is
+// logged, drawn nowhere (not over the wall or the menu) and kept in the save as it was.
+TEST_F(MyRoomTest, CellsOffTheFloorOrWithAnUnknownFacingAreKeptButNotDrawn) {
+    const std::vector<Cell> odd = {{0, 0, 21}, {10, 3, 40}, {19, 19, 11}, {1, 4, 13}, {3, 3, 25}};
+    Data().furnitureNum[1] = 1;
+    std::vector<Cell> cells = odd;
+    cells.push_back({4, 4, 20});
+    OpenRoom(cells, 1);
+    EXPECT_EQ(Pieces().size(), 1u);
+    EXPECT_NE(PieceAt(-4, -4), nullptr);
+    for (const Cell& c : odd) {
+        const bool onFloor = MyRoom::IsFloorCell({-c.row, -c.column, 0});
+        EXPECT_EQ(Log().Count("MyRoom: " + MyRoom::MapKey(c.row, c.column) + " holds " +
+                              std::to_string(c.value) +
+                              (onFloor ? ", a facing no piece has" : ", outside the floor") +
+                              "; kept in the save, not drawn"),
+                  1)
+            << c.row << "," << c.column;
+    }
+
+    PutDown(-5, -5);
+    TapHandler("MyRoom.TapDoneSetFurnitureButton");
+    EXPECT_EQ(StoredCell(5, 5), 10) << "the map was saved";
+    for (const Cell& c : odd)
+        EXPECT_EQ(StoredCell(c.row, c.column), c.value) << c.row << "," << c.column;
+}
+
+// Only the room writes its cells, as integers; a damaged save may hold one as text. A number is
+// that piece (and is saved back as an integer); anything else is an empty cell, logged.
+TEST_F(MyRoomTest, ACellStoredAsTextIsReadAsTheNumberItHolds) {
+    StoreMap({});
+    store->SetString(MyRoom::MapKey(3, 3), "40");
+    store->SetString(MyRoom::MapKey(4, 4), "a sofa");
+    store->Flush();
+    Data().tutorialRoom = 13;
+    Data().furnitureNum[1] = 1;
+    Data().currentFurniture = 1;
+    Enter("MyRoom");
+    ASSERT_NE(PieceAt(-3, -3), nullptr) << "the piece in the text cell is drawn";
+    EXPECT_EQ(SpriteOf(PieceAt(-3, -3)), Facing(4, 0));
+    EXPECT_EQ(Room().CellValue({-3, -3, 0}), 40);
+    EXPECT_EQ(PieceAt(-4, -4), nullptr);
+    EXPECT_EQ(Log().Count("MyRoom: furture4,4 holds \"a sofa\", not a number; the cell is left "
+                          "empty"),
+              1);
+
+    PutDown(-5, -5);
+    TapHandler("MyRoom.TapDoneSetFurnitureButton");
+    EXPECT_EQ(store->GetInt(MyRoom::MapKey(3, 3), -1), 40) << "saved back as an integer";
+}
+
 TEST_F(MyRoomTest, ItemInHandOutsideTheCatalogueIsDropped) {
     for (int held : {Catalogue().GetFLNumber(), 999, -5}) {
         SCOPED_TRACE(held);

@@ -1,6 +1,7 @@
 #include "platform/iso_grid.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -24,6 +25,23 @@ Vec3 IsoGrid::CellCenterToWorld(Vec3i cell) const {
     return {p.x, p.y, 0};
 }
 
+namespace {
+
+// floor(x) as an int, saturated at the int range; NaN (a point that is nowhere) is INT_MIN, far
+// off every grid. Converting a double out of range is undefined.
+int FloorToCell(double x) {
+    if (std::isnan(x))
+        return std::numeric_limits<int>::min();
+    const double floored = std::floor(x);
+    if (floored <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (floored >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(floored);
+}
+
+}  // namespace
+
 Vec3i IsoGrid::WorldToCell(Vec2 world) const {
     // In double, so that a point on a border computed in floats lands exactly on the integer
     // grid line (half-units of the cell size are exact), and floor, not round or truncation,
@@ -32,7 +50,7 @@ Vec3i IsoGrid::WorldToCell(Vec2 world) const {
     const double b = (static_cast<double>(world.y) - origin.y) * 2 / cellSize.y;  // u + v
     const double u = (a + b) / 2 + anchor.x;
     const double v = (b - a) / 2 + anchor.y;
-    return {static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 0};
+    return {FloorToCell(u), FloorToCell(v), 0};
 }
 
 std::array<Vec2, 4> IsoGrid::CellCorners(Vec3i cell) const {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -120,6 +121,29 @@ TEST(IsoGridTest, WorldToCellIgnoresDepth) {
     const IsoGrid grid;
     EXPECT_EQ(grid.WorldToCell(Vec3{0, -64, 25}), (Vec3i{-2, -2, 0}));
     EXPECT_EQ(grid.CellToWorld({-2, -2, 7}).z, 0);
+}
+
+// A pointer far outside the view (or a NaN from a broken transform) has a cell far off the grid
+// in the right direction, never a wrapped or undefined one that might land on the floor.
+TEST(IsoGridTest, HugeAndNonFinitePointsGiveCellsFarOffTheGrid) {
+    const IsoGrid grid;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float nan = std::nanf("");
+    struct Case {
+        Vec2 point;
+        Vec3i cell;
+    };
+    const Case cases[] = {
+        {{0, 1e30f}, {kMax, kMax, 0}}, {{0, -1e30f}, {kMin, kMin, 0}},
+        {{1e30f, 0}, {kMax, kMin, 0}}, {{-std::numeric_limits<float>::max(), 0}, {kMin, kMax, 0}},
+        {{0, kInf}, {kMax, kMax, 0}},  {{kInf, kInf}, {kMax, kMin, 0}},  // v is inf - inf: nowhere
+        {{nan, 0}, {kMin, kMin, 0}},   {{0, nan}, {kMin, kMin, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid.WorldToCell(c.point), c.cell) << c.point.x << ", " << c.point.y;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
@@ -49,6 +50,10 @@ void GameData::Start() {
 void GameData::DeriveRequiredSeed() {
     requiredSeed = RoundHalfEven(accumulationSeed * static_cast<double>(requiredBasicSeed) +
                                  static_cast<double>(upgrade * requiredIncSeed));
+    // A spent total near the largest double (a damaged save) would make the price infinite,
+    // which no screen can show as an amount; the largest double is as far out of reach.
+    if (!std::isfinite(requiredSeed))
+        requiredSeed = std::numeric_limits<double>::max();
 }
 
 void GameData::DeriveYields() {

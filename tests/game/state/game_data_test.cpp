@@ -3,12 +3,16 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "game/game_test_kit.h"
 #include "platform/number_text.h"
 #include "scenes/scene_kit.h"
+#include "state/readable_number.h"
+#include "state/save_notice.h"
 
 namespace game::test {
 namespace {
@@ -33,6 +37,26 @@ class OrderedStore : public engine::KeyValueStore {
     void DeleteAll() override { inner_.DeleteAll(); }
     bool Flush() override { return inner_.Flush(); }
     std::vector<std::string> keys;
+
+  private:
+    engine::KeyValueStore& inner_;
+};
+
+// A store whose writes fail while `failing` is set, as on a full disk or in a read-only folder.
+class FailingStore : public engine::KeyValueStore {
+  public:
+    explicit FailingStore(engine::KeyValueStore& inner) : inner_(inner) {}
+    int GetInt(std::string_view k, int f) const override { return inner_.GetInt(k, f); }
+    std::string GetString(std::string_view k, std::string_view f) const override {
+        return inner_.GetString(k, f);
+    }
+    bool HasKey(std::string_view k) const override { return inner_.HasKey(k); }
+    void SetInt(std::string_view k, int v) override { inner_.SetInt(k, v); }
+    void SetString(std::string_view k, std::string_view v) override { inner_.SetString(k, v); }
+    void DeleteAll() override { inner_.DeleteAll(); }
+    bool Flush() override { return !failing && inner_.Flush(); }
+    bool CanSave() const override { return !failing; }
+    bool failing = false;
 
   private:
     engine::KeyValueStore& inner_;
@@ -366,6 +390,77 @@ TEST_F(GameDataTest, OwnedCountsChangeAndReachTheStoreOnlyForCatalogueItems) {
     }
     store->Flush();
     EXPECT_EQ(ReadSaveFile(dataDir.Path()).at("furnitureNum1").text, "3");
+}
+
+// A spent total near the largest double makes the formula's price infinite; the price stays the
+// largest double, which reads as a (very large) amount.
+TEST_F(GameDataTest, AnEnormousSpentTotalKeepsThePriceFinite) {
+    store->SetString("accumuSe", "1.7e308");
+    store->Flush();
+    StartScene("A");
+    EXPECT_EQ(Data().accumulationSeed, 1.7e308);
+    EXPECT_EQ(Data().requiredSeed, std::numeric_limits<double>::max());
+    Step();
+    EXPECT_TRUE(std::isfinite(Data().requiredSeed));
+    EXPECT_EQ(ToReadableString(Data().requiredSeed, kSuffixToQuadrillion), "1.8E+308");
+}
+
+// A count at the top of the range plus a returned piece, or at the bottom minus one, stays put.
+TEST_F(GameDataTest, OwnedCountsSaturateInsteadOfWrapping) {
+    store->SetInt("furnitureNum1", INT32_MAX);
+    store->Flush();
+    StartScene("A");
+    GameData& d = Data();
+    ASSERT_EQ(d.OwnedCount(1), INT32_MAX);
+    struct Case {
+        int32_t start, delta, owned;
+    };
+    for (const Case& c : {Case{INT32_MAX, 1, INT32_MAX}, Case{INT32_MAX - 1, 5, INT32_MAX},
+                          Case{INT32_MIN, -1, INT32_MIN}, Case{3, -1, 2}, Case{0, 1, 1}}) {
+        d.furnitureNum[2] = c.start;
+        d.AddOwned(2, c.delta);
+        EXPECT_EQ(d.OwnedCount(2), c.owned) << c.start << " + " << c.delta;
+    }
+    d.AddOwned(1, 1);
+    d.StoreOwnedCount(1);
+    store->Flush();
+    EXPECT_EQ(ReadSaveFile(dataDir.Path()).at("furnitureNum1").text, "2147483647");
+}
+
+// While saves fail, none is logged as saved, and the player is told once: at the first load
+// that finds the save unwritable, and again only after saving has worked in between.
+TEST_F(GameDataTest, FailedSavesAreNotLoggedAsSavedAndThePlayerIsToldOnce) {
+    FailingStore failing(*store);
+    failing.failing = true;
+    runner->UseStore(failing);
+    const auto notices = [&] {
+        int n = 0;
+        Scene().ForEachObject([&](engine::SceneObject& o) {
+            n += o.Name() == SaveNotice::kObjectName && !o.IsPendingRemoval();
+        });
+        return n;
+    };
+    StartScene("A");
+    EXPECT_EQ(notices(), 1);
+    EXPECT_NE(FindText(SaveNotice::kText), nullptr);
+    NewLog();
+    GoTo("B");
+    Engine().NotifyPause(true);
+    Engine().NotifyPause(false);
+    EXPECT_EQ(notices(), 0) << "still failing: nothing new to tell";
+    EXPECT_EQ(Log().Count("Saved!"), 0);
+
+    failing.failing = false;
+    GoTo("A");
+    EXPECT_EQ(Log().Count("Saved!"), 1);
+    EXPECT_EQ(notices(), 0);
+    failing.failing = true;
+    GoTo("B");
+    EXPECT_EQ(notices(), 1) << "saving worked in between, and fails again";
+    Step(static_cast<int>((SaveNotice::kShownSeconds + SaveNotice::kFadeSeconds) * 60) + 2);
+    EXPECT_EQ(notices(), 0) << "the banner goes by itself";
+    EXPECT_EQ(Log().Count("Saved!"), 1);
+    runner->UseStore(*store);
 }
 
 TEST_F(GameDataTest, LeavingForASceneWithoutARecordStillSaves) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/particles.h"
 #include "platform/scene.h"
@@ -20,6 +21,13 @@ constexpr Color kBannerText{0.353f, 0.227f, 0.102f, 1};
 bool Visible(Color c) {
     return c.a > 0;
 }
+
+Color Shaded(Color c, float shade) {
+    return {c.r * shade, c.g * shade, c.b * shade, c.a};
+}
+
+// The scene fade's veil: the outline brown, at this opacity on a scene's first frame.
+constexpr Color kFadeVeil{0.2f, 0.13f, 0.06f, 0.6f};
 
 // Upper bounds of a text's extent before the font has measured it: no glyph of the font is
 // wider than one em, and lines are fontSize apart. Used only to skip texts parked off screen.
@@ -61,16 +69,21 @@ void DrawList::Clear() {
     particles_.clear();
     ui_.clear();
     overlayLines_.clear();
+    bannerVeil_ = {0, 0, 0, 0};
 }
 
 void DrawList::Build(const Scene& scene) {
     Clear();
     uint32_t sceneOrder = 0;
+    const SceneObject* held = scene.GetEngine().HeldButton();
     // Depth-first in scene order, gathering world sprites (to be sorted) and UI elements (kept
     // in hierarchy order).
-    auto visit = [&](auto& self, const SceneObject& o, bool underCanvas) -> void {
+    auto visit = [&](auto& self, const SceneObject& o, bool underCanvas,
+                     const SceneObject* pressed) -> void {
         if (!o.ActiveSelf() || o.IsPendingRemoval())
             return;
+        if (&o == held)
+            pressed = &o;
         for (const auto& c : o.Components()) {
             if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved())
                 underCanvas = true;
@@ -90,18 +103,23 @@ void DrawList::Build(const Scene& scene) {
                     break;
                 }
                 case ComponentKind::UIElement:
-                    if (underCanvas)
-                        ui_.push_back({&o, c.get()});
+                    if (underCanvas) {
+                        ui_.push_back({&o, c.get(), pressed});
+                        if (const auto* veil = dynamic_cast<const UIImage*>(c.get());
+                            veil && veil->overBanner && veil->color.a > bannerVeil_.a) {
+                            bannerVeil_ = veil->color;
+                        }
+                    }
                     break;
                 default:
                     break;
             }
         }
         for (size_t i = 0; i < o.ChildCount(); ++i)
-            self(self, o.Child(i), underCanvas);
+            self(self, o.Child(i), underCanvas, pressed);
     };
     for (size_t i = 0; i < scene.RootCount(); ++i)
-        visit(visit, scene.Root(i), false);
+        visit(visit, scene.Root(i), false, nullptr);
 
     auto painted = [](const WorldEntry& a, const WorldEntry& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
@@ -117,8 +135,16 @@ void DrawList::Build(const Scene& scene) {
         AddParticles(*e.object, static_cast<const ParticleSystem&>(*e.component));
     }
 
-    for (const auto& [object, component] : ui_)
-        AddUi(*object, *component);
+    for (const UiEntry& e : ui_)
+        AddUi(*e.object, *e.component, e.pressed);
+
+    const uint64_t frames = scene.GetEngine().FramesInScene();
+    if (sceneFadeFrames_ > 0 && frames < static_cast<uint64_t>(sceneFadeFrames_)) {
+        Color veil = kFadeVeil;
+        veil.a *= 1 - static_cast<float>(frames) / static_cast<float>(sceneFadeFrames_);
+        AddQuad(nullptr, Affine2D(), {-kHalfViewWidth, -kHalfViewHeight},
+                {kHalfViewWidth, kHalfViewHeight}, {0, 0}, {1, 1}, nullptr, veil);
+    }
 }
 
 void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer) {
@@ -149,8 +175,16 @@ void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& sys
     }
 }
 
-void DrawList::AddUi(const SceneObject& object, const Component& component) {
-    const Affine2D m = object.WorldMatrix();
+void DrawList::AddUi(const SceneObject& object, const Component& component,
+                     const SceneObject* pressed) {
+    Affine2D m = object.WorldMatrix();
+    shade_ = 1;
+    if (pressed) {
+        const Vec3 c = pressed->Position();
+        m = Affine2D::FromTRS(c, 0, {kPressedScale, kPressedScale, 1}) *
+            Affine2D::FromTRS({-c.x, -c.y, 0}, 0, {1, 1, 1}) * m;
+        shade_ = kPressedShade;
+    }
     if (auto* text = dynamic_cast<const UIText*>(&component)) {
         AddText(&object, m, *text);
     } else if (auto* slider = dynamic_cast<const UISlider*>(&component)) {
@@ -160,6 +194,7 @@ void DrawList::AddUi(const SceneObject& object, const Component& component) {
                  image->fillAmount);
     }
     // A UIButton draws nothing: its look is the images and texts around it.
+    shade_ = 1;
 }
 
 void DrawList::AddImage(const SceneObject& object, const Affine2D& m, Vec2 size,
@@ -271,14 +306,14 @@ void DrawList::AddText(const SceneObject* object, const Affine2D& m, const UITex
     run.fontSize = text.fontSize;
     run.align = text.align;
     run.outline = text.outline;
-    run.outlineColor = text.outlineColor;
+    run.outlineColor = Shaded(text.outlineColor, shade_);
     run.transform = m;
     run.size = text.size;
     texts_.push_back(run);
     DrawItem item;
     item.kind = DrawItem::Kind::Text;
     item.source = object;
-    item.color = text.color;
+    item.color = Shaded(text.color, shade_);
     item.firstIndex = static_cast<uint32_t>(texts_.size() - 1);
     items_.push_back(item);
 }
@@ -313,7 +348,7 @@ void DrawList::FinishMesh(const SceneObject* object, uint32_t first, uint32_t fi
     item.kind = kind;
     item.source = object;
     item.sprite = sprite;
-    item.color = color;
+    item.color = Shaded(color, shade_);
     item.firstVertex = first;
     item.vertexCount = static_cast<uint32_t>(vertices_.size() - first);
     item.firstIndex = firstIndex;
@@ -327,21 +362,23 @@ void DrawList::AddBanner(const Sprite* sprite, std::string_view line) {
     const Vec2 hi{kHalfViewWidth, BannerLayout::kTop};
     AddQuad(nullptr, identity, lo, hi, {0, 0}, {1, 1}, sprite,
             sprite ? Color::White() : kBannerFallback);
-    if (line.empty())
-        return;
-    overlayLines_.emplace_back(line);
-    DrawText run;
-    run.text = overlayLines_.back();
-    run.fontSize = BannerLayout::kFontSize;
-    const float textCentre = (BannerLayout::kTextLeft + BannerLayout::kTextRight) / 2;
-    run.transform = Affine2D::FromTRS({textCentre, (lo.y + hi.y) / 2, 0}, 0, {1, 1, 1});
-    run.size = {BannerLayout::kTextRight - BannerLayout::kTextLeft, hi.y - lo.y};
-    texts_.push_back(run);
-    DrawItem item;
-    item.kind = DrawItem::Kind::Text;
-    item.color = kBannerText;
-    item.firstIndex = static_cast<uint32_t>(texts_.size() - 1);
-    items_.push_back(item);
+    if (!line.empty()) {
+        overlayLines_.emplace_back(line);
+        DrawText run;
+        run.text = overlayLines_.back();
+        run.fontSize = BannerLayout::kFontSize;
+        const float textCentre = (BannerLayout::kTextLeft + BannerLayout::kTextRight) / 2;
+        run.transform = Affine2D::FromTRS({textCentre, (lo.y + hi.y) / 2, 0}, 0, {1, 1, 1});
+        run.size = {BannerLayout::kTextRight - BannerLayout::kTextLeft, hi.y - lo.y};
+        texts_.push_back(run);
+        DrawItem item;
+        item.kind = DrawItem::Kind::Text;
+        item.color = kBannerText;
+        item.firstIndex = static_cast<uint32_t>(texts_.size() - 1);
+        items_.push_back(item);
+    }
+    if (Visible(bannerVeil_))
+        AddQuad(nullptr, identity, lo, hi, {0, 0}, {1, 1}, nullptr, bannerVeil_);
 }
 
 }  // namespace engine

@@ -85,13 +85,22 @@ struct BannerLayout {
 
 class DrawList {
   public:
-    // Clears the list and fills it with `scene` in painting order.
+    // Clears the list and fills it with `scene` in painting order. A held button (Engine::
+    // HeldButton) is drawn pressed: it and everything under it a little smaller about its centre
+    // and darker. A scene's first sceneFadeFrames frames end with a veil over the view that
+    // clears frame by frame (the scene fades in; taps go through as ever).
     void Build(const Scene& scene);
     void Clear();
 
     // The banner advert drawn over everything: `sprite` across the top of the view (a plain
     // pastel strip when the sprite is missing) with one line of text on it. `line` is copied.
+    // While a visible UIImage with `overBanner` is in the scene, its colour veils the banner too.
     void AddBanner(const Sprite* sprite, std::string_view line);
+
+    // Frames of a scene's fade-in; 0 (the default) draws none.
+    void SetSceneFade(int frames) { sceneFadeFrames_ = frames; }
+    static constexpr float kPressedScale = 0.94f;
+    static constexpr float kPressedShade = 0.82f;  // colour factor of a held button
 
     const std::vector<DrawItem>& Items() const { return items_; }
     const std::vector<DrawVertex>& Vertices() const { return vertices_; }
@@ -104,7 +113,7 @@ class DrawList {
   private:
     void AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer);
     void AddParticles(const SceneObject& object, const ParticleSystem& system);
-    void AddUi(const SceneObject& object, const Component& component);
+    void AddUi(const SceneObject& object, const Component& component, const SceneObject* pressed);
     void AddImage(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
                   Color color, FillMethod fill, float amount);
     void AddSlider(const SceneObject& object, const Affine2D& m, const UISlider& slider);
@@ -133,7 +142,15 @@ class DrawList {
     std::vector<DrawText> texts_;
     std::vector<WorldEntry> world_;
     std::vector<WorldEntry> particles_;
-    std::vector<std::pair<const SceneObject*, const Component*>> ui_;
+    struct UiEntry {
+        const SceneObject* object;
+        const Component* component;
+        const SceneObject* pressed;  // the held button it belongs to, or null
+    };
+    std::vector<UiEntry> ui_;
+    float shade_ = 1;  // colour factor of the items being added
+    Color bannerVeil_{0, 0, 0, 0};
+    int sceneFadeFrames_ = 0;
     std::deque<std::string> overlayLines_;  // a deque: the texts' views into it stay valid
 };
 

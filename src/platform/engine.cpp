@@ -131,6 +131,7 @@ bool Engine::StartWith(std::string_view name) {
         return false;
     }
     scene_ = std::move(scene);
+    sceneStartFrame_ = frameCount_;
     return true;
 }
 
@@ -229,6 +230,19 @@ void Engine::Release(const PointerEvent& e) {
     }
 }
 
+const SceneObject* Engine::HeldButton() const {
+    if (!input_.IsDown())
+        return nullptr;
+    const auto it = pressedButtons_.find(0);
+    const SceneObject* o = it == pressedButtons_.end() ? nullptr : it->second.Get();
+    if (!o || !o->ActiveInHierarchy() || o->IsPendingRemoval())
+        return nullptr;
+    const auto* button = o->GetComponent<UIButton>();
+    if (!button || !button->interactable || !button->Contains(input_.PointerWorld()))
+        return nullptr;
+    return o;
+}
+
 UIElement* Engine::TopUiAt(Vec2 world) {
     UIElement* top = nullptr;
     auto visit = [&](SceneObject& o, bool underCanvas) {
@@ -263,6 +277,7 @@ void Engine::CarryOutLoad() {
     }
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
+    sceneStartFrame_ = frameCount_;
     pressedButtons_.clear();
     old.reset();
 }

@@ -85,6 +85,11 @@ class Engine {
     Scene* CurrentScene() const { return scene_.get(); }
     // Frames run so far; during a frame, its own number (the first frame is 1).
     uint64_t FrameCount() const { return frameCount_; }
+    // Frames the current scene has run (0 before its first frame).
+    uint64_t FramesInScene() const { return frameCount_ - sceneStartFrame_; }
+    // The UI button the pointer went down on, while it is still held over it; null otherwise.
+    // Drawing shows it pressed.
+    const SceneObject* HeldButton() const;
     // Simulated seconds at the start of the current frame.
     double Time() const { return time_; }
     const double* Clock() const { return &time_; }
@@ -139,6 +144,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;
     uint64_t frameCount_ = 0;
+    uint64_t sceneStartFrame_ = 0;
     double time_ = 0;
     Input input_;
     View view_;

@@ -60,6 +60,9 @@ class UIImage : public UIElement {
     const Sprite* sprite = nullptr;  // null draws a plain rectangle of `color`
     Color color;
     FillMethod fillMethod = FillMethod::None;
+    // A modal backdrop: while it is drawn, its colour veils the device's banner strip too,
+    // which is drawn after the scene.
+    bool overBanner = false;
     // 0..1: the part shown from the left (horizontal), bottom (vertical), or clockwise from
     // the top (radial).
     float fillAmount = 1;

@@ -31,6 +31,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial_ui.h"
+#include "scenes/ui_effects.h"
 
 namespace game {
 namespace {
@@ -324,8 +325,17 @@ void BuildExchangeScene(Scene& scene) {
     finish.outline = true;
     game.resultTextObj = &resultText;
 
+    Menu& menu = AddMenuBar(scene, false);
+    game.menuScript = &menu;
+
+    // The windows come over the menu bar, each with a veil that dims everything behind it.
+    SceneObject& modals = scene.CreateObject("ModalCanvas");
+    modals.AddComponent<engine::Canvas>();
+
     // The result window: what the run took and paid.
-    SceneObject& window = scene.CreateObject("ResultWindow", &canvas);
+    ModalVeil& resultVeil = AddModalVeil(scene, modals);
+    SceneObject& window = scene.CreateObject("ResultWindow", &modals);
+    ShowModal(resultVeil, window);
     window.SetLocalPosition(ResultWindowParked);
     window.AddComponent<engine::UIPanel>(res.LoadSprite("UI/ResultWindow"), Vec2{320, 260});
     AddText(scene, window, "Title", {0, 100, 0}, "換金結果", 22, {260, 30});
@@ -365,7 +375,9 @@ void BuildExchangeScene(Scene& scene) {
     game.resultWindowPanel = &window;
 
     // The attention panel: not enough gems to start.
-    SceneObject& attention = scene.CreateObject("AttentionPanel", &canvas);
+    ModalVeil& attentionVeil = AddModalVeil(scene, modals);
+    SceneObject& attention = scene.CreateObject("AttentionPanel", &modals);
+    ShowModal(attentionVeil, attention);
     attention.SetLocalPosition(AttentionParked);
     attention.AddComponent<engine::UIPanel>(res.LoadSprite("UI/Panel"), Vec2{300, 220});
     AddText(scene, attention, "Message", {0, 28, 0}, "宝石が足りません！\nもっと採掘しよう", 20,
@@ -374,8 +386,6 @@ void BuildExchangeScene(Scene& scene) {
               {120, 50}, "OK", HM_HANDLER(&game, ExchangeGame, TapAttentionConfirm));
     game.attentionPannel = &attention;
 
-    Menu& menu = AddMenuBar(scene, false);
-    game.menuScript = &menu;
     // The result window's way to the level screen goes through the menu, so it is refused
     // exactly when the menu's level button would be.
     SceneObject& upgrade =

@@ -5,6 +5,7 @@
 #include "scenes/menu_bar.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_effects.h"
 #include "tutorial/room_tutorial.h"
 
 namespace game {
@@ -97,7 +98,9 @@ void BuildFurnitureShopScene(engine::Scene& scene) {
     AddPictureButton(scene, header, "BackButton", "UI/Button_Back", {64, 48}, {-140, 0, 0},
                      HM_HANDLER(&shop, FurnitureShop, TapBackButton));
     AddBalance(scene, header, shop);
+    ModalVeil& veil = AddModalVeil(scene, canvas);
     shop.ynPannel = &AddYesNoPanel(scene, canvas, shop);
+    ShowModal(veil, *shop.ynPannel);
 
     RoomTutorial& tutorial = gameData.AddComponent<RoomTutorial>();
     tutorial.tutorialShopMessage = &AddShopPrompt(scene);

@@ -5,6 +5,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial_ui.h"
+#include "scenes/ui_effects.h"
 #include "state/sound_control.h"
 
 namespace game {
@@ -16,7 +17,6 @@ using engine::Vec2;
 
 constexpr Color Brown{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr Color White{1, 1, 1, 1};
-constexpr Color Backdrop{0.2f, 0.12f, 0.05f, 0.45f};
 
 // Where things sit, top to bottom. The banner keeps y 270..320 and the menu bar -320..-250; the
 // tutorial's message box comes up at y 150, between the level and the minecart.
@@ -57,8 +57,9 @@ SceneObject& AddButton(engine::Scene& scene, SceneObject& parent, const char* na
     return button;
 }
 
-// A modal panel parked off screen: a dimmed backdrop over the screen (the menu bar excepted) that
-// swallows stray taps, and a window with the message first, then Yes and No.
+// A modal panel parked off screen: the whole screen dimmed (banner and menu bar included), a
+// backdrop over the content that swallows stray taps, and a window with the message first, then
+// Yes and No.
 struct Panel {
     SceneObject* root;
     SceneObject* window;
@@ -71,13 +72,20 @@ Panel AddPanel(engine::Scene& scene, SceneObject& canvas, const char* name, cons
     SceneObject& root = scene.CreateObject(name, &canvas);
     root.SetLocalPosition({LevelControll::HiddenX, PanelY, 0});
 
+    // The veil dims the whole view; the backdrop, clear, takes the taps between the banner and
+    // the menu bar, which stays usable.
+    SceneObject& veil = scene.CreateObject("Veil", &root);
+    veil.SetLocalPosition({0, -PanelY, 0});
+    veil.AddComponent<engine::UIImage>(nullptr, Vec2{360, 640}, ModalVeil::VeilColor).overBanner =
+        true;
     SceneObject& backdrop = scene.CreateObject("Backdrop", &root);
     backdrop.SetLocalPosition({0, (ContentTop + ContentBottom) / 2 - PanelY, 0});
     backdrop.AddComponent<engine::UIPanel>(nullptr, Vec2{360, ContentTop - ContentBottom},
-                                           Backdrop);
+                                           Color{0, 0, 0, 0});
 
     SceneObject& window = scene.CreateObject("Window", &root);
     window.AddComponent<engine::UIPanel>(res.LoadSprite("UI/Panel"), Vec2{300, 220});
+    window.AddComponent<PopInWhenShown>();
     AddText(scene, window, "Message", {0, 36, 0}, 19, {270, 90}).text = message;
     const Vec2 buttonSize{120, 50};
     AddButton(scene, window, "Yes", {-68, -60, 0}, yesSprite, buttonSize, std::move(yes), "はい",

@@ -20,6 +20,7 @@ struct ButtonEntry {
     const char* label;
     void (Menu::*tap)();
     const char* handlerName;
+    const char* scene;  // the screen it opens
 };
 
 engine::SceneObject& AddButton(engine::Scene& scene, engine::SceneObject& bar, Menu& menu, int slot,
@@ -28,12 +29,15 @@ engine::SceneObject& AddButton(engine::Scene& scene, engine::SceneObject& bar, M
     engine::SceneObject& button = scene.CreateObject(entry.objectName, &bar);
     button.SetLocalPosition({MenuBarLayout::ButtonX(slot), 0, 0});
     const engine::Vec2 size{MenuBarLayout::ButtonWidth, MenuBarLayout::ButtonHeight};
-    button.AddComponent<engine::UIImage>(res.LoadSprite("UI/MenuButton"), size);
+    // The button of the screen that is open stands out in a warmer colour with a tab.
+    const bool current = scene.Name() == entry.scene;
+    button.AddComponent<engine::UIImage>(
+        res.LoadSprite(current ? "UI/MenuButton_Current" : "UI/MenuButton"), size);
     button.AddComponent<engine::UIButton>(
         engine::Handler::Bind<Menu>(&menu, entry.tap, entry.handlerName), size);
 
     engine::SceneObject& icon = scene.CreateObject("Icon", &button);
-    icon.SetLocalPosition({0, IconY, 0});
+    icon.SetLocalPosition({0, IconY + (current ? 2.0f : 0.0f), 0});
     icon.AddComponent<engine::UIImage>(res.LoadSprite(entry.icon),
                                        engine::Vec2{IconSize, IconSize});
 
@@ -61,17 +65,22 @@ Menu& AddMenuBar(engine::Scene& scene, bool isRoom) {
     Menu& menu = bar.AddComponent<Menu>();
     menu.isRoom = isRoom;
 
-    const ButtonEntry mine{"MenuMine", "UI/Icon_Mine", "採掘", &Menu::TapMine, "Menu.TapMine"};
-    const ButtonEntry level{"MenuLevel", "UI/Icon_Level", "レベル", &Menu::TapLevel,
-                            "Menu.TapLevel"};
-    const ButtonEntry exchange{"MenuExchange", "UI/Icon_Exchange", "換金", &Menu::TapShop,
-                               "Menu.TapShop"};
-    const ButtonEntry myRoom{"MenuMyRoom", "UI/Icon_MyRoom", "マイルーム", &Menu::TapMyRoom,
-                             "Menu.TapMyRoom"};
-    const ButtonEntry shop{"MenuShop", "UI/Icon_Shop", "ショップ", &Menu::TapFuniture,
-                           "Menu.TapFuniture"};
-    const ButtonEntry select{"MenuSelect", "UI/Icon_Select", "家具", &Menu::TapFunitureSelect,
-                             "Menu.TapFunitureSelect"};
+    const ButtonEntry mine{"MenuMine",     "UI/Icon_Mine", "採掘",
+                           &Menu::TapMine, "Menu.TapMine", "Mine"};
+    const ButtonEntry level{"MenuLevel",     "UI/Icon_Level", "レベル",
+                            &Menu::TapLevel, "Menu.TapLevel", "Level"};
+    const ButtonEntry exchange{"MenuExchange", "UI/Icon_Exchange", "換金",
+                               &Menu::TapShop, "Menu.TapShop",     "Exchange"};
+    const ButtonEntry myRoom{"MenuMyRoom",     "UI/Icon_MyRoom", "マイルーム",
+                             &Menu::TapMyRoom, "Menu.TapMyRoom", "MyRoom"};
+    const ButtonEntry shop{"MenuShop",         "UI/Icon_Shop",     "ショップ",
+                           &Menu::TapFuniture, "Menu.TapFuniture", "FurnitureShop"};
+    const ButtonEntry select{"MenuSelect",
+                             "UI/Icon_Select",
+                             "家具",
+                             &Menu::TapFunitureSelect,
+                             "Menu.TapFunitureSelect",
+                             "FurnitureSelect"};
 
     // button3 is the exchange in both bars: the greying and the tutorial marker rely on it.
     menu.button1 = &AddButton(scene, bar, menu, 1, mine);

@@ -1,8 +1,12 @@
 #include "scenes/ui_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/easing.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 
@@ -18,6 +22,45 @@ void Bobbing::Update() {
     // |sin| makes a bounce: quick at the bottom, resting at the top.
     p.y = baseY_ + amplitude * std::abs(std::sin(time_ * std::numbers::pi_v<float> / period));
     Object().SetLocalPosition(p);
+}
+
+bool InView(engine::Vec3 p) {
+    return std::abs(p.x) < engine::View::kWorldWidth / 2 &&
+           std::abs(p.y) < engine::View::kWorldHeight / 2;
+}
+
+void PopInWhenShown::Update() {
+    const bool shown = InView(Object().Position());
+    if (shown && !shown_)
+        time_ = 0;
+    shown_ = shown;
+    if (time_ >= PopTime)
+        return;
+    time_ = std::min(PopTime, time_ + DeltaTime());
+    const float s =
+        StartScale + (1 - StartScale) * engine::EaseValue(engine::Ease::OutBack, time_ / PopTime);
+    Object().SetLocalScale({s, s, 1});
+}
+
+void ModalVeil::Update() {
+    const bool shown = window && window->ActiveInHierarchy() && InView(window->Position());
+    veil_.color = VeilColor;
+    veil_.color.a = shown ? VeilColor.a : 0;
+}
+
+ModalVeil& AddModalVeil(engine::Scene& scene, engine::SceneObject& parent) {
+    engine::SceneObject& o = scene.CreateObject("ModalVeil", &parent);
+    o.SetPosition({0, 0, 0});
+    auto& veil = o.AddComponent<engine::UIImage>(
+        nullptr, engine::Vec2{engine::View::kWorldWidth, engine::View::kWorldHeight});
+    veil.overBanner = true;
+    veil.color.a = 0;
+    return o.AddComponent<ModalVeil>(veil);
+}
+
+void ShowModal(ModalVeil& veil, engine::SceneObject& window) {
+    veil.window = &window;
+    window.AddComponent<PopInWhenShown>();
 }
 
 void DimWhenDisabled::Update() {

@@ -3,7 +3,11 @@
 
 #include "platform/component.h"
 
+#include "platform/math.h"
+
 namespace engine {
+class Scene;
+class SceneObject;
 class UIButton;
 class UIImage;
 }  // namespace engine
@@ -23,6 +27,45 @@ class Bobbing : public engine::Behaviour {
     float baseY_ = 0;
     float time_ = 0;
 };
+
+// Pops its object in whenever it comes into view (a panel moved in from where it was parked, or
+// switched on): from a little smaller to a little past full size and back, in PopTime seconds.
+class PopInWhenShown : public engine::Behaviour {
+  public:
+    static constexpr float PopTime = 0.18f;
+    static constexpr float StartScale = 0.8f;
+
+    void Update() override;
+
+  private:
+    bool shown_ = false;
+    float time_ = PopTime;
+};
+
+// The veil behind a modal window: it dims the whole view, banner and menu bar included, while
+// the window is in view, and is clear otherwise. It only dims: what answers a press around the
+// window is the screen's own business. The veil's object must come before the window's in
+// drawing order and after everything it dims.
+class ModalVeil : public engine::Behaviour {
+  public:
+    static constexpr engine::Color VeilColor{0.2f, 0.12f, 0.05f, 0.45f};
+
+    explicit ModalVeil(engine::UIImage& veil) : veil_(veil) {}
+    const engine::SceneObject* window = nullptr;  // set once the window is made
+    void Update() override;
+
+  private:
+    engine::UIImage& veil_;
+};
+
+// A veil as a new child of `parent` (which must draw after what it dims); make the window right
+// after it and hand it to ShowModal.
+ModalVeil& AddModalVeil(engine::Scene& scene, engine::SceneObject& parent);
+// Ties `window` to its veil and gives it a pop-in.
+void ShowModal(ModalVeil& veil, engine::SceneObject& window);
+
+// Whether a point lies in the view.
+bool InView(engine::Vec3 p);
 
 // Greys a button's image while the button is not interactable, so a player sees when it works.
 class DimWhenDisabled : public engine::Behaviour {

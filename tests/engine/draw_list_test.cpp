@@ -389,5 +389,91 @@ TEST_F(DrawListTest, BannerIsDrawnOverEverythingAcrossTheTop) {
     EXPECT_EQ(list.Items()[0].sprite, nullptr);
 }
 
+// A held button and everything on it are drawn smaller about the button's centre and darker;
+// sliding off it, or letting go, draws it as before. Other elements never change.
+TEST_F(DrawListTest, AHeldButtonIsDrawnPressedUntilThePointerLeavesOrLetsGo) {
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& button = s.CreateObject("button", &canvas);
+        button.SetLocalPosition({100, 50, 0});
+        button.AddComponent<UIImage>(nullptr, Vec2{80, 40}, Color{1, 0.5f, 0, 1});
+        button.AddComponent<UIButton>(Handler(), Vec2{80, 40});
+        SceneObject& label = s.CreateObject("label", &button);
+        label.SetLocalPosition({20, 0, 0});
+        label.AddComponent<UIImage>(nullptr, Vec2{10, 10});
+        s.CreateObject("other", &canvas).AddComponent<UIImage>(nullptr, Vec2{10, 10});
+    });
+    auto snapshot = [&] {
+        list.Build(scene);
+        return std::make_pair(Corners(list.Items()[0]), list.Items()[1]);
+    };
+    const auto [restCorners, restLabel] = snapshot();
+    const std::vector<Vec2> otherAtRest = Corners(list.Items()[2]);
+
+    runner.Press(110, 55);
+    runner.Step();
+    const auto [heldCorners, heldLabel] = snapshot();
+    const float k = DrawList::kPressedScale;
+    ExpectNear(heldCorners[0], {100 - 40 * k, 50 + 20 * k}, "the face shrinks about its centre");
+    EXPECT_FLOAT_EQ(list.Items()[0].color.r, DrawList::kPressedShade);
+    EXPECT_FLOAT_EQ(list.Items()[0].color.g, 0.5f * DrawList::kPressedShade);
+    EXPECT_FLOAT_EQ(list.Items()[0].color.a, 1) << "darker, not fainter";
+    ExpectNear(Corners(heldLabel)[0], {100 + (15 * k), 50 + 5 * k}, "its label goes with it");
+    ExpectNear(Corners(list.Items()[2])[0], otherAtRest[0], "other elements stay");
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {{"slid off the button", [&] { runner.Move(0, -200); }},
+                 {"let go", [&] { runner.Release(0, -200); }}};
+    for (const Step& step : steps) {
+        step.act();
+        runner.Step();
+        const auto [corners, label] = snapshot();
+        ExpectNear(corners[0], restCorners[0], step.what);
+        ExpectNear(corners[2], restCorners[2], step.what);
+        EXPECT_FLOAT_EQ(list.Items()[0].color.r, 1) << step.what;
+    }
+}
+
+// A new scene starts under a veil that clears over the fade's frames; a modal backdrop marked
+// overBanner veils the banner strip as well, drawn after it.
+TEST_F(DrawListTest, ScenesFadeInAndAModalBackdropVeilsTheBanner) {
+    Color veil{0.2f, 0.1f, 0, 0.5f};
+    UIImage* backdrop = nullptr;
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        backdrop =
+            &s.CreateObject("veil", &canvas).AddComponent<UIImage>(nullptr, Vec2{360, 640}, veil);
+        backdrop->overBanner = true;
+    });
+    list.SetSceneFade(4);
+    float last = 2;
+    for (int frame = 0; frame < 6; ++frame) {
+        list.Build(scene);
+        const bool fading = frame < 4;
+        ASSERT_EQ(list.Items().size(), fading ? 2u : 1u) << "frame " << frame;
+        if (fading) {
+            const float a = list.Items()[1].color.a;
+            EXPECT_GT(a, 0);
+            EXPECT_LT(a, last) << "the veil clears frame by frame";
+            last = a;
+        }
+        runner.Step();
+    }
+
+    list.Build(scene);
+    list.AddBanner(nullptr, "");
+    ASSERT_EQ(Order(), (std::vector<std::string>{"veil", "-", "-"}));
+    EXPECT_EQ(list.Items()[2].color, veil);
+    ExpectNear(Corners(list.Items()[2])[0], {-180, 320}, "over the banner strip");
+    backdrop->color.a = 0;
+    list.Build(scene);
+    list.AddBanner(nullptr, "");
+    EXPECT_EQ(list.Items().size(), 1u) << "a clear backdrop leaves the banner bright";
+}
+
 }  // namespace
 }  // namespace engine

@@ -315,10 +315,11 @@ void DesktopApp::Present() {
     ++picturesShown_;
 }
 
-bool DesktopApp::Paint(Engine& engine) {
+bool DesktopApp::Paint(Engine& engine, bool fade) {
     if (!painter_)
         return false;
     list_.Clear();
+    list_.SetSceneFade(fade ? kSceneFadeFrames : 0);
     if (const Scene* scene = engine.CurrentScene())
         list_.Build(*scene);
     if (config_.services && config_.services->BannerShown()) {
@@ -335,7 +336,7 @@ bool DesktopApp::WriteScreenshot(Engine& engine, const std::filesystem::path& fi
     }
     UpdateView(engine);
     painter_->Invalidate();  // drawn even when the window shows it: read back from the output
-    Paint(engine);
+    Paint(engine, false);
     return engine::WriteScreenshot(renderer_, file, error);
 }
 

@@ -102,6 +102,9 @@ class DesktopApp {
     static constexpr double kUploadBudget = 1e-3;
     // Longest sleep while hidden before SDL is pumped again (pending quit signals included).
     static constexpr int kHiddenWakeMs = 250;
+    // A new scene fades in over this many frames (0.15 s), under the fifth of a second a
+    // change may take; taps reach it all the while.
+    static constexpr int kSceneFadeFrames = 9;
 
     // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
     // names the failing call and SDL's reason, when a start-up call fails.
@@ -146,8 +149,9 @@ class DesktopApp {
     void SetHidden(bool hidden, Engine& engine);
     void WaitWhileHidden(Engine& engine);
     void ToggleFullscreen();
-    // Draws the current scene; false when it is the picture shown already.
-    bool Paint(Engine& engine);
+    // Draws the current scene; false when it is the picture shown already. `fade`: whether a
+    // new scene's fade-in shows (a screenshot shows the scene itself).
+    bool Paint(Engine& engine, bool fade = true);
     void Present();
     // After a picture is presented in the window: the sprites rasterised ahead.
     void AfterPicture(Engine& engine);

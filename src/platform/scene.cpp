@@ -192,6 +192,7 @@ void Scene::TidyBehaviourList() {
 }
 
 void Scene::RunCreationSteps() {
+    creationStepsRun_ = true;  // set first: a creation step may load the next scene
     if (unstarted_ == 0)
         return;
     // A copy: creation steps may add objects, which start next frame.

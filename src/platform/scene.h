@@ -56,6 +56,11 @@ class Scene {
     PhysicsWorld& Physics() { return *physics_; }
     bool HasPhysics() const { return physics_ != nullptr; }
 
+    // True once the scene's first frame has run its creation steps. Until then its objects
+    // stand as the builder laid them out, before any behaviour has set them up: no picture of
+    // the scene may be shown.
+    bool CreationStepsRun() const { return creationStepsRun_; }
+
     // The frame phases, called by the engine in this order.
     void RunCreationSteps();
     void RunUpdates();
@@ -103,6 +108,7 @@ class Scene {
     bool structureChanged_ = true;  // behaviours_ must be collected again from the tree
     size_t gone_ = 0;               // entries of behaviours_ nulled since it was last tidied
     int unstarted_ = 0;
+    bool creationStepsRun_ = false;
 };
 
 }  // namespace engine

@@ -179,5 +179,68 @@ TEST(ScreenshotTest, TestSceneMatchesTheReference) {
                                          << "; this run's picture is " << actual;
 }
 
+// A scene fresh from its builder is not shown: its builder lays out a red cover that its
+// creation step takes away, as the game's scenes build markers and prompts that their creation
+// steps hide. Until that step has run the last picture stays; then the scene's own shows.
+class TakeAwayOnStart : public Behaviour {
+  public:
+    void Start() override { Object().SetActive(false); }
+};
+
+TEST(ScreenshotTest, ANewSceneIsShownOnlyOnceItsCreationStepsHaveRun) {
+    HeadlessRunner::Options options;
+    options.resourceRoots = {kData};
+    HeadlessRunner runner(options);
+    Engine& engine = runner.GetEngine();
+    auto fill = [](Scene& s, const char* name, Color colour) -> SceneObject& {
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& o = s.CreateObject(name, &canvas);
+        o.AddComponent<UIImage>(nullptr, Vec2{360, 640}, colour);
+        return o;
+    };
+    engine.RegisterScene("Blue", [&](Scene& s) { fill(s, "blue", Color{0, 0, 1, 1}); });
+    engine.RegisterScene("Green", [&](Scene& s) {
+        fill(s, "green", Color{0, 1, 0, 1});
+        fill(s, "cover", Color{1, 0, 0, 1}).AddComponent<TakeAwayOnStart>();
+    });
+    ASSERT_TRUE(engine.StartWith("Blue"));
+    runner.Step(1);
+
+    std::string error;
+    const auto font = FontLocator::Find(error);
+    ASSERT_TRUE(font) << error;
+    DesktopConfig config;
+    config.width = 180;
+    config.height = 320;
+    config.headless = true;
+    config.pictures = true;
+    config.font = *font;
+    auto app = DesktopApp::Start(config, runner.GetLog(), error);
+    ASSERT_TRUE(app) << error;
+    // The middle pixel of what a screenshot shows, as 0xRRGGBB.
+    auto middle = [&]() -> uint32_t {
+        const fs::path file = fs::path(HM_BINARY_DIR) / "first_picture_test.png";
+        EXPECT_TRUE(app->WriteScreenshot(engine, file, error)) << error;
+        auto rgb = LoadRgb(file);
+        if (!rgb)
+            return 0xdeadbe;
+        const auto* p =
+            static_cast<const Uint8*>(rgb->pixels) + (rgb->h / 2) * rgb->pitch + (rgb->w / 2) * 3;
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    };
+    ASSERT_TRUE(app->PresentOnce(engine));
+    EXPECT_EQ(middle(), 0x0000ffu);
+
+    engine.LoadScene("Green");
+    runner.Step(1);  // loaded at the frame's end; its creation steps run at the next one
+    ASSERT_EQ(engine.CurrentScene()->Name(), "Green");
+    ASSERT_TRUE(app->PresentOnce(engine));
+    EXPECT_EQ(middle(), 0x0000ffu) << "the new scene was shown before it set itself up";
+    runner.Step(1);
+    ASSERT_TRUE(app->PresentOnce(engine));
+    EXPECT_EQ(middle(), 0x00ff00u);
+}
+
 }  // namespace
 }  // namespace engine

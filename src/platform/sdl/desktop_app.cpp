@@ -255,6 +255,12 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
         }
         if (ran == kMaxFramesPerPicture && owed >= kFrameTime)
             owed = 0;  // a stall: drop it
+        // A scene loaded at the end of the last frame shows nothing until its first frame has
+        // set it up: that frame runs now, ahead of its time, rather than the picture waiting.
+        if (!SceneReady(engine) && !FramesDone()) {
+            RunOneFrame(engine);
+            owed -= kFrameTime;
+        }
 
         const double drawStart = Now();
         const bool shown = Paint(engine);
@@ -315,9 +321,19 @@ void DesktopApp::Present() {
     ++picturesShown_;
 }
 
+bool DesktopApp::SceneReady(const Engine& engine) {
+    const Scene* scene = engine.CurrentScene();
+    return !scene || scene->CreationStepsRun();
+}
+
 bool DesktopApp::Paint(Engine& engine, bool fade) {
     if (!painter_)
         return false;
+    // Before its creation steps a scene is only what its builder laid out (every marker shown,
+    // empty texts and lists): the last picture stays up instead. A first scene has no last one.
+    if (painted_ && !SceneReady(engine))
+        return false;
+    painted_ = true;
     list_.Clear();
     list_.SetSceneFade(fade ? kSceneFadeFrames : 0);
     if (const Scene* scene = engine.CurrentScene())

@@ -118,8 +118,9 @@ class DesktopApp {
     // Runs frames until a quit arrives or the configured number of frames has run.
     Ending Run(Engine& engine);
 
-    // Paints the current scene and writes it to a PNG file; false with `error` set when
-    // pictures are off or the file cannot be written.
+    // Paints the current scene and writes it to a PNG file (the last picture, while a scene
+    // just loaded has not run its creation steps); false with `error` set when pictures are off
+    // or the file cannot be written.
     bool WriteScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
 
     // For drivers that run frames themselves (the automation protocol): handles pending window
@@ -149,10 +150,12 @@ class DesktopApp {
     void SetHidden(bool hidden, Engine& engine);
     void WaitWhileHidden(Engine& engine);
     void ToggleFullscreen();
-    // Draws the current scene; false when it is the picture shown already. `fade`: whether a
-    // new scene's fade-in shows (a screenshot shows the scene itself).
+    // Draws the current scene; false when it is the picture shown already, or when the scene
+    // has not run its creation steps yet (the last picture stays). `fade`: whether a new
+    // scene's fade-in shows (a screenshot shows the scene itself).
     bool Paint(Engine& engine, bool fade = true);
     void Present();
+    static bool SceneReady(const Engine& engine);
     // After a picture is presented in the window: the sprites rasterised ahead.
     void AfterPicture(Engine& engine);
     // Waits for the next frame: on the timer unless vsync held back the picture just shown.
@@ -185,6 +188,7 @@ class DesktopApp {
     bool quit_ = false;
     bool hidden_ = false;
     bool firstPicture_ = true;
+    bool painted_ = false;  // a picture has been drawn
     int64_t framesRun_ = 0;
     int64_t picturesShown_ = 0;
 

@@ -24,6 +24,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/tap_target.h"
 #include "platform/ui.h"
 #include "room/list_scroll.h"
 #include "state/game_data.h"
@@ -176,28 +177,8 @@ class SessionScript {
     game::MiniGameRock* Minigame() const { return Find<game::MiniGameRock>("Rock003_minigame"); }
 
     std::optional<engine::Vec2> FindHandler(const std::string& handler) const {
-        std::optional<engine::Vec2> found;
         engine::Scene* scene = engine_.CurrentScene();
-        if (!scene)
-            return found;
-        scene->ForEachObject([&](engine::SceneObject& o) {
-            if (found || !o.ActiveInHierarchy() || o.IsPendingRemoval())
-                return;
-            if (auto* b = o.GetComponent<engine::UIButton>(); b && b->onTap.Name() == handler) {
-                const engine::Vec3 p = o.Position();
-                found = engine::Vec2{p.x, p.y};
-                return;
-            }
-            for (const auto& c : o.Components()) {
-                auto* col = dynamic_cast<engine::Collider2D*>(c.get());
-                if (col && col->tapHandler.Name() == handler) {
-                    const engine::Vec3 p = o.TransformPoint({col->offset.x, col->offset.y, 0});
-                    found = engine::Vec2{p.x, p.y};
-                    return;
-                }
-            }
-        });
-        return found;
+        return scene ? engine::FindTapTarget(*scene, handler) : std::nullopt;
     }
 
     void Queue(engine::PointerEvent::Kind kind, engine::Vec2 at) {

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/sprite_renderer.h"
+#include "platform/tap_target.h"
 #include "platform/ui.h"
 
 namespace engine {
@@ -64,17 +65,6 @@ Json ColorJson(const Color& c) {
 
 Json HandlerJson(const Handler& h) {
     return h.IsBound() ? Json(h.Name()) : Json(nullptr);
-}
-
-// Depth-first over active objects, telling whether each lies under a canvas.
-template <class F>
-void VisitActive(SceneObject& o, bool underCanvas, F& f) {
-    if (!o.ActiveSelf() || o.IsPendingRemoval())
-        return;
-    underCanvas = underCanvas || o.GetComponent<Canvas>() != nullptr;
-    f(o, underCanvas);
-    for (size_t i = 0; i < o.ChildCount(); ++i)
-        VisitActive(o.Child(i), underCanvas, f);
 }
 
 bool InView(Vec3 centre, Vec2 size) {
@@ -254,8 +244,7 @@ Json Automation::ListUi() {
                         {"color", ColorJson(color)},
                         {"handler", button ? HandlerJson(button->onTap) : Json(nullptr)}});
     };
-    for (size_t i = 0; i < scene->RootCount(); ++i)
-        VisitActive(scene->Root(i), false, visit);
+    scene->ForEachActive(visit);
     return list;
 }
 
@@ -269,14 +258,9 @@ Json Automation::ListObjects() {
             return;
         const Vec3 p = o.Position();
         const auto* sprite = o.GetComponent<SpriteRenderer>();
-        Json handler = nullptr;
-        for (const auto& c : o.Components()) {
-            auto* col = dynamic_cast<Collider2D*>(c.get());
-            if (col && col->IsLive() && col->tapHandler.IsBound()) {
-                handler = col->tapHandler.Name();
-                break;
-            }
-        }
+        const Collider2D* hitArea = HitAreaOf(o);
+        const Json handler =
+            hitArea && hitArea->IsLive() ? Json(hitArea->tapHandler.Name()) : Json(nullptr);
         list.push_back(
             {{"name", o.Name()},
              {"tag", o.Tag()},
@@ -287,8 +271,7 @@ Json Automation::ListObjects() {
              {"sprite", sprite && sprite->sprite ? Json(sprite->sprite->path) : Json(nullptr)},
              {"handler", handler}});
     };
-    for (size_t i = 0; i < scene->RootCount(); ++i)
-        VisitActive(scene->Root(i), false, visit);
+    scene->ForEachActive(visit);
     return list;
 }
 

@@ -78,16 +78,15 @@ void DrawList::Build(const Scene& scene) {
     const SceneObject* held = scene.GetEngine().HeldButton();
     // Depth-first in scene order, gathering world sprites (to be sorted) and UI elements (kept
     // in hierarchy order).
-    auto visit = [&](auto& self, const SceneObject& o, bool underCanvas,
-                     const SceneObject* pressed) -> void {
-        if (!o.ActiveSelf() || o.IsPendingRemoval())
-            return;
-        if (&o == held)
-            pressed = &o;
-        for (const auto& c : o.Components()) {
-            if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved())
-                underCanvas = true;
+    // The held button, when it is the element or one above it, is pressed in.
+    auto pressedAbove = [held](const SceneObject& o) -> const SceneObject* {
+        for (const SceneObject* p = held ? &o : nullptr; p; p = p->Parent()) {
+            if (p == held)
+                return p;
         }
+        return nullptr;
+    };
+    scene.ForEachActive([&](const SceneObject& o, bool underCanvas) {
         for (const auto& c : o.Components()) {
             if (c->IsRemoved())
                 continue;
@@ -104,7 +103,7 @@ void DrawList::Build(const Scene& scene) {
                 }
                 case ComponentKind::UIElement:
                     if (underCanvas) {
-                        ui_.push_back({&o, c.get(), pressed});
+                        ui_.push_back({&o, c.get(), pressedAbove(o)});
                         if (const auto* veil = dynamic_cast<const UIImage*>(c.get());
                             veil && veil->overBanner && veil->color.a > bannerVeil_.a) {
                             bannerVeil_ = veil->color;
@@ -115,11 +114,7 @@ void DrawList::Build(const Scene& scene) {
                     break;
             }
         }
-        for (size_t i = 0; i < o.ChildCount(); ++i)
-            self(self, o.Child(i), underCanvas, pressed);
-    };
-    for (size_t i = 0; i < scene.RootCount(); ++i)
-        visit(visit, scene.Root(i), false, nullptr);
+    });
 
     auto painted = [](const WorldEntry& a, const WorldEntry& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder

@@ -38,25 +38,6 @@ int SortingOrderOf(const SceneObject& o) {
     return 0;
 }
 
-bool HasCanvas(const SceneObject& o) {
-    for (const auto& c : o.Components()) {
-        if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved())
-            return true;
-    }
-    return false;
-}
-
-// Depth-first over active objects, with whether the object lies under a canvas.
-template <class F>
-void VisitActive(SceneObject& o, bool underCanvas, F& f) {
-    if (!o.ActiveSelf() || o.IsPendingRemoval())
-        return;
-    underCanvas = underCanvas || HasCanvas(o);
-    f(o, underCanvas);
-    for (size_t i = 0; i < o.ChildCount(); ++i)
-        VisitActive(o.Child(i), underCanvas, f);
-}
-
 bool IsSafeWebAddress(std::string_view url) {
     std::string lower;
     for (char c : url.substr(0, 8))
@@ -202,8 +183,7 @@ void Engine::Press(const PointerEvent& e) {
             }
         }
     };
-    for (size_t i = 0; i < scene_->RootCount(); ++i)
-        VisitActive(scene_->Root(i), false, visit);
+    scene_->ForEachActive(visit);
 
     if (topUi) {
         if (auto* button = dynamic_cast<UIButton*>(topUi)) {
@@ -256,8 +236,7 @@ UIElement* Engine::TopUiAt(Vec2 world) {
                 top = ui;
         }
     };
-    for (size_t i = 0; i < scene_->RootCount(); ++i)
-        VisitActive(scene_->Root(i), false, visit);
+    scene_->ForEachActive(visit);
     return top;
 }
 

@@ -101,6 +101,14 @@ SceneObject* Scene::FindAny(std::string_view name) const {
     return nullptr;
 }
 
+bool Scene::HasCanvas(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved())
+            return true;
+    }
+    return false;
+}
+
 void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const {
     for (size_t i = 0; i < roots_.size(); ++i)
         Visit(*roots_[i], visit);

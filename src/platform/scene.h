@@ -50,6 +50,15 @@ class Scene {
     SceneObject& Root(size_t i) const { return *roots_[i]; }
     // Visits every object depth-first in scene order (inactive ones too).
     void ForEachObject(const std::function<void(SceneObject&)>& visit) const;
+    /// Calls visit(object, underCanvas) for each active object, depth-first in scene order. An
+    /// object switched off or on its way out is skipped with everything under it; underCanvas
+    /// tells whether the object or one above it carries a Canvas. Allocates nothing; the visit
+    /// must not add or remove objects.
+    template <class F>
+    void ForEachActive(F&& visit) const {
+        for (const auto& root : roots_)
+            VisitActive(*root, false, visit);
+    }
 
     SequenceScheduler& Sequences() { return sequences_; }
     TweenManager& Tweens() { return *tweens_; }
@@ -87,6 +96,16 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>>& RootList() { return roots_; }
 
   private:
+    template <class F>
+    static void VisitActive(SceneObject& o, bool underCanvas, F& visit) {
+        if (!o.ActiveSelf() || o.IsPendingRemoval())
+            return;
+        underCanvas = underCanvas || HasCanvas(o);
+        visit(o, underCanvas);
+        for (size_t i = 0; i < o.ChildCount(); ++i)
+            VisitActive(o.Child(i), underCanvas, visit);
+    }
+    static bool HasCanvas(const SceneObject& o);
     void RebuildBehaviourList();
     void TidyBehaviourList();
     void CollectBehaviours(const SceneObject& o);

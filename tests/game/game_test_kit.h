@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/physics.h"
 #include "platform/sqlite_store.h"
+#include "platform/tap_target.h"
 #include "platform/ui.h"
 #include "scenes/scenes.h"
 #include "state/game_data.h"
@@ -101,25 +102,9 @@ class GameTest : public ::testing::Test {
         return o ? o->GetComponent<T>() : nullptr;
     }
 
-    // Where a control bound to `handler` can be tapped: a UI button in view or a world hit
-    // area (its object's position plus the collider offset). Active objects only.
+    // Where a control bound to `handler` can be tapped (engine::FindTapTarget).
     std::optional<engine::Vec2> FindHandler(const std::string& handler) {
-        std::optional<engine::Vec2> found;
-        Scene().ForEachObject([&](engine::SceneObject& o) {
-            if (found || !o.ActiveInHierarchy() || o.IsPendingRemoval())
-                return;
-            if (auto* b = o.GetComponent<engine::UIButton>(); b && b->onTap.Name() == handler) {
-                const engine::Vec3 p = o.Position();
-                found = engine::Vec2{p.x, p.y};
-            }
-            for (auto* c : o.GetComponentsInChildren<engine::Collider2D>()) {
-                if (found || &c->Object() != &o || c->tapHandler.Name() != handler)
-                    continue;
-                const engine::Vec3 p = o.TransformPoint({c->offset.x, c->offset.y, 0});
-                found = engine::Vec2{p.x, p.y};
-            }
-        });
-        return found;
+        return engine::FindTapTarget(Scene(), handler);
     }
 
     // Taps the control bound to `handler` (press, then release a frame later).

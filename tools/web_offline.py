@@ -10,8 +10,9 @@ its size.
    static server hands to a browser that accepts them. Already compressed files (PNG, Ogg) and
    files that would not shrink get none.
 3. Reports what a browser downloads on the first visit: every file once, as served with gzip
-   and as served with brotli. With --budget, fails when the gzip figure (what a browser gets
-   over plain HTTP, where it offers no brotli) is over it.
+   and as served with brotli. With --budget, fails when the brotli figure is over it (what
+   browsers get from an https:// or localhost site; over plain http to another address they
+   offer only gzip).
 
 Deterministic: the same folder gives the same files, byte for byte. Needs Debian's
 python3-brotli.
@@ -102,7 +103,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
     parser.add_argument("--template", default=str(DEFAULT_TEMPLATE))
-    parser.add_argument("--budget", type=int, help="largest first download with gzip, bytes")
+    parser.add_argument("--budget", type=int, help="largest first download with brotli, bytes")
     parser.add_argument("--report", help="write the sizes as JSON here")
     args = parser.parse_args(argv)
 
@@ -112,10 +113,10 @@ def main(argv):
     t = report["total"]
     print(f"build {report['build']}: {len(report['files'])} files, first download "
           f"{t['raw']} bytes, {t['gzip']} with gzip, {t['brotli']} with brotli")
-    if args.budget is not None and t["gzip"] > args.budget:
-        largest = sorted(report["files"].items(), key=lambda kv: -kv[1]["gzip"])[:5]
-        print(f"over the budget of {args.budget} bytes by {t['gzip'] - args.budget}; largest: "
-              + ", ".join(f"{f} {s['gzip']}" for f, s in largest), file=sys.stderr)
+    if args.budget is not None and t["brotli"] > args.budget:
+        largest = sorted(report["files"].items(), key=lambda kv: -kv[1]["brotli"])[:5]
+        print(f"over the budget of {args.budget} bytes by {t['brotli'] - args.budget}; largest: "
+              + ", ".join(f"{f} {s['brotli']}" for f, s in largest), file=sys.stderr)
         return 1
     return 0
 

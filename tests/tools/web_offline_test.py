@@ -70,7 +70,7 @@ class WebOfflineTest(unittest.TestCase):
         self.assertFalse((self.folder / "game.wasm.br").exists())
 
     def test_the_budget_fails_the_step_when_the_download_is_too_big(self):
-        total = web_offline.prepare(self.folder)["total"]["gzip"]
+        total = web_offline.prepare(self.folder)["total"]["brotli"]
         self.assertEqual(web_offline.main([str(self.folder), "--budget", str(total)]), 0)
         self.assertEqual(web_offline.main([str(self.folder), "--budget", str(total - 1)]), 1)
 

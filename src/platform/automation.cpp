@@ -229,6 +229,30 @@ Json Automation::ListUi() {
             text = o.GetComponentInChildren<UIText>();
         const UIImage* image = o.GetComponent<UIImage>();
         Color color = image ? image->color : (text ? text->color : Color{});
+        // For layout checks: a text's size and alignment, the window it lies in (the nearest
+        // panel with a picture above it) and the root it hangs from.
+        Json layout = Json::object();
+        if (text && type == std::string("text")) {
+            const float scale = text->size.y != 0 ? size.y / text->size.y : 1;
+            const char* align = text->align == TextAlign::Left    ? "left"
+                                : text->align == TextAlign::Right ? "right"
+                                                                  : "center";
+            layout["font"] = text->fontSize * scale;
+            layout["align"] = align;
+        }
+        const SceneObject* root = &o;
+        Json window(nullptr);
+        for (const SceneObject* up = o.Parent(); up; up = up->Parent()) {
+            root = up;
+            const auto* panel = up->GetComponent<UIPanel>();
+            if (window.is_null() && panel && panel->sprite) {
+                const Vec3 pc = up->Position();
+                const Vec2 ps = panel->WorldSize();
+                window = {{"name", up->Name()}, {"x", pc.x}, {"y", pc.y}, {"w", ps.x}, {"h", ps.y}};
+            }
+        }
+        layout["window"] = window;
+        layout["root"] = root->Name();
         const auto* button = dynamic_cast<UIButton*>(primary);
         const bool hasText = text && !text->text.empty();
         const bool visible = color.a > 0 && (image || hasText || button);
@@ -242,7 +266,8 @@ Json Automation::ListUi() {
                         {"visible", visible},
                         {"interactable", button ? button->interactable : false},
                         {"color", ColorJson(color)},
-                        {"handler", button ? HandlerJson(button->onTap) : Json(nullptr)}});
+                        {"handler", button ? HandlerJson(button->onTap) : Json(nullptr)},
+                        {"layout", layout}});
     };
     scene->ForEachActive(visit);
     return list;

@@ -7,7 +7,9 @@
 //                             after (runs both)                     -> frame, scene
 //   press|move|release X Y    one pointer event in the next frame (runs it) -> frame, scene
 //   ui                        every UI element in view              -> ui: [{name, type, text,
-//                             x, y, w, h, visible, interactable, color, handler}]
+//                             x, y, w, h, visible, interactable, color, handler, layout:
+//                             {font, align (texts), window (the panel it lies in, or null),
+//                             root}}]
 //   objects                   every active world object             -> objects: [{name, tag, x,
 //                             y, rotation, scale, sprite, handler}]
 //   state                     the scene's state record, or null     -> state

@@ -51,6 +51,15 @@ shot mine Mine "step 30"
 shot mine_pops Mine "step 10
 $(taps 8 0 -100)"
 shot level Level "step 30"
+shot level_confirm Level "step 30
+tap 0 -150
+step 20"
+shot level_reset_confirm Level "step 30
+tap -126 -232
+step 20"
+shot level_pressed Level "step 30
+press 0 -150
+step 2"
 shot exchange_idle Exchange "step 30"
 shot exchange_run Exchange "step 10
 tap 0 0
@@ -58,6 +67,12 @@ step 200"
 shot exchange_result Exchange "step 10
 tap 0 0
 step 1400"
+shot exchange_attention Exchange "step 10
+tap 0 0
+step 20" "UPDATE entries SET value='0' WHERE key IN ('amethyst','topaz','emerald','sapphire');"
 shot room MyRoom "step 40"
 shot shop FurnitureShop "step 30"
+shot room_shop_confirm FurnitureShop "step 30
+tap 0 130
+step 20"
 shot room_select FurnitureSelect "step 30"

@@ -272,17 +272,20 @@ void BuildExchangeScene(Scene& scene) {
         AddImage(scene, canvas, "GemIcon", {x - 38, y, 0}, gems[i].icon, {20, 20});
         game.*gems[i].text = &AddText(scene, canvas, gems[i].name, {x + 16, y, 0}, "0", 15,
                                       {80, 20}, engine::TextAlign::Left);
+        (game.*gems[i].text)->Object().AddComponent<BumpOnChange>(*(game.*gems[i].text));
     }
     const float row3 = CardRowY(2);
     AddImage(scene, canvas, "SeedIcon", {-150, row3, 0}, "Sprites/Gems/Seed", {22, 22});
     game.textSeed = &AddText(scene, canvas, "TextSeed", {-84, row3, 0}, "0", 17, {108, 22},
                              engine::TextAlign::Left);
+    game.textSeed->Object().AddComponent<BumpOnChange>(*game.textSeed);
     engine::UIImage& scoreIcon = AddImage(scene, canvas, "ScoreIcon", {-20, row3, 0},
                                           "Sprites/Exchange/Obstacle_F01", {20, 20});
     scoreIcon.color = ExchangeObstacle::ColSp;
     AddText(scene, canvas, "ScoreMark", {-4, row3, 0}, "×", 15, {14, 20});
     game.textScore = &AddText(scene, canvas, "TextScore", {26, row3, 0}, "0", 17, {44, 22},
                               engine::TextAlign::Left);
+    game.textScore->Object().AddComponent<BumpOnChange>(*game.textScore);
     // The speed as a small HUD label on a pill of its own.
     engine::UIImage& speedPill =
         AddImage(scene, canvas, "SpeedLabel", {122, row3, 0}, "UI/HudLabel", {84, 20});

@@ -30,6 +30,7 @@ void AddBalance(engine::Scene& scene, SceneObject& header, FurnitureShop& shop) 
     text.size = {64, 24};
     text.align = engine::TextAlign::Left;
     shop.textSeed = &text;
+    balance.AddComponent<BumpOnChange>(text);
 }
 
 SceneObject& AddYesNoPanel(engine::Scene& scene, SceneObject& canvas, FurnitureShop& shop) {

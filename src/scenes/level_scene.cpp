@@ -114,6 +114,7 @@ void BuildLevelScene(engine::Scene& scene) {
     seedIcon.SetLocalPosition({-56, 0, 0});
     seedIcon.AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Gems/Seed"), Vec2{26, 26});
     level.seed_text = &AddText(scene, seeds, "SeedText", {14, 0, 0}, 20, {110, 28});
+    level.seed_text->Object().AddComponent<BumpOnChange>(*level.seed_text);
 
     level.level_text = &AddText(scene, canvas, "LevelText", {0, LevelY, 0}, 30, {300, 38}, White);
     level.level_text->outline = true;

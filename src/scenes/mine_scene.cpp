@@ -36,6 +36,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial_ui.h"
+#include "scenes/ui_effects.h"
 
 namespace game {
 namespace {
@@ -281,6 +282,7 @@ void AddGemTotals(engine::Scene& scene, SceneObject& canvas, Mine& mine) {
         text.align = engine::TextAlign::Left;
         text.outline = true;
         mine.*(gems[i].field) = &text;
+        amount.AddComponent<BumpOnChange>(text);
     }
 }
 

@@ -63,6 +63,22 @@ void ShowModal(ModalVeil& veil, engine::SceneObject& window) {
     window.AddComponent<PopInWhenShown>();
 }
 
+void BumpOnChange::Start() {
+    last_ = text_.text;
+}
+
+void BumpOnChange::Update() {
+    if (text_.text != last_) {
+        last_ = text_.text;
+        time_ = 0;
+    }
+    if (time_ >= BumpTime)
+        return;
+    time_ = std::min(BumpTime, time_ + DeltaTime());
+    const float s = 1 + Bump * (1 - engine::EaseValue(engine::Ease::OutQuad, time_ / BumpTime));
+    Object().SetLocalScale({s, s, 1});
+}
+
 void DimWhenDisabled::Update() {
     const float v = button_.interactable ? 1.0f : 0.6f;
     image_.color = {v, v, v, button_.interactable ? 1.0f : 0.8f};

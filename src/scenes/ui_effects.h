@@ -1,8 +1,9 @@
 #pragma once
 // Small UI behaviours the screens share.
 
-#include "platform/component.h"
+#include <string>
 
+#include "platform/component.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ class Scene;
 class SceneObject;
 class UIButton;
 class UIImage;
+class UIText;
 }  // namespace engine
 
 namespace game {
@@ -66,6 +68,23 @@ void ShowModal(ModalVeil& veil, engine::SceneObject& window);
 
 // Whether a point lies in the view.
 bool InView(engine::Vec3 p);
+
+// Bumps a counter when its text changes: its object grows by Bump and settles back in
+// BumpTime seconds, so a player sees the value move.
+class BumpOnChange : public engine::Behaviour {
+  public:
+    static constexpr float Bump = 0.2f;
+    static constexpr float BumpTime = 0.2f;
+
+    explicit BumpOnChange(const engine::UIText& text) : text_(text) {}
+    void Start() override;
+    void Update() override;
+
+  private:
+    const engine::UIText& text_;
+    std::string last_;
+    float time_ = BumpTime;
+};
 
 // Greys a button's image while the button is not interactable, so a player sees when it works.
 class DimWhenDisabled : public engine::Behaviour {

@@ -116,6 +116,15 @@ void BuildLevelScene(engine::Scene& scene) {
     level.seed_text = &AddText(scene, seeds, "SeedText", {14, 0, 0}, 20, {110, 28});
     level.seed_text->Object().AddComponent<BumpOnChange>(*level.seed_text);
 
+    // Soft plates under the level and the progress keep them clear of the wall's props.
+    auto plate = [&](const char* name, float y, Vec2 size) {
+        SceneObject& o = scene.CreateObject(name, &canvas);
+        o.SetLocalPosition({0, y, 0});
+        o.AddComponent<engine::UIImage>(res.LoadSprite("UI/HudLabel"), size).color =
+            Color{1, 1, 1, 0.85f};
+    };
+    plate("LevelPlate", LevelY, {236, 44});
+    plate("ProgressPlate", (ProgressTextY + SliderY) / 2, {276, 66});
     level.level_text = &AddText(scene, canvas, "LevelText", {0, LevelY, 0}, 30, {300, 38}, White);
     level.level_text->outline = true;
 

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +14,29 @@
 #include "platform/resources.h"
 
 namespace engine {
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own lines ("ALSA lib ... cannot find card '0'") on a machine without
+// a sound card, before SDL reports the failure that the game logs in one line of its own. The
+// library is the one SDL opens; it is opened here first to give it a handler that says nothing.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaMessage);
+    // Kept open: SDL's own dlopen shares this copy and its handler.
+}
+#else
+void QuietAlsa() {}
+#endif
+
+}  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
     Close();
@@ -37,6 +64,7 @@ bool SdlAudioDevice::Open() {
     if (tried_)
         return open_;
     tried_ = true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.Write(std::string("no audio device (") + SDL_GetError() + "): the game is silent");
         held_.clear();

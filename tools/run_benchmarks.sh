@@ -354,6 +354,11 @@ cat <<'EOF'
   costs the simulation and a comparison of the picture's calls only. That drawing (a full
   screen of the exchange's turning wheel, a dragged list), not the simulation (well under a
   tenth of a frame), sets the whole-frame figure.
+- SDL's software renderer turns a picture through its triangle path (or its rotation of a copy,
+  no faster): about twelve times the cost of an upright blend of the same picture here (a
+  500 x 500 px picture: some 12 ms against 1 ms at a load average of 40). The exchange's wheel,
+  400 units across and turning every frame, is that scene's frame time; no other scene turns a
+  large picture.
 - Processor time is that of the whole process, every thread (the sprite loader's workers
   included), from \`getrusage\` or \`/usr/bin/time\`; it is the phone's battery, where wall time
   is the player's wait. On a machine shared with other builds both stretch with the load.

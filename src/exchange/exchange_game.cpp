@@ -95,10 +95,10 @@ void ExchangeGame::ShowStartGuide() {
     guideStart->SetActive(true);
     engine::TweenManager& tweens = GetScene().Tweens();
     if (auto* text = guideStart->GetComponentInChildren<engine::UIText>(true)) {
-        tweens.ShakeScale(text->Object(), 0.5f, 1.0f, 10, 90, true);
+        tweens.Play(engine::Tween::ShakeScale(text->Object(), 0.5f, 1.0f, 10, 90, true));
     }
     if (auto* image = guideStart->GetComponentInChildren<engine::UIImage>(true)) {
-        tweens.ShakeScale(image->Object(), 0.5f, 0.5f, 10, 90, true);
+        tweens.Play(engine::Tween::ShakeScale(image->Object(), 0.5f, 0.5f, 10, 90, true));
     }
 }
 
@@ -268,10 +268,10 @@ void ExchangeGame::RungameStart() {
 Task ExchangeGame::RungameStartText() {
     engine::TweenManager& tweens = GetScene().Tweens();
     startTextObj->SetPosition({0, resultTextObj->Position().y, 0});
-    tweens.ShakeScale(*startTextObj, 0.3f, 1.0f, 10, 90, true);
+    tweens.Play(engine::Tween::ShakeScale(*startTextObj, 0.3f, 1.0f, 10, 90, true));
     co_await Wait(0.5);
     startTextObj->SetPosition({TextParkedX, resultTextObj->Position().y, 0});
-    tweens.ScaleTo(*startTextObj, 1.0f, 0);
+    tweens.Play(engine::Tween::ScaleTo(*startTextObj, 1.0f, 0));
 }
 
 engine::SequenceHandle ExchangeGame::HamsterJumpSequence() {
@@ -297,19 +297,19 @@ Task ExchangeGame::RungameOver() {
     if (auto* collider = WheelCollider())
         collider->enabled = false;
     resultTextObj->SetPosition({0, resultTextObj->Position().y, 0});
-    tweens.ScaleTo(*resultTextObj, 1.2f, 0.4f);
+    tweens.Play(engine::Tween::ScaleTo(*resultTextObj, 1.2f, 0.4f));
     // The conversion happens now, so leaving the scene during the pause below keeps it.
     excAmountSe = 0;
     Exchange(score);
-    tweens.Value(
+    tweens.Play(engine::Tween::Value(
         Object(), [this] { return DisplaySeed(); }, [this](double v) { SetDisplaySeed(v); },
-        gameData->seeds, 1.0f);
+        gameData->seeds, 1.0f));
     co_await Wait(1.0);
 
     if (gameData->tutorial == MainTutorialRunFree)
         CallTutorial(&Tutorial::Tutorial_6ExcgameEnd);
     resultTextObj->SetPosition({TextParkedX, resultTextObj->Position().y, 0});
-    tweens.ScaleTo(*resultTextObj, 1.0f, 0);
+    tweens.Play(engine::Tween::ScaleTo(*resultTextObj, 1.0f, 0));
     soundControl->SEExResult();
     ResultWindow();
     speed = DefSpeed;

@@ -94,7 +94,7 @@ void Mine::TapMine() {
     }
 
     text->color = colour;
-    GetScene().Tweens().ShakeScale(pop, 0.7f, 1.0f, 10, 90, true);
+    GetScene().Tweens().Play(engine::Tween::ShakeScale(pop, 0.7f, 1.0f, 10, 90, true));
     ShakeSequence();
     if (d.tutorial == 0) {
         if (auto* tutorial = FindComponent<Tutorial>("GameData"))

@@ -112,7 +112,10 @@ void MiniGameRock::InitializeMiniGame() {
         resultText->fontSize = 20;
         resultText->SetText("破片を取り除こう！");
         MoveResultText(0);
-        GetScene().Tweens().ScaleTo(*resultTextObj, 1.2f, 0.5f).SetEase(engine::Ease::InBounce);
+        GetScene()
+            .Tweens()
+            .Play(engine::Tween::ScaleTo(*resultTextObj, 1.2f, 0.5f))
+            .SetEase(engine::Ease::InBounce);
     }
     speed = Rand().RangeFloat(SpeedMin, SpeedMin + SpeedMax * static_cast<float>(gameData->level));
 }
@@ -158,7 +161,10 @@ void MiniGameRock::Update() {
 void MiniGameRock::ShowResult(const char* text, float scale) {
     resultText->SetText(text);
     MoveResultText(0);
-    GetScene().Tweens().ScaleTo(*resultTextObj, scale, 0.4f).SetEase(engine::Ease::InBounce);
+    GetScene()
+        .Tweens()
+        .Play(engine::Tween::ScaleTo(*resultTextObj, scale, 0.4f))
+        .SetEase(engine::Ease::InBounce);
 }
 
 void MiniGameRock::EndTimeUp() {
@@ -171,8 +177,8 @@ void MiniGameRock::EndTimeUp() {
 
 void MiniGameRock::EndLost() {
     engine::TweenManager& tweens = GetScene().Tweens();
-    tweens.ShakeScale(Object(), 1.0f, 0.5f, 10, 90, true);
-    tweens.ShakePosition(Object(), 0.5f, 1.0f, 10, 90, false, true);
+    tweens.Play(engine::Tween::ShakeScale(Object(), 1.0f, 0.5f, 10, 90, true));
+    tweens.Play(engine::Tween::ShakePosition(Object(), 0.5f, 1.0f, 10, 90, false, true));
     engine::SceneObject& burst = GetScene().Instantiate(*brokenEffect, Object().Position());
     if (auto* particles = burst.GetComponent<engine::ParticleSystem>())
         particles->SetStartColor(RockColor(rocktype));
@@ -220,7 +226,7 @@ void MiniGameRock::PayOut() {
     if (d.level >= 5)
         pay(d.ruby, d.increaseRuby * m, d.diamond, ColRb);
     text->color = {last.r, last.g, last.b, 1};
-    GetScene().Tweens().ShakeScale(pop, 1.0f, 1.0f, 10, 90, true);
+    GetScene().Tweens().Play(engine::Tween::ShakeScale(pop, 1.0f, 1.0f, 10, 90, true));
 }
 
 engine::Task MiniGameRock::HideMiniGame() {
@@ -277,7 +283,8 @@ engine::Task MiniGameRock::PickelContactCheck() {
     const int32_t before = crack;
     ++crack;
     if (before >= 0 && before <= 3) {
-        GetScene().Tweens().ShakePosition(Object(), 0.25f, 20.0f, 10, 90, false, true);
+        GetScene().Tweens().Play(
+            engine::Tween::ShakePosition(Object(), 0.25f, 20.0f, 10, 90, false, true));
         crackSprite->sprite = GetEngine().GetResources().LoadSprite(CrackPictures[before]);
     }
     const engine::Vec3 at = pickel->Position();

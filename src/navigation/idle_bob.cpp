@@ -13,7 +13,7 @@ void IdleBob::Start() {
 void IdleBob::Rise() {
     GetScene()
         .Tweens()
-        .MoveY(Object(), restY_ + height, period / 2)
+        .Play(engine::Tween::MoveY(Object(), restY_ + height, period / 2))
         .SetEase(engine::Ease::InOutSine)
         .OnComplete([this] { Fall(); });
 }
@@ -21,7 +21,7 @@ void IdleBob::Rise() {
 void IdleBob::Fall() {
     GetScene()
         .Tweens()
-        .MoveY(Object(), restY_, period / 2)
+        .Play(engine::Tween::MoveY(Object(), restY_, period / 2))
         .SetEase(engine::Ease::InOutSine)
         .OnComplete([this] { Rise(); });
 }

@@ -8,6 +8,7 @@
 #include "platform/particles.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,6 @@ constexpr float kHalfViewWidth = View::kWorldWidth / 2;
 constexpr float kHalfViewHeight = View::kWorldHeight / 2;
 // The strip shown where the banner picture is missing: the banner space stays visibly the ad's.
 constexpr Color kBannerFallback{1.0f, 0.93f, 0.80f, 1};
-constexpr Color kBannerText{0.353f, 0.227f, 0.102f, 1};
 
 bool Visible(Color c) {
     return c.a > 0;
@@ -76,8 +76,6 @@ void DrawList::Build(const Scene& scene) {
     Clear();
     uint32_t sceneOrder = 0;
     const SceneObject* held = scene.GetEngine().HeldButton();
-    // Depth-first in scene order, gathering world sprites (to be sorted) and UI elements (kept
-    // in hierarchy order).
     // The held button, when it is the element or one above it, is pressed in.
     auto pressedAbove = [held](const SceneObject& o) -> const SceneObject* {
         for (const SceneObject* p = held ? &o : nullptr; p; p = p->Parent()) {
@@ -86,6 +84,7 @@ void DrawList::Build(const Scene& scene) {
         }
         return nullptr;
     };
+    // World sprites (to be sorted) and UI elements (kept in hierarchy order), in scene order.
     scene.ForEachActive([&](const SceneObject& o, bool underCanvas) {
         for (const auto& c : o.Components()) {
             if (c->IsRemoved())
@@ -368,7 +367,7 @@ void DrawList::AddBanner(const Sprite* sprite, std::string_view line) {
         texts_.push_back(run);
         DrawItem item;
         item.kind = DrawItem::Kind::Text;
-        item.color = kBannerText;
+        item.color = kOutlineBrown;
         item.firstIndex = static_cast<uint32_t>(texts_.size() - 1);
         items_.push_back(item);
     }

@@ -3,7 +3,7 @@
 // scene's TweenManager in the frame's tween phase.
 //
 //   TweenManager& tw = GetScene().Tweens();
-//   tw.ScaleTo(resultTextObj, 1.2f, 0.5f).SetEase(Ease::InBounce);
+//   tw.Play(Tween::ScaleTo(resultTextObj, 1.2f, 0.5f)).SetEase(Ease::InBounce);
 //   tw.Sequence(rock)
 //       .Append(Tween::PunchPosition(rock, {1.5f, 1.5f, 0}, 0.1f, 10, 1))
 //       .Join(Tween::PunchScale(rock, {0.1f, 0.1f, 0}, 0.1f, 10, 1));
@@ -251,66 +251,6 @@ class TweenManager {
     /// An empty sequence owned by `owner` (it ends when `owner` is removed); fill it with the
     /// handle's Append and Join in this frame. An empty sequence ends in the next tween phase.
     SequenceHandle Sequence(SceneObject& owner);
-
-    // Shorthands for Play(Tween::...), with the same parameters.
-    TweenHandle Move(SceneObject& o, Vec3 to, float duration) {
-        return Play(Tween::Move(o, to, duration));
-    }
-    TweenHandle MoveX(SceneObject& o, float x, float duration) {
-        return Play(Tween::MoveX(o, x, duration));
-    }
-    TweenHandle MoveY(SceneObject& o, float y, float duration) {
-        return Play(Tween::MoveY(o, y, duration));
-    }
-    TweenHandle MoveBy(SceneObject& o, Vec3 delta, float duration) {
-        return Play(Tween::MoveBy(o, delta, duration));
-    }
-    TweenHandle MoveXBy(SceneObject& o, float dx, float duration) {
-        return Play(Tween::MoveXBy(o, dx, duration));
-    }
-    TweenHandle MoveYBy(SceneObject& o, float dy, float duration) {
-        return Play(Tween::MoveYBy(o, dy, duration));
-    }
-    TweenHandle ScaleTo(SceneObject& o, Vec3 to, float duration) {
-        return Play(Tween::ScaleTo(o, to, duration));
-    }
-    TweenHandle ScaleTo(SceneObject& o, float uniform, float duration) {
-        return Play(Tween::ScaleTo(o, uniform, duration));
-    }
-    TweenHandle Jump(SceneObject& o, Vec3 end, float height, int jumps, float duration,
-                     bool snapping = false) {
-        return Play(Tween::Jump(o, end, height, jumps, duration, snapping));
-    }
-    TweenHandle ShakePosition(SceneObject& o, float duration, Vec3 strength, int vibrato = 10,
-                              float randomness = 90, bool snapping = false, bool fadeOut = true) {
-        return Play(
-            Tween::ShakePosition(o, duration, strength, vibrato, randomness, snapping, fadeOut));
-    }
-    TweenHandle ShakePosition(SceneObject& o, float duration, float strength, int vibrato = 10,
-                              float randomness = 90, bool snapping = false, bool fadeOut = true) {
-        return Play(
-            Tween::ShakePosition(o, duration, strength, vibrato, randomness, snapping, fadeOut));
-    }
-    TweenHandle ShakeScale(SceneObject& o, float duration, Vec3 strength, int vibrato = 10,
-                           float randomness = 90, bool fadeOut = true) {
-        return Play(Tween::ShakeScale(o, duration, strength, vibrato, randomness, fadeOut));
-    }
-    TweenHandle ShakeScale(SceneObject& o, float duration, float strength, int vibrato = 10,
-                           float randomness = 90, bool fadeOut = true) {
-        return Play(Tween::ShakeScale(o, duration, strength, vibrato, randomness, fadeOut));
-    }
-    TweenHandle PunchPosition(SceneObject& o, Vec3 punch, float duration, int vibrato = 10,
-                              float elasticity = 1, bool snapping = false) {
-        return Play(Tween::PunchPosition(o, punch, duration, vibrato, elasticity, snapping));
-    }
-    TweenHandle PunchScale(SceneObject& o, Vec3 punch, float duration, int vibrato = 10,
-                           float elasticity = 1) {
-        return Play(Tween::PunchScale(o, punch, duration, vibrato, elasticity));
-    }
-    TweenHandle Value(SceneObject& owner, std::function<double()> getter,
-                      std::function<void(double)> setter, double to, float duration) {
-        return Play(Tween::Value(owner, std::move(getter), std::move(setter), to, duration));
-    }
 
     /// Stops every tween of the object where it is: its own tweens, value tweens and sequences
     /// it owns, and its steps in other sequences (which play on without them). With

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+/// The game's one outline and ink colour, dark brown #5a3a1a: text outlines, and the text
+/// drawn on pale panels and banners.
+inline constexpr Color kOutlineBrown{0.353f, 0.227f, 0.102f, 1};
+
 // Marks the root of a UI tree.
 class Canvas : public Component {};
 
@@ -47,7 +51,7 @@ class UIText : public UIElement {
     Color color;
     TextAlign align = TextAlign::Center;
     bool outline = false;  // a soft dark-brown outline for text over busy art
-    Color outlineColor{0.353f, 0.227f, 0.102f, 1};
+    Color outlineColor = kOutlineBrown;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };

@@ -109,7 +109,8 @@ engine::Task Hamster::Action() {
         // The walk's time is measured to the cell's coordinates, not to its place on screen:
         // that is what sets the room hamster's slow, unhurried pace.
         float d = DistanceToTargetCoordinates();
-        GetScene().Tweens().Move(Object(), roomGrid.CellToWorld(targetPoint), d / 10);
+        GetScene().Tweens().Play(
+            engine::Tween::Move(Object(), roomGrid.CellToWorld(targetPoint), d / 10));
         d = DistanceToTargetCoordinates();
         co_await engine::Wait(d / 10 + RestSeconds);
     }

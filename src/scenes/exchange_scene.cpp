@@ -60,7 +60,6 @@ constexpr float CardRowY(int row) {
     return CardTopRowY - CardRowStep * static_cast<float>(row);
 }
 
-constexpr Color Ink{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr Color Cream{1.0f, 0.97f, 0.9f, 1};
 constexpr Color Pink{0.96f, 0.47f, 0.64f, 1};  // the call-outs over the wheel
 constexpr Vec3 ResultWindowParked{1000, 200, 0};
@@ -77,7 +76,8 @@ constexpr int EffectOrder = 4;
 
 engine::UIText& AddText(Scene& scene, SceneObject& parent, const char* name, Vec3 at,
                         std::string text, float fontSize, Vec2 size,
-                        engine::TextAlign align = engine::TextAlign::Center, Color color = Ink) {
+                        engine::TextAlign align = engine::TextAlign::Center,
+                        Color color = engine::kOutlineBrown) {
     SceneObject& o = scene.CreateObject(name, &parent);
     o.SetLocalPosition(at);
     auto& t = o.AddComponent<engine::UIText>(std::move(text), fontSize, color);
@@ -368,7 +368,7 @@ void BuildExchangeScene(Scene& scene) {
             rows[i] = &AddText(scene, window, "ResultRow", {side == 0 ? -40.0f : 100.0f, y, 0}, "",
                                GemLine, {92, GemLine}, engine::TextAlign::Left);
         }
-        source.Object().AddComponent<ResultRowsLook>(source, rows, Ink);
+        source.Object().AddComponent<ResultRowsLook>(source, rows, engine::kOutlineBrown);
     }
     AddImage(scene, window, "SeedIcon", {-118, -20, 0}, "Sprites/Gems/Seed", {26, 26});
     game.textResultSeed = &AddText(scene, window, "TextResultSeed", {14, -20, 0}, "", 19, {230, 28},

@@ -12,7 +12,6 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr engine::Color Ink{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr engine::Color Cream{1.0f, 0.96f, 0.88f, 1};
 constexpr Vec2 TileSize{100, 120};
 // The tile's picture well and label strip, from the tile's centre.
@@ -71,7 +70,7 @@ SceneObject& AddFurnitureListFrame(engine::Scene& scene, SceneObject& canvas, co
     SceneObject& header = scene.CreateObject("Header", &canvas);
     header.SetLocalPosition({0, FurnitureListLayout::HeaderY, 0});
     SceneObject& titleObject = scene.CreateObject("Title", &header);
-    auto& titleText = titleObject.AddComponent<engine::UIText>(title, 22, Ink);
+    auto& titleText = titleObject.AddComponent<engine::UIText>(title, 22, engine::kOutlineBrown);
     titleText.size = {180, 30};
 
     SceneObject& box = scene.CreateObject("DescriptionBox", &canvas);
@@ -79,7 +78,8 @@ SceneObject& AddFurnitureListFrame(engine::Scene& scene, SceneObject& canvas, co
     box.AddComponent<engine::UIImage>(res.LoadSprite("UI/Panel"),
                                       Vec2{344, FurnitureListLayout::DescriptionHeight});
     SceneObject& description = scene.CreateObject("Description", &box);
-    auto& text = description.AddComponent<engine::UIText>("家具をタップしてね", 16, Ink);
+    auto& text =
+        description.AddComponent<engine::UIText>("家具をタップしてね", 16, engine::kOutlineBrown);
     text.size = {310, FurnitureListLayout::DescriptionHeight - 16};
     return header;
 }

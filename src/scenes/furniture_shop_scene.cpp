@@ -15,7 +15,6 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr engine::Color Ink{0.353f, 0.227f, 0.102f, 1};
 // The yes/no panel waits off screen to the right at its own height.
 constexpr float PanelY = 20;
 
@@ -26,7 +25,7 @@ void AddBalance(engine::Scene& scene, SceneObject& header, FurnitureShop& shop) 
     seed.AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Gems/Seed"), Vec2{24, 24});
     SceneObject& balance = scene.CreateObject("Seeds", &header);
     balance.SetLocalPosition({138, 0, 0});
-    auto& text = balance.AddComponent<engine::UIText>("0", 18, Ink);
+    auto& text = balance.AddComponent<engine::UIText>("0", 18, engine::kOutlineBrown);
     text.size = {64, 24};
     text.align = engine::TextAlign::Left;
     shop.textSeed = &text;
@@ -42,7 +41,7 @@ SceneObject& AddYesNoPanel(engine::Scene& scene, SceneObject& canvas, FurnitureS
     // The question is the panel's first text.
     SceneObject& question = scene.CreateObject("Question", &panel);
     question.SetLocalPosition({0, 30, 0});
-    auto& text = question.AddComponent<engine::UIText>("", 17, Ink);
+    auto& text = question.AddComponent<engine::UIText>("", 17, engine::kOutlineBrown);
     text.size = {260, 110};
 
     struct Choice {
@@ -79,7 +78,7 @@ SceneObject& AddShopPrompt(engine::Scene& scene) {
     box.AddComponent<engine::UIImage>(res.LoadSprite("UI/MessageBox"), Vec2{320, 50});
     SceneObject& text = scene.CreateObject("Text", &box);
     text.SetLocalPosition({0, 4, 0});
-    text.AddComponent<engine::UIText>("", 17, Ink).size = {300, 40};
+    text.AddComponent<engine::UIText>("", 17, engine::kOutlineBrown).size = {300, 40};
     return box;
 }
 

@@ -15,7 +15,6 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
-constexpr Color Brown{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr Color White{1, 1, 1, 1};
 
 // Where things sit, top to bottom. The banner keeps y 270..320 and the menu bar -320..-250; the
@@ -33,7 +32,8 @@ constexpr Vec2 ResetButtonAt{-126, -232};
 constexpr Vec2 SoundButtonAt{126, -232};
 
 engine::UIText& AddText(engine::Scene& scene, SceneObject& parent, const char* name,
-                        engine::Vec3 at, float fontSize, Vec2 size, Color color = Brown) {
+                        engine::Vec3 at, float fontSize, Vec2 size,
+                        Color color = engine::kOutlineBrown) {
     SceneObject& o = scene.CreateObject(name, &parent);
     o.SetLocalPosition(at);
     auto& text = o.AddComponent<engine::UIText>("", fontSize, color);
@@ -171,7 +171,7 @@ void BuildLevelScene(engine::Scene& scene) {
         scene, canvas, "ResetButton", {ResetButtonAt.x, ResetButtonAt.y, 0}, "UI/Button_Grey",
         {96, 30}, HM_HANDLER(&level, LevelControll, TapResetRequest), "データリセット", 12);
     reset.Child(0).GetComponent<engine::UIText>()->outline = false;
-    reset.Child(0).GetComponent<engine::UIText>()->color = Brown;
+    reset.Child(0).GetComponent<engine::UIText>()->color = engine::kOutlineBrown;
 
     // The sound switch, the reset button's twin in the other corner.
     SoundSwitch& soundSwitch = scene.CreateObject("SoundSwitch").AddComponent<SoundSwitch>();
@@ -181,7 +181,7 @@ void BuildLevelScene(engine::Scene& scene) {
                                    {96, 30}, HM_HANDLER(&soundSwitch, SoundSwitch, Toggle), "", 12);
     soundSwitch.label = sound.Child(0).GetComponent<engine::UIText>();
     soundSwitch.label->outline = false;
-    soundSwitch.label->color = Brown;
+    soundSwitch.label->color = engine::kOutlineBrown;
 
     AddMenuBar(scene, false);
     AddBanner(scene);

@@ -8,7 +8,6 @@
 namespace game {
 namespace {
 
-constexpr engine::Color LabelColor{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr float LabelSize = 13;
 constexpr float IconSize = 36;
 constexpr float IconY = 8;  // icon above the middle, label below
@@ -43,7 +42,7 @@ engine::SceneObject& AddButton(engine::Scene& scene, engine::SceneObject& bar, M
 
     engine::SceneObject& label = scene.CreateObject("Label", &button);
     label.SetLocalPosition({0, LabelY, 0});
-    auto& text = label.AddComponent<engine::UIText>(entry.label, LabelSize, LabelColor);
+    auto& text = label.AddComponent<engine::UIText>(entry.label, LabelSize, engine::kOutlineBrown);
     text.size = {MenuBarLayout::ButtonWidth, LabelSize + 4};
     return button;
 }

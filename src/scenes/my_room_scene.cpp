@@ -23,8 +23,6 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr engine::Color Ink{0.353f, 0.227f, 0.102f, 1};
-
 // The room sits in the middle of the free part of the view, between the banner (from y 270)
 // and the menu bar (up to y -250): the floor's front corner at y -136, the walls' tops at about
 // y 153.
@@ -152,7 +150,7 @@ void AddRoomTutorial(engine::Scene& scene, SceneObject& gameData) {
     box.AddComponent<engine::UIImage>(res.LoadSprite("UI/MessageBox"), Vec2{320, 50});
     SceneObject& text = scene.CreateObject("Text", &box);
     text.SetLocalPosition({0, 4, 0});
-    text.AddComponent<engine::UIText>("", 17, Ink).size = {300, 40};
+    text.AddComponent<engine::UIText>("", 17, engine::kOutlineBrown).size = {300, 40};
     tutorial.tutorialRoomMessage = &box;
 
     auto marker = [&](const char* name, Vec3 target) {

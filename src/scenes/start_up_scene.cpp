@@ -9,7 +9,6 @@
 namespace game {
 namespace {
 
-constexpr engine::Color Brown{0.353f, 0.227f, 0.102f, 1};
 constexpr engine::Color White{1, 1, 1, 1};
 
 // A button with a backing image and a centred label; the label's outline keeps white text
@@ -55,7 +54,7 @@ void BuildStartUpScene(engine::Scene& scene) {
     logo.AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Title/Logo_Back"),
                                        engine::Vec2{320, 110});
     auto& name = scene.CreateObject("GameName", &logo)
-                     .AddComponent<engine::UIText>("ハムスターマイン", 28, Brown);
+                     .AddComponent<engine::UIText>("ハムスターマイン", 28, engine::kOutlineBrown);
     name.size = {260, 36};
 
     AddTextButton(scene, canvas, "StartButton", {0, -150, 0}, "UI/Button_Pink", {200, 60},
@@ -70,9 +69,9 @@ void BuildStartUpScene(engine::Scene& scene) {
     icon.AddComponent<engine::UIImage>(res.LoadSprite("UI/Icon_Privacy"), engine::Vec2{28, 28});
     privacy.FindDescendant("Label")->SetLocalPosition({14, 0, 0});
 
-    auto& note =
-        scene.CreateObject("Note", &canvas)
-            .AddComponent<engine::UIText>("進みぐあいはこの端末にだけ保存されます", 11, Brown);
+    auto& note = scene.CreateObject("Note", &canvas)
+                     .AddComponent<engine::UIText>("進みぐあいはこの端末にだけ保存されます", 11,
+                                                   engine::kOutlineBrown);
     note.size = {340, 16};
     note.Object().SetLocalPosition({0, -295, 0});
 }

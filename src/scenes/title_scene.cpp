@@ -11,7 +11,6 @@
 namespace game {
 namespace {
 
-constexpr engine::Color Brown{0.353f, 0.227f, 0.102f, 1};
 constexpr engine::Color White{1, 1, 1, 1};
 
 constexpr engine::Color Orange{1.0f, 0.6f, 0.25f, 1};
@@ -32,11 +31,13 @@ void AddLogoLettering(engine::Scene& scene, engine::SceneObject& parent, const c
     };
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 0.785398f;
-        layer("GameNameShadow", {LogoRim * std::cos(a), LogoRim * std::sin(a) - 3}, Brown, Brown);
+        layer("GameNameShadow", {LogoRim * std::cos(a), LogoRim * std::sin(a) - 3},
+              engine::kOutlineBrown, engine::kOutlineBrown);
     }
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 0.785398f;
-        layer("GameNameRim", {LogoRim * std::cos(a), LogoRim * std::sin(a)}, Brown, Brown);
+        layer("GameNameRim", {LogoRim * std::cos(a), LogoRim * std::sin(a)}, engine::kOutlineBrown,
+              engine::kOutlineBrown);
     }
     layer("GameName", {0, 0}, Orange, Cream);
 }

@@ -14,7 +14,6 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr engine::Color kInk{0.353f, 0.227f, 0.102f, 1};  // the outline brown
 constexpr engine::Color kTitleInk{0.85f, 0.42f, 0.45f, 1};
 constexpr Vec2 kPanelSize{320, 264};  // short enough to leave the exchange's message in view
 // Message boxes sit in a free strip of each screen: between the gem totals and the mining rock
@@ -58,7 +57,7 @@ class Builder {
         box.SetLocalPosition({0, y, 0});
         box.AddComponent<engine::UIImage>(res_.LoadSprite("UI/MessageBox"), Vec2{330, 50});
         SceneObject& text = scene_.CreateObject("Text", &box);
-        auto& t = text.AddComponent<engine::UIText>("", 17, kInk);
+        auto& t = text.AddComponent<engine::UIText>("", 17, engine::kOutlineBrown);
         t.size = {310, 40};
         box.SetActive(false);
         return &box;
@@ -95,7 +94,7 @@ class Builder {
 
         SceneObject& body = scene_.CreateObject("Body", &panel);
         body.SetLocalPosition({0, -26, 0});
-        body.AddComponent<engine::UIText>(content.body, 15, kInk).size = {290, 90};
+        body.AddComponent<engine::UIText>(content.body, 15, engine::kOutlineBrown).size = {290, 90};
 
         SceneObject& button = scene_.CreateObject("Button", &panel);
         button.SetLocalPosition({0, -98, 0});
@@ -107,7 +106,8 @@ class Builder {
         b.interactable = false;  // the tutorial enables it half a second after showing the panel
         button.AddComponent<DimWhenDisabled>(b, image);
         SceneObject& label = scene_.CreateObject("Label", &button);
-        label.AddComponent<engine::UIText>(content.button, 18, kInk).size = {130, 30};
+        label.AddComponent<engine::UIText>(content.button, 18, engine::kOutlineBrown).size = {130,
+                                                                                              30};
 
         panel.SetActive(false);
         return &panel;

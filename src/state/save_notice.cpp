@@ -10,7 +10,6 @@ namespace game {
 namespace {
 
 constexpr engine::Color kBacking{1.0f, 0.96f, 0.88f, 0.94f};
-constexpr engine::Color kBrown{0.353f, 0.227f, 0.102f, 1};
 constexpr float kCentreY = 215;  // below the banner advert
 constexpr engine::Vec2 kSize{320, 44};
 constexpr float kFontSize = 17;
@@ -23,7 +22,7 @@ void SaveNotice::Show(engine::Scene& scene) {
     canvas.SetLocalPosition({0, kCentreY, 0});
     auto& backing = canvas.AddComponent<engine::UIImage>(nullptr, kSize, kBacking);
     engine::SceneObject& label = scene.CreateObject("SaveNoticeText", &canvas);
-    auto& text = label.AddComponent<engine::UIText>(kText, kFontSize, kBrown);
+    auto& text = label.AddComponent<engine::UIText>(kText, kFontSize, engine::kOutlineBrown);
     text.size = {kSize.x - 16, kFontSize + 6};
     canvas.AddComponent<SaveNotice>(backing, text);
 }

@@ -133,7 +133,7 @@ void RoomTutorial::RaiseMarker(SceneObject* marker) {
     if (!marker)
         return;
     marker->SetActive(true);
-    GetScene().Tweens().ShakeScale(*marker, 0.5f, 1.0f, 10, 90, true);
+    GetScene().Tweens().Play(engine::Tween::ShakeScale(*marker, 0.5f, 1.0f, 10, 90, true));
 }
 
 engine::SequenceHandle RoomTutorial::TextShakeEffect(SceneObject& text) {

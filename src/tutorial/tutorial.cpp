@@ -33,7 +33,7 @@ void Tutorial::TextShakeEffect(SceneObject& text) {
 }
 
 void Tutorial::PanelShake(SceneObject& panel) {
-    GetScene().Tweens().ShakeScale(panel, 0.5f, 1.0f, 10, 90, true);
+    GetScene().Tweens().Play(engine::Tween::ShakeScale(panel, 0.5f, 1.0f, 10, 90, true));
 }
 
 void Tutorial::ShowMessage(SceneObject* box, const char* text, bool shake) {
@@ -179,7 +179,8 @@ void Tutorial::Update() {
         praising_ = true;
         tutorialUpgMessage->SetActive(true);
         if (SceneObject* text = TextObjectOf(tutorialUpgMessage)) {
-            GetScene().Tweens().ShakeScale(*text, 1.0f, 1.0f, 10, 90, true);  // a plain shake
+            GetScene().Tweens().Play(
+                engine::Tween::ShakeScale(*text, 1.0f, 1.0f, 10, 90, true));  // a plain shake
             text->GetComponent<engine::UIText>()->SetText("アップグレードする：達成！");
         }
         StartSequence("TutorialCompletion", TutorialCompletion());

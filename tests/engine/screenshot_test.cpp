@@ -100,8 +100,7 @@ void BuildTestScene(Scene& s, Resources& resources) {
     slider.value = 0.65f;
     slider.handleSprite = ball;
     auto& lines =
-        ui("lines", {0, -200})
-            .AddComponent<UIText>("ハムスター\nマイン 123", 28, Color{0.353f, 0.227f, 0.102f, 1});
+        ui("lines", {0, -200}).AddComponent<UIText>("ハムスター\nマイン 123", 28, kOutlineBrown);
     lines.size = {300, 80};
     auto& left = ui("left", {0, -265}).AddComponent<UIText>("左 left", 18, Color::White());
     left.size = {300, 30};

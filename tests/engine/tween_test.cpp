@@ -121,7 +121,7 @@ class TweenTest : public ::testing::Test {
 TEST_F(TweenTest, MoveEasesOutByDefaultAndLandsExactlyOnTime) {
     SceneObject& o = Make("o", {0, 10, 2});
     bool done = false;
-    Tw().Move(o, {100, -20, 2}, 1.0f).OnComplete([&] { done = true; });
+    Tw().Play(Tween::Move(o, {100, -20, 2}, 1.0f)).OnComplete([&] { done = true; });
     EXPECT_EQ(Tw().Count(), 1u);
     runner.Step(30);
     EXPECT_NEAR(o.Position().x, 75, 0.1) << "half way through, out-quad has covered 3/4";
@@ -138,7 +138,7 @@ TEST_F(TweenTest, TweenMadeInAPerFrameStepAdvancesInThatFramesTweenPhase) {
     auto& driver = Make("driver").AddComponent<Driver>();
     driver.onUpdate = [&] {
         if (engine.FrameCount() == 2)
-            Tw().MoveX(o, 60, 1.0f).SetEase(Ease::Linear);
+            Tw().Play(Tween::MoveX(o, 60, 1.0f)).SetEase(Ease::Linear);
     };
     runner.Step(1);
     EXPECT_EQ(o.Position().x, 0);
@@ -149,7 +149,7 @@ TEST_F(TweenTest, TweenMadeInAPerFrameStepAdvancesInThatFramesTweenPhase) {
 TEST_F(TweenTest, ZeroDurationSetsAtOnceAloneAndWhenItsTurnComesInASequence) {
     SceneObject& text = Make("text");
     int completions = 0;
-    Tw().ScaleTo(text, 2.0f, 0).OnComplete([&] { ++completions; });
+    Tw().Play(Tween::ScaleTo(text, 2.0f, 0)).OnComplete([&] { ++completions; });
     EXPECT_EQ(text.LocalScale(), Vec3(2, 2, 2)) << "not set at once";
     runner.Step(1);
     EXPECT_EQ(completions, 1);
@@ -197,15 +197,15 @@ TEST_F(TweenTest, RelativeMovesCountFromWhereTheObjectIsWhenTheirTurnComes) {
     // A standalone move starts playing in the tween phase: moved before it, it counts from
     // the new place.
     SceneObject& r = Make("r");
-    Tw().MoveBy(r, {0, 10, 0}, 0.1f);
+    Tw().Play(Tween::MoveBy(r, {0, 10, 0}, 0.1f));
     r.SetPosition({50, 50, 0});
     runner.Step(10);
     EXPECT_EQ(r.Position(), Vec3(50, 60, 0));
 
     // Two relative moves of a standalone kind on the same object add up.
     SceneObject& q = Make("q");
-    Tw().MoveBy(q, {5, 0, 0}, 0.1f);
-    Tw().MoveYBy(q, 7, 0.1f);
+    Tw().Play(Tween::MoveBy(q, {5, 0, 0}, 0.1f));
+    Tw().Play(Tween::MoveYBy(q, 7, 0.1f));
     runner.Step(12);
     EXPECT_NEAR(q.Position().y, 7, 1e-5);
 }
@@ -314,10 +314,10 @@ TEST_F(TweenTest, ShakesAndPunchesComeToRestExactlyWhereTheyStarted) {
 TEST_F(TweenTest, ASecondShakeOfTheSameValueStillEndsAtTheRestValue) {
     // Shown twice in a row, a panel must not stay at the scale the first shake had reached.
     SceneObject& panel = Make("panel");
-    Tw().ShakeScale(panel, 0.5f, 1.0f);
+    Tw().Play(Tween::ShakeScale(panel, 0.5f, 1.0f));
     runner.Step(7);
     ASSERT_NE(panel.LocalScale(), Vec3(1, 1, 1));
-    Tw().ShakeScale(panel, 0.5f, 1.0f);
+    Tw().Play(Tween::ShakeScale(panel, 0.5f, 1.0f));
     runner.Step(2);
     EXPECT_EQ(Tw().Count(), 1u) << "the first shake kept fighting the second";
     runner.Step(38);
@@ -326,8 +326,8 @@ TEST_F(TweenTest, ASecondShakeOfTheSameValueStillEndsAtTheRestValue) {
 
     // A position shake and a scale shake of one object are independent.
     SceneObject& rock = Make("rock", {0, -100, 0});
-    Tw().ShakeScale(rock, 1.0f, 0.5f);
-    Tw().ShakePosition(rock, 0.5f, 1.0f);
+    Tw().Play(Tween::ShakeScale(rock, 1.0f, 0.5f));
+    Tw().Play(Tween::ShakePosition(rock, 0.5f, 1.0f));
     runner.Step(20);
     EXPECT_TRUE(Tw().IsTweening(rock));
     EXPECT_NE(rock.LocalScale(), Vec3(1, 1, 1));
@@ -358,7 +358,7 @@ TEST_F(TweenTest, ShakesAndPunchesFollowAValueTheGameSetsWhileTheyRun) {
 
     // Moved by the game during a shake: it shakes on around the new place and stops there.
     SceneObject& box = Make("box", {10, 10, 0});
-    Tw().ShakePosition(box, 0.5f, 4.0f);
+    Tw().Play(Tween::ShakePosition(box, 0.5f, 4.0f));
     runner.Step(10);
     box.SetLocalPosition({-50, 20, 0});
     runner.Step(1);
@@ -372,7 +372,7 @@ TEST_F(TweenTest, ShakesAreDeterministicAndLeaveTheGameRandomSourceAlone) {
         r.GetEngine().RegisterScene("S", [](Scene&) {});
         EXPECT_TRUE(r.GetEngine().StartWith("S"));
         SceneObject& o = r.CurrentScene().CreateObject("o");
-        r.CurrentScene().Tweens().ShakePosition(o, 0.5f, 10.0f);
+        r.CurrentScene().Tweens().Play(Tween::ShakePosition(o, 0.5f, 10.0f));
         std::vector<float> xs;
         for (int i = 0; i < 30; ++i) {
             r.Step(1);
@@ -433,7 +433,7 @@ TEST_F(TweenTest, TweensOfRemovedObjectsEndSilently) {
     SceneObject& walker = Make("walker");
     SceneObject& stays = Make("stays");
     int callbacks = 0;
-    Tw().Move(mover, {100, 0, 0}, 1.0f).OnComplete([&] { ++callbacks; });
+    Tw().Play(Tween::Move(mover, {100, 0, 0}, 1.0f)).OnComplete([&] { ++callbacks; });
     Tw().Sequence(owner)
         .Append(Tween::MoveX(owner, 10, 0.5f))
         .Append(Tween::MoveX(stays, 10, 0.5f))
@@ -444,8 +444,8 @@ TEST_F(TweenTest, TweensOfRemovedObjectsEndSilently) {
         .Append(Tween::ScaleTo(stays, 3.0f, 0.2f))
         .OnComplete([&] { otherDone = true; });
     double seeds = 0;
-    Tw().Value(
-        walker, [&] { return seeds; }, [&](double v) { seeds = v; }, 500, 1.0f);
+    Tw().Play(Tween::Value(
+        walker, [&] { return seeds; }, [&](double v) { seeds = v; }, 500, 1.0f));
     runner.Step(5);
     CurrentScene().Destroy(mover);
     CurrentScene().Destroy(owner);
@@ -462,7 +462,7 @@ TEST_F(TweenTest, TweensOfRemovedObjectsEndSilently) {
 
     // Leaving the scene ends everything.
     SceneObject& again = Make("again");
-    Tw().Move(again, {1, 1, 0}, 5.0f).OnComplete([&] { ++callbacks; });
+    Tw().Play(Tween::Move(again, {1, 1, 0}, 5.0f)).OnComplete([&] { ++callbacks; });
     engine.LoadScene("Other");
     runner.Step(400);
     EXPECT_EQ(callbacks, 0);
@@ -472,7 +472,7 @@ TEST_F(TweenTest, KillStopsWhereItIsOrCompletesOnRequest) {
     // The room hamster stopped by a tap.
     SceneObject& hamster = Make("hamster", {0, -170, 0});
     int completed = 0;
-    Tw().Move(hamster, {64, -138, 0}, 2.0f).OnComplete([&] { ++completed; });
+    Tw().Play(Tween::Move(hamster, {64, -138, 0}, 2.0f)).OnComplete([&] { ++completed; });
     runner.Step(20);
     const Vec3 stoppedAt = hamster.Position();
     ASSERT_NE(stoppedAt, Vec3(0, -170, 0));
@@ -484,8 +484,8 @@ TEST_F(TweenTest, KillStopsWhereItIsOrCompletesOnRequest) {
 
     // Completing jumps to the end (a shake to its rest value) and calls back.
     SceneObject& box = Make("box", {3, 4, 0});
-    Tw().ShakePosition(box, 1.0f, 5.0f).OnComplete([&] { ++completed; });
-    Tw().ScaleTo(box, 2.0f, 1.0f);
+    Tw().Play(Tween::ShakePosition(box, 1.0f, 5.0f)).OnComplete([&] { ++completed; });
+    Tw().Play(Tween::ScaleTo(box, 2.0f, 1.0f));
     runner.Step(10);
     Tw().Kill(box, true);
     EXPECT_EQ(box.Position(), Vec3(3, 4, 0));
@@ -513,13 +513,13 @@ TEST_F(TweenTest, ValueTweenCountsFromTheValueWhenItStarts) {
     SceneObject& game = Make("Wheel");
     double displaySeed = 100;
     std::vector<double> shown;
-    Tw().Value(
+    Tw().Play(Tween::Value(
         game, [&] { return displaySeed; },
         [&](double v) {
             displaySeed = v;
             shown.push_back(v);
         },
-        1100, 1.0f);
+        1100, 1.0f));
     displaySeed = 200;  // changed in the same frame, before the tween phase
     runner.Step(1);
     EXPECT_GT(shown.front(), 200);
@@ -533,11 +533,11 @@ TEST_F(TweenTest, ValueTweenCountsFromTheValueWhenItStarts) {
 
 TEST_F(TweenTest, HandlesStaySafeAfterTheirTweenEnded) {
     SceneObject& o = Make("o");
-    TweenHandle old = Tw().MoveX(o, 10, 0.1f);
+    TweenHandle old = Tw().Play(Tween::MoveX(o, 10, 0.1f));
     runner.Step(10);
     EXPECT_FALSE(old.IsActive());
     // The slot is reused by the next tween; the old handle must not reach it.
-    TweenHandle next = Tw().MoveX(o, -10, 0.5f);
+    TweenHandle next = Tw().Play(Tween::MoveX(o, -10, 0.5f));
     old.Kill();
     old.OnComplete([] { FAIL() << "an old handle reached a new tween"; });
     old.SetEase(Ease::InBounce);
@@ -551,7 +551,7 @@ TEST_F(TweenTest, HandlesStaySafeAfterTheirTweenEnded) {
 
 TEST_F(TweenTest, AdvanceClampsBadTimeSteps) {
     SceneObject& o = Make("o");
-    Tw().MoveX(o, 10, 1.0f);
+    Tw().Play(Tween::MoveX(o, 10, 1.0f));
     Tw().Advance(-1.0f);
     Tw().Advance(std::nanf(""));
     EXPECT_EQ(o.Position().x, 0) << "a negative or NaN step moved the tween";
@@ -566,9 +566,9 @@ TEST_F(TweenTest, CallbacksMayStartTweensWhichBeginInTheNextPhase) {
     std::function<void()> lap = [&] {
         ++laps;
         if (laps < 3)
-            Tw().MoveXBy(o, 6, 0.1f).SetEase(Ease::Linear).OnComplete(lap);
+            Tw().Play(Tween::MoveXBy(o, 6, 0.1f)).SetEase(Ease::Linear).OnComplete(lap);
     };
-    Tw().MoveXBy(o, 6, 0.1f).SetEase(Ease::Linear).OnComplete(lap);
+    Tw().Play(Tween::MoveXBy(o, 6, 0.1f)).SetEase(Ease::Linear).OnComplete(lap);
     runner.Step(6);
     EXPECT_EQ(laps, 1);
     EXPECT_EQ(o.Position().x, 6) << "the follow-up tween advanced in the phase that made it";
@@ -590,14 +590,14 @@ TEST_F(TweenTest, CallbacksMayKillOrCompleteTheTweensThatCallThem) {
         .Append(Tween::MoveY(b, 30, 1.0f))
         .OnComplete([&] { ++calls; });
     double shown = 0;
-    Tw().Value(
+    Tw().Play(Tween::Value(
         c, [&] { return shown; },
         [&](double v) {
             shown = v;
             if (v > 5)
                 Tw().Kill(c);
         },
-        10, 1.0f);
+        10, 1.0f));
     runner.Step(60);
     EXPECT_EQ(a.Position().x, 10) << "the rest of a killed sequence played";
     EXPECT_EQ(b.Position().y, 30);
@@ -611,8 +611,8 @@ TEST_F(TweenTest, SingleAxisMovesLeaveTheOtherAxesToOtherTweens) {
     SceneObject& parent = Make("parent", {10, 10, 0});
     parent.SetLocalScale({2, 2, 1});
     SceneObject& o = CurrentScene().CreateObject("o", &parent);
-    Tw().MoveX(o, 50, 0.5f);
-    Tw().MoveY(o, -30, 0.25f);
+    Tw().Play(Tween::MoveX(o, 50, 0.5f));
+    Tw().Play(Tween::MoveY(o, -30, 0.25f));
     runner.Step(31);
     EXPECT_NEAR(o.Position().x, 50, 1e-4);
     EXPECT_NEAR(o.Position().y, -30, 1e-4);

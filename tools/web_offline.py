@@ -2,7 +2,10 @@
 """Makes a built browser folder ready to serve: its service worker, its compressed copies and
 its size.
 
-  web_offline.py FOLDER [--template web/sw.js] [--budget BYTES] [--report FILE.json]
+  web_offline.py FOLDER [SHIPPED...] [--template web/sw.js] [--budget BYTES] [--report FILE]
+
+SHIPPED are the files and folders, relative to FOLDER, that the site serves (a build folder
+holds more); without them, everything in FOLDER.
 
 1. Names the build by a digest of every file it ships, and writes FOLDER/sw.js from the
    template with that name and the list of those files (the page itself as "./").
@@ -34,11 +37,21 @@ COMPRESSIBLE = {".html", ".js", ".mjs", ".wasm", ".data", ".json", ".webmanifest
 DEFAULT_TEMPLATE = pathlib.Path(__file__).resolve().parents[1] / "web" / SERVICE_WORKER
 
 
-def shipped_files(folder):
-    """The files the build ships, as paths relative to the folder, sorted; not the compressed
-    copies, not the service worker itself, not hidden files."""
+def shipped_files(folder, shipped=None):
+    """The files the build ships, as paths relative to the folder, sorted: those named (a
+    folder stands for the files in it), or all; not the compressed copies, not the service
+    worker itself, not hidden files."""
+    if shipped:
+        paths = []
+        for name in shipped:
+            p = folder / name
+            if not p.exists():
+                raise FileNotFoundError(f"{p} is not there to ship")
+            paths += sorted(p.rglob("*")) if p.is_dir() else [p]
+    else:
+        paths = sorted(folder.rglob("*"))
     out = []
-    for path in sorted(folder.rglob("*")):
+    for path in sorted(set(paths)):
         rel = path.relative_to(folder)
         if not path.is_file() or any(part.startswith(".") for part in rel.parts):
             continue
@@ -89,10 +102,10 @@ def compress(path):
     return sizes
 
 
-def prepare(folder, template=DEFAULT_TEMPLATE):
+def prepare(folder, template=DEFAULT_TEMPLATE, shipped=None):
     """Steps 1 and 2; returns the report: the build's name, per file sizes and the totals."""
     folder = pathlib.Path(folder)
-    files = shipped_files(folder)
+    files = shipped_files(folder, shipped)
     name = write_service_worker(folder, files, template)
     per_file = {rel: compress(folder / rel) for rel in files + [SERVICE_WORKER]}
     totals = {kind: sum(s[kind] for s in per_file.values()) for kind in ("raw", "gzip", "brotli")}
@@ -102,12 +115,13 @@ def prepare(folder, template=DEFAULT_TEMPLATE):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
+    parser.add_argument("shipped", nargs="*")
     parser.add_argument("--template", default=str(DEFAULT_TEMPLATE))
     parser.add_argument("--budget", type=int, help="largest first download with brotli, bytes")
     parser.add_argument("--report", help="write the sizes as JSON here")
     args = parser.parse_args(argv)
 
-    report = prepare(args.folder, args.template)
+    report = prepare(args.folder, args.template, args.shipped)
     if args.report:
         pathlib.Path(args.report).write_text(json.dumps(report, indent=1) + "\n")
     t = report["total"]

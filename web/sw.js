@@ -1,6 +1,6 @@
 // The service worker: keeps one build of the game in the browser's cache, so that after the
 // first visit the game starts with the network off. The build step (tools/web_offline.py) fills
-// in the build's name, a digest of every file it ships, and the list of those files.
+// in the build's name (a digest of every file it ships) and the list of those files.
 //
 // A new build has a new name: the browser sees this file change on a visit, installs the new
 // build's files beside the old ones and then drops the old cache; the visit after that runs the
@@ -14,8 +14,9 @@ self.addEventListener("install", (event) => {
   event.waitUntil(
     (async () => {
       const cache = await caches.open(CACHE);
-      // The server's own caching must not hand back an older file under the new build's name.
-      await cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })));
+      // Checked with the server, so no older copy is kept under the new build's name; the
+      // files the page has just fetched come back as "not modified", not a second download.
+      await cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })));
       await self.skipWaiting();
     })()
   );

@@ -43,6 +43,15 @@ class WebOfflineTest(unittest.TestCase):
         self.assertEqual(build, report["build"])
         self.assertNotIn("@", (self.folder / "sw.js").read_text())
 
+    def test_only_the_named_files_and_folders_ship(self):
+        (self.folder / "libgame.a").write_bytes(b"build output, not for the site")
+        web_offline.prepare(self.folder, shipped=["index.html", "icons"])
+        _, files = worker_constants(self.folder)
+        self.assertEqual(files, ["./", "icons/icon-192.png", "index.html"])
+        self.assertFalse((self.folder / "libgame.a.br").exists())
+        with self.assertRaises(FileNotFoundError):
+            web_offline.prepare(self.folder, shipped=["missing.js"])
+
     def test_the_build_name_changes_with_any_file_and_only_then(self):
         first = web_offline.prepare(self.folder)["build"]
         self.assertEqual(web_offline.prepare(self.folder)["build"], first)  # copies ignored

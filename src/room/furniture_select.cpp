@@ -17,6 +17,17 @@ void FurnitureSelect::Start() {
     assert(node && "FurnitureSelect: the scene must set the tile template");
     furnitureDataList = FurnitureDataBase::Load(GetEngine().GetResources());
     nodeMax = BuildFurnitureTiles(Object(), *node, *furnitureDataList, false);
+    if (emptyHint) {
+        bool any = false;
+        for (int32_t i = 0; i < nodeMax && !any; ++i)
+            any = gameData->OwnedCount(i) > 0;
+        emptyHint->SetActive(!any);
+    }
+}
+
+void FurnitureSelect::TapShopButton() {
+    LoadScene("FurnitureShop");
+    soundControl->SETap();
 }
 
 void FurnitureSelect::TapBackButton() {

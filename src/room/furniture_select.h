@@ -27,10 +27,13 @@ class FurnitureSelect : public engine::Behaviour {
     GameData* gameData = nullptr;
     SoundControl* soundControl = nullptr;
     std::shared_ptr<const FurnitureDataBase> furnitureDataList;
+    // Shown when no piece is left to place: a word and the way to the shop. Optional.
+    engine::SceneObject* emptyHint = nullptr;
 
     void Start() override;
 
     void TapBackButton();
+    void TapShopButton();
 };
 
 }  // namespace game

@@ -120,5 +120,22 @@ TEST_F(OneRowCatalogueTest, ShopOfTheFreeEntryEmptyListAndABareRoom) {
     EXPECT_EQ(skipped, 11);
 }
 
+// With no piece to place the list says so and offers the shop; a single piece hides the word.
+TEST_F(FurnitureSelectTest, AnEmptyListOffersTheShop) {
+    for (const int owned : {1, 0}) {
+        SCOPED_TRACE(owned);
+        Data().furnitureNum[3] = owned;
+        OpenList();
+        engine::SceneObject* hint = Scene().FindAny("EmptyHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->ActiveSelf(), owned == 0);
+        EXPECT_EQ(FindHandler("FurnitureSelect.TapShopButton").has_value(), owned == 0);
+    }
+    TapHandler("FurnitureSelect.TapShopButton");
+    Step();
+    EXPECT_EQ(Scene().Name(), "FurnitureShop");
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Tap});
+}
+
 }  // namespace
 }  // namespace game::test

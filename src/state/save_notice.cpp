@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -9,9 +11,11 @@
 namespace game {
 namespace {
 
-constexpr engine::Color kBacking{1.0f, 0.96f, 0.88f, 0.94f};
-constexpr float kCentreY = 215;  // below the banner advert
-constexpr engine::Vec2 kSize{320, 44};
+// The tutorial's message box, so that it reads as the game speaking.
+constexpr const char* kBoxSprite = "UI/MessageBox";
+constexpr engine::Color kBacking = engine::Color::White();
+constexpr float kCentreY = 160;  // below the gem counters, clear of the menu bar
+constexpr engine::Vec2 kSize{330, 50};
 constexpr float kFontSize = 17;
 
 }  // namespace
@@ -20,7 +24,8 @@ void SaveNotice::Show(engine::Scene& scene) {
     engine::SceneObject& canvas = scene.CreateObject(kObjectName);
     canvas.AddComponent<engine::Canvas>();
     canvas.SetLocalPosition({0, kCentreY, 0});
-    auto& backing = canvas.AddComponent<engine::UIImage>(nullptr, kSize, kBacking);
+    const engine::Sprite* box = scene.GetEngine().GetResources().LoadSprite(kBoxSprite);
+    auto& backing = canvas.AddComponent<engine::UIImage>(box, kSize, kBacking);
     engine::SceneObject& label = scene.CreateObject("SaveNoticeText", &canvas);
     auto& text = label.AddComponent<engine::UIText>(kText, kFontSize, engine::kOutlineBrown);
     text.size = {kSize.x - 16, kFontSize + 6};

@@ -3,8 +3,8 @@
 // read-only, the disk is full, or the save could not be opened. The state record shows it once
 // when saving starts to fail, and again only after saving has worked in between.
 //
-// It sits near the top of the screen over everything else, lets taps through, stays for
-// kShownSeconds, fades out over kFadeSeconds and then removes itself.
+// It sits in the game's message box below the gem counters, over everything else, lets taps
+// through, stays for kShownSeconds, fades out over kFadeSeconds and then removes itself.
 
 #include "platform/component.h"
 

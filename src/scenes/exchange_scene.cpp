@@ -20,6 +20,7 @@
 #include "exchange/exchange_obstacle.h"
 #include "mining/twinkle.h"
 #include "navigation/menu.h"
+#include "navigation/ui_effects.h"
 #include "platform/animator.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
@@ -31,7 +32,6 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial_ui.h"
-#include "scenes/ui_effects.h"
 
 namespace game {
 namespace {

@@ -1,3 +1,4 @@
+#include "navigation/ui_effects.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "room/furniture_shop.h"
@@ -5,7 +6,6 @@
 #include "scenes/menu_bar.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
-#include "scenes/ui_effects.h"
 #include "tutorial/room_tutorial.h"
 
 namespace game {

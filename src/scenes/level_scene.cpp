@@ -1,11 +1,11 @@
 #include "navigation/level_controll.h"
+#include "navigation/ui_effects.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "scenes/menu_bar.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial_ui.h"
-#include "scenes/ui_effects.h"
 #include "state/sound_control.h"
 
 namespace game {

@@ -25,6 +25,7 @@
 #include "mining/splinter.h"
 #include "mining/twinkle.h"
 #include "navigation/menu.h"
+#include "navigation/ui_effects.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -36,7 +37,6 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/tutorial_ui.h"
-#include "scenes/ui_effects.h"
 
 namespace game {
 namespace {

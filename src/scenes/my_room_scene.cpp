@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "navigation/menu.h"
+#include "navigation/ui_effects.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -13,7 +14,6 @@
 #include "scenes/menu_bar.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
-#include "scenes/ui_effects.h"
 #include "tutorial/room_tutorial.h"
 
 namespace game {

@@ -1,5 +1,5 @@
-#include "navigation/idle_bob.h"
 #include "navigation/start_up.h"
+#include "navigation/ui_effects.h"
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
@@ -41,7 +41,8 @@ void BuildStartUpScene(engine::Scene& scene) {
     engine::SceneObject& art = scene.CreateObject("StartUpArt");
     art.SetPosition({0, 40, 0});
     art.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Title/StartUp_Art"), 0);
-    IdleBob& bob = art.AddComponent<IdleBob>();
+    Bobbing& bob = art.AddComponent<Bobbing>();
+    bob.shape = Bobbing::Shape::Float;
     bob.height = 4;
     bob.period = 3.6f;
 

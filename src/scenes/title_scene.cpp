@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "navigation/idle_bob.h"
 #include "navigation/titlte.h"
+#include "navigation/ui_effects.h"
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
@@ -54,7 +54,8 @@ void BuildTitleScene(engine::Scene& scene) {
     engine::SceneObject& art = scene.CreateObject("TitleArt");
     art.SetPosition({0, 20, 0});
     art.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Title/Title_Art"), 0);
-    IdleBob& bob = art.AddComponent<IdleBob>();
+    Bobbing& bob = art.AddComponent<Bobbing>();
+    bob.shape = Bobbing::Shape::Float;
     bob.height = 6;
     bob.period = 3.2f;
 

@@ -1,10 +1,10 @@
 #include "scenes/tutorial_ui.h"
 
 #include "navigation/menu.h"
+#include "navigation/ui_effects.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "scenes/menu_bar.h"
-#include "scenes/ui_effects.h"
 #include "tutorial/tutorial.h"
 
 namespace game {

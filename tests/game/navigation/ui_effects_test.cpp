@@ -1,9 +1,12 @@
 // The screens' small look behaviours: a counter bumps when its text changes and settles back, a
-// window pops in each time it comes into view, and a modal veil dims only while its window shows.
+// window pops in each time it comes into view, a modal veil dims only while its window shows, and
+// bobbing art floats or bounces above where it was placed without drifting.
 
-#include "scenes/ui_effects.h"
+#include "navigation/ui_effects.h"
 #include "game/game_test_kit.h"
 #include "platform/ui.h"
+
+#include <cmath>
 
 namespace game::test {
 namespace {
@@ -54,6 +57,40 @@ TEST_F(UiEffectsTest, CountersBumpAndWindowsPopInOverAVeilOnlyWhileShown) {
         window->SetLocalPosition({1000, 0, 0});
         Step();
         EXPECT_EQ(VeilAlpha(), 0);
+    }
+}
+
+TEST_F(GameTest, BobbingFloatsOrBouncesAboveItsRestWithoutDrifting) {
+    struct Case {
+        Bobbing::Shape shape;
+        int frames;  // at 60 frames a second, a period of 1.2 s is 72 frames
+        float rise;  // of the height
+    };
+    const float r2 = std::sqrt(0.5f);
+    const Case cases[] = {
+        {Bobbing::Shape::Float, 18, 0.5f}, {Bobbing::Shape::Float, 36, 1},
+        {Bobbing::Shape::Float, 54, 0.5f}, {Bobbing::Shape::Float, 72 * 200, 0},
+        {Bobbing::Shape::Bounce, 18, r2},  {Bobbing::Shape::Bounce, 36, 1},
+        {Bobbing::Shape::Bounce, 54, r2},  {Bobbing::Shape::Bounce, 72 * 200 + 36, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.shape)) + " after " +
+                     std::to_string(c.frames));
+        const std::string name = "Bob" + std::to_string(n++);
+        Engine().RegisterScene(name, [&](engine::Scene& s) {
+            engine::SceneObject& art = s.CreateObject("Art");
+            art.SetLocalPosition({5, -40, 0});
+            Bobbing& bob = art.AddComponent<Bobbing>();
+            bob.shape = c.shape;
+            bob.height = 10;
+            bob.period = 1.2f;
+        });
+        StartScene(name, 0);
+        Step(c.frames);
+        const engine::Vec3 p = Scene().FindAny("Art")->LocalPosition();
+        EXPECT_NEAR(p.y, -40 + 10 * c.rise, 0.05f);
+        EXPECT_EQ(p.x, 5);
     }
 }
 

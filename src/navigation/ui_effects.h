@@ -16,18 +16,23 @@ class UIText;
 
 namespace game {
 
-// Bobs its object up and down around where it was placed: the tutorial's pointing markers.
+// Bobs its object above where it was placed and back, over and over while it is active: the
+// start-up and title art float (eased both ways), the tutorial's pointing markers bounce (quick
+// off the bottom, resting at the top). Moves the local position from where the creation step
+// found it, so hours of bobbing never drift. Cost: one sine a frame.
 class Bobbing : public engine::Behaviour {
   public:
-    float amplitude = 6;  // world units
-    float period = 0.9f;  // seconds per bob
+    enum class Shape { Float, Bounce };
+    Shape shape = Shape::Bounce;
+    float height = 6;     // world units above the rest position
+    float period = 0.9f;  // seconds for a rise and a fall
 
     void Start() override;
     void Update() override;
 
   private:
-    float baseY_ = 0;
-    float time_ = 0;
+    float restY_ = 0;
+    float time_ = 0;  // within the period
 };
 
 // Pops its object in whenever it comes into view (a panel moved in from where it was parked, or

@@ -1,4 +1,4 @@
-#include "scenes/ui_effects.h"
+#include "navigation/ui_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,19 @@
 namespace game {
 
 void Bobbing::Start() {
-    baseY_ = Object().LocalPosition().y;
+    restY_ = Object().LocalPosition().y;
 }
 
 void Bobbing::Update() {
-    time_ += DeltaTime();
+    if (period <= 0)
+        return;
+    time_ = std::fmod(time_ + DeltaTime(), period);
+    const float phase = time_ / period;  // 0 to 1
+    constexpr float pi = std::numbers::pi_v<float>;
+    const float rise =
+        shape == Shape::Float ? (1 - std::cos(2 * pi * phase)) / 2 : std::abs(std::sin(pi * phase));
     engine::Vec3 p = Object().LocalPosition();
-    // |sin| makes a bounce: quick at the bottom, resting at the top.
-    p.y = baseY_ + amplitude * std::abs(std::sin(time_ * std::numbers::pi_v<float> / period));
+    p.y = restY_ + height * rise;
     Object().SetLocalPosition(p);
 }
 

@@ -46,6 +46,8 @@ void Debri::Start() {
             ShowSprite(CrystalSprites[Rand().RangeInt(0, 2)]);
             if (engine::SceneObject* glint = Object().FindDescendant(GlintName))
                 glint->SetActive(true);
+            if (engine::SceneObject* glow = Object().FindDescendant(GlowName))
+                glow->SetActive(true);
         }
     } else {
         Object().SetLocalRotation(

@@ -50,6 +50,8 @@ class Debri : public engine::Behaviour {
     static constexpr int MoveMin = 3;
     static constexpr int MoveExtra = 3;
     static constexpr const char* GlintName = "Glint";
+    // A soft glow behind a crystal, shown with the glint, so that a crystal stands out.
+    static constexpr const char* GlowName = "Glow";
 
     void Start() override;
     void Update() override;

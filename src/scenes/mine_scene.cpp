@@ -147,6 +147,13 @@ const engine::Template& FragmentTemplate(engine::Scene& scene) {
                                        "Sprites/Effects/Spark", OrderFragment + 1);
         glint.AddComponent<Twinkle>();
         glint.SetActive(false);
+        SceneObject& glow =
+            AddSprite(scene, Debri::GlowName, &root, {}, "Sprites/Effects/Glow", OrderFragment - 1);
+        auto& pulse = glow.AddComponent<Twinkle>();
+        pulse.minScale = 0.9f;
+        pulse.maxScale = 1.4f;
+        pulse.turnPerFrame = 0;
+        glow.SetActive(false);
     });
 }
 

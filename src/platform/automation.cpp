@@ -93,6 +93,9 @@ int Automation::Run(std::istream& in, std::ostream& out) {
 
 void Automation::RunFrames(int n) {
     for (int i = 0; i < n; ++i) {
+        // A quit signal during a long step ends it at once: the run then quits and saves.
+        if (hooks_.stopRequested && hooks_.stopRequested())
+            break;
         engine_.RunFrame();
         if (hooks_.afterFrame)
             hooks_.afterFrame();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -157,14 +158,19 @@ TEST_F(AutomationTest, AClosedReplyStreamOrAStopRequestEndsTheRun) {
         EXPECT_EQ(engine.FrameCount(), 2);
     }
     {
-        int asked = 0;
+        // The request arrives during the third frame of a long step.
+        int frames = 0;
         Automation::Hooks hooks;
-        hooks.stopRequested = [&] { return ++asked > 1; };
+        hooks.afterFrame = [&] { ++frames; };
+        hooks.stopRequested = [&] { return frames >= 3; };
         Automation stopping(engine, std::move(hooks));
-        std::istringstream in("step 1\nstep 5\n");
+        std::istringstream in("step 1\nstep 1000\nstep 5\n");
         std::ostringstream out;
         EXPECT_EQ(stopping.Run(in, out), 0);
-        EXPECT_EQ(engine.FrameCount(), 3);
+        EXPECT_EQ(engine.FrameCount(), 2 + 3);
+        const std::string replies = out.str();
+        EXPECT_EQ(std::count(replies.begin(), replies.end(), '\n'), 2)
+            << "the step it cut short is answered; nothing after it";
     }
 }
 

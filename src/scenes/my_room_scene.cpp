@@ -11,6 +11,7 @@
 #include "room/furniture_sub_collider.h"
 #include "room/hamster.h"
 #include "room/my_room.h"
+#include "room/seed_balance.h"
 #include "scenes/menu_bar.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -131,6 +132,23 @@ void AddRoomButtons(engine::Scene& scene, MyRoom& room) {
                                       HM_HANDLER(&room, MyRoom, TapDoneSetFurnitureButton));
     room.eraserButton = &AddRoundButton(scene, canvas, "EraserButton", MyRoom::EraserSprite,
                                         EraserAt, HM_HANDLER(&room, MyRoom, TapEraserButton));
+    // The seeds in hand, under the banner on the left, clear of the eraser.
+    engine::Resources& res = scene.GetEngine().GetResources();
+    SceneObject& balance = scene.CreateObject("SeedBalance", &canvas);
+    balance.SetLocalPosition({-112, 236, 0});
+    balance.AddComponent<engine::UIImage>(res.LoadSprite("UI/Panel"), Vec2{124, 36});
+    scene.CreateObject("SeedIcon", &balance)
+        .AddComponent<engine::UIImage>(res.LoadSprite("Sprites/Gems/Seed"), Vec2{22, 22})
+        .Object()
+        .SetLocalPosition({-42, 0, 0});
+    SceneObject& amount = scene.CreateObject("Seeds", &balance);
+    amount.SetLocalPosition({14, 0, 0});
+    auto& text =
+        amount.AddComponent<engine::UIText>("0", 17, engine::Color{0.353f, 0.227f, 0.102f, 1});
+    text.size = {84, 24};
+    text.align = engine::TextAlign::Left;
+    amount.AddComponent<SeedBalance>(text);
+    amount.AddComponent<BumpOnChange>(text);
     // Shown by the room only while a piece is being set.
     room.cancelButton->SetActive(false);
     room.turnButton->SetActive(false);

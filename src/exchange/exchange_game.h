@@ -9,7 +9,7 @@
 // interval, which is measured in jump times. The conversion changes the state record in memory
 // only; the record saves itself at its own save points.
 //
-// Cost: a frame formats the nine amounts on screen (a few microseconds); a generation frame
+// Cost: a frame formats the nine amounts on screen; a generation frame
 // makes one or two copies from the template.
 //
 // Lifetime: one per exchange scene; every reference below is set by the scene builder except

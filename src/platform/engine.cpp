@@ -158,8 +158,8 @@ void Engine::Press(const PointerEvent& e) {
     UIElement* topUi = nullptr;
     Collider2D* topHit = nullptr;
     int topOrder = INT_MIN;
-    // A press looks at every component of the scene, by the kind each got when it was added: a
-    // dynamic_cast per component cost more than the whole rest of the frame.
+    // A press looks at every component of the scene, so it goes by the kind each got when it
+    // was added rather than casting each one.
     auto visit = [&](SceneObject& o, bool underCanvas) {
         const ComponentKind sought =
             underCanvas ? ComponentKind::UIElement : ComponentKind::Collider;

@@ -16,12 +16,12 @@
 // once, not on every flush).
 //
 // Cost: Get/Set/HasKey are map look-ups (O(log n), no I/O). Flush and DeleteAll run on the
-// calling (frame) thread and wait for one sync of the disk (bench/store_bench measures it; well
-// under a millisecond for the room's 400 entries on a desktop SSD, more on slow flash). Setting
+// calling (frame) thread and wait for one sync of the disk (bench/store_bench measures it; the
+// figures are in docs/PERFORMANCE.md). Setting
 // an entry to the value it already holds costs no write. A flush with nothing changed returns at
 // once without touching the file. Another process holding the file's write lock makes a flush
-// give up after kBusyTimeoutMs. Open reads and checks the whole file (about 1 ms for a full
-// save). Keys and values are arbitrary bytes and never become part of any SQL text.
+// give up after kBusyTimeoutMs. Open reads and checks the whole file. Keys and values are arbitrary
+// bytes and never become part of any SQL text.
 //
 // Lifetime: the log must outlive the store. Destroying the store drops unflushed changes. Not
 // thread-safe: use one store from one thread.

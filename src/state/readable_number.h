@@ -15,7 +15,7 @@ inline constexpr std::string_view kSuffixToTrillion = " 万億兆";
 inline constexpr std::string_view kSuffixToQuadrillion = " 万億兆京";
 
 // d <= 0 gives "0"; up to 10000 the whole part in digits; above, three significant digits at
-// most with the unit of the largest step of 10^4 below the value. Pure; a few microseconds.
+// most with the unit of the largest step of 10^4 below the value. Pure.
 std::string ToReadableString(double d, std::string_view levelToSuffix);
 
 }  // namespace game

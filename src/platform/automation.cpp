@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/float_chars.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/sprite_renderer.h"
@@ -31,7 +32,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 std::optional<float> ParseFloat(const std::string& s) {
     float v = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [ptr, ec] = FloatFromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v))
         return std::nullopt;
     return v;

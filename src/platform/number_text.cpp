@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/float_chars.h"
+
 namespace engine::numtext {
 namespace {
 
@@ -31,11 +33,11 @@ DecimalDigits ToDigits(Real value, int precision) {
     if (value == 0)
         return out;
 
-    // std::to_chars rounds the exact binary value correctly (halves to even) and ignores the
-    // locale, which is what both the save texts and the labels need.
+    // The exact binary value (a float widens exactly) rounded correctly, halves to even, and no
+    // locale: what both the save texts and the labels need.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, precision - 1);
+    const auto res = ScientificToChars(buf, buf + sizeof buf, static_cast<double>(std::fabs(value)),
+                                       precision - 1);
     assert(res.ec == std::errc{} && "numtext: digit buffer too small");
     const char* p = buf;
     for (; p != res.ptr && *p != 'e'; ++p) {
@@ -366,7 +368,7 @@ std::optional<double> ParseDecimal(std::string_view text) {
     double value = 0;
     const char* first = number.data();
     const char* last = number.data() + number.size();
-    const auto res = std::from_chars(first, last, value, std::chars_format::general);
+    const auto res = FloatFromChars(first, last, value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         const bool negative = number[0] == '-';
         // Out of range either way: where the first non-zero digit sits says which way.

@@ -1,14 +1,22 @@
 #include "platform/particles.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 
 namespace engine {
 namespace {
+
+// The float's bits (std::bit_cast, which not every standard library the game is built with has).
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 
 float Mix(float a, float b, float t) {
     return a + (b - a) * t;
@@ -31,8 +39,8 @@ void ParticleSystem::SeedIfNeeded() {
     uint64_t s = seed;
     if (s == 0) {
         const Vec3 p = Object().Position();
-        s = Hash(GetEngine().FrameCount()) ^ Hash(std::bit_cast<uint32_t>(p.x) + 0x9e37ull) ^
-            Hash((static_cast<uint64_t>(std::bit_cast<uint32_t>(p.y)) << 32) | 0x5bd1u);
+        s = Hash(GetEngine().FrameCount()) ^ Hash(Bits(p.x) + 0x9e37ull) ^
+            Hash((static_cast<uint64_t>(Bits(p.y)) << 32) | 0x5bd1u);
     }
     random_.Seed(s);
 }

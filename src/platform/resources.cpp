@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/float_chars.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ std::optional<float> ParseNumber(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     float v = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [ptr, ec] = FloatFromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || ptr == s.data())
         return std::nullopt;
     return v;

@@ -13,12 +13,13 @@
 // frame sees the same clock. A sequence is owned by the behaviour that started it and is
 // destroyed, without resuming, when that behaviour, its object or its scene goes away.
 
-#include <coroutine>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/coroutine.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/float_chars.h"
 #include "platform/number_text.h"
 
 namespace game {
@@ -47,7 +48,7 @@ std::string ToReadableString(double d, std::string_view levelToSuffix) {
 
     const std::string scientific = engine::numtext::FormatCustom(d, "0.00E000");  // "1.23E004"
     float m = 0;
-    std::from_chars(scientific.data(), scientific.data() + 4, m);
+    engine::FloatFromChars(scientific.data(), scientific.data() + 4, m);
     int e = 0;
     std::from_chars(scientific.data() + 5, scientific.data() + scientific.size(), e);
     for (int i = 0; i < e % 4; ++i)

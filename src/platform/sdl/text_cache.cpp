@@ -182,10 +182,11 @@ SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign alig
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const Key& k) const {
-    size_t h = std::hash<std::string_view>()(k.text);
-    h ^= static_cast<size_t>(k.pixelSize) * 0x9E3779B97F4A7C15ull;
-    h ^= (static_cast<size_t>(k.align) << 1 | static_cast<size_t>(k.outline)) << 56;
-    return h;
+    // Mixed in 64 bits, also where size_t has 32 (wasm).
+    uint64_t h = std::hash<std::string_view>()(k.text);
+    h ^= static_cast<uint64_t>(k.pixelSize) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(k.align) << 1 | static_cast<uint64_t>(k.outline)) << 56;
+    return static_cast<size_t>(h ^ (h >> 32));
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, TTF_Font* font, Log& log, size_t maxEntries,

@@ -1,0 +1,41 @@
+# The browser build of the game: hamster-mine.js and .wasm, the packed resources
+# (hamster-mine.data) and the page from web/, all in the build folder, which is the site.
+
+set(HM_WEB_FONT "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf" CACHE FILEPATH
+  "The font packed into the browser build")
+
+# What SDL's own JavaScript (sound) calls into; the toolchain's SDL port would add these. In a
+# file, as their names start with '$', which no shell must see.
+set(HM_WEB_JS_FUNCS "${CMAKE_BINARY_DIR}/sdl_js_functions.json")
+file(WRITE "${HM_WEB_JS_FUNCS}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+add_executable(hamster-mine src/web_main.cpp)
+target_link_libraries(hamster-mine PRIVATE hm_scenes hm_sdl)
+add_dependencies(hamster-mine hm_assets)
+set_target_properties(hamster-mine PROPERTIES SUFFIX ".js")
+target_link_options(hamster-mine PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_hm_automation,_hm_page_hidden,_hm_page_left
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${HM_WEB_JS_FUNCS}"
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS,IDBFS,addRunDependency,removeRunDependency
+  -lidbfs.js
+  "--preload-file=${HM_RESOURCE_DIR}@/resources"
+  "--preload-file=${HM_GENERATED_DIR}@/generated"
+  "--preload-file=${HM_WEB_FONT}@/fonts/MTLmr3m.ttf")
+# The packed file changes with any resource; the link does not know that by itself.
+file(GLOB_RECURSE HM_PACKED CONFIGURE_DEPENDS "${HM_RESOURCE_DIR}/*")
+set_property(TARGET hamster-mine APPEND PROPERTY LINK_DEPENDS ${HM_PACKED} ${HM_WEB_FONT})
+
+# The page and what it serves beside the game (the privacy page opens as a page of the site).
+file(GLOB HM_WEB_PAGE CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+set(HM_WEB_COPIES "")
+foreach(f ${HM_WEB_PAGE} "${HM_RESOURCE_DIR}/privacy.html")
+  get_filename_component(name ${f} NAME)
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${name}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${f}" "${CMAKE_BINARY_DIR}/${name}"
+    DEPENDS "${f}" VERBATIM)
+  list(APPEND HM_WEB_COPIES "${CMAKE_BINARY_DIR}/${name}")
+endforeach()
+add_custom_target(hm_web_page ALL DEPENDS ${HM_WEB_COPIES})

@@ -1,0 +1,96 @@
+#pragma once
+/// The game in a browser page: SDL on the page's canvas, pictures through SDL's renderer on
+/// WebGL, one simulated frame per 1/60 s of real time run from the page's animation frames
+/// (emscripten_set_main_loop, never a busy loop), and the page's life mapped onto the game's.
+///
+/// The canvas is sized by the page (CSS); its pixels follow the CSS size times the device's
+/// pixel ratio, and the view is letterboxed into them. Fingers and the mouse are the engine's
+/// pointer as on the desktop (PointerMapper). Sound starts with the first press: browsers let a
+/// page play sound only after a gesture. A hidden page pauses the game and its sound as a
+/// minimised window does; the page being left (pagehide) saves as quitting does.
+///
+/// Automation: while an automation driver owns the frames (DriveByAutomation), the page's
+/// animation frames only paint; the driver runs frames and gives input itself.
+///
+/// Lifetime: one per page, made once and never destroyed (the page's end is the program's).
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/draw_list.h"
+#include "platform/sdl/pointer_mapper.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class DesktopServices;
+class Engine;
+class Log;
+class SdlAudioDevice;
+class SdlRenderer;
+
+class WebApp {
+  public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+    // An animation frame runs at most this many simulated frames; a longer stall is dropped.
+    static constexpr int kMaxFramesPerPicture = 4;
+    static constexpr const char* kCanvas = "#canvas";
+    static constexpr const char* kTitle = "ハムスターマイン";
+
+    struct Config {
+        std::string font;  // file in the page's file system
+        SdlAudioDevice* audio = nullptr;
+        DesktopServices* services = nullptr;  // the banner; may be null
+    };
+
+    // Starts SDL, the window on the canvas, the renderer and the font. Null with `error` set to
+    // one line naming the failing call when one fails.
+    static std::unique_ptr<WebApp> Start(const Config& config, Engine& engine, Log& log,
+                                         std::string& error);
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // Hands the page's animation frames to the game; returns at once.
+    void Run();
+    // The driver runs the frames from now on; each picture only paints.
+    void DriveByAutomation() { automated_ = true; }
+    // Paints and shows the current scene (for a driver, after each frame it runs).
+    void PresentOnce();
+    // The page was hidden or shown again, or is being left.
+    void PageHidden(bool hidden);
+    void PageLeft();
+    std::string RendererName() const;
+
+    struct PassKey {
+        explicit PassKey() = default;
+    };
+    WebApp(PassKey, const Config& config, Engine& engine, Log& log);
+
+  private:
+    bool Init(std::string& error);
+    void AnimationFrame();
+    void Handle(const SDL_Event& e);
+    void UpdateView();
+    void Paint();
+
+    Config config_;
+    Engine& engine_;
+    Log& log_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    TTF_Font* font_ = nullptr;
+    std::unique_ptr<SdlRenderer> painter_;
+    DrawList list_;
+    PointerMapper pointers_;
+    bool automated_ = false;
+    bool hidden_ = false;
+    bool soundStarted_ = false;
+    double last_ = 0;
+    double owed_ = kFrameTime;  // the first picture shows a simulated frame at once
+};
+
+}  // namespace engine

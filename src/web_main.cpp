@@ -1,0 +1,153 @@
+// hamster-mine in a browser page: the same save, resources, engine and scenes as on the
+// desktop, run by the page's animation frames (platform/sdl/web_app.h). The page has filled the
+// save folder from the browser's storage before this starts (web/page.js). There is no command
+// line; the automation protocol is the page's hamsterMine.automation(line) (hm_automation).
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/automation.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/web_app.h"
+#include "platform/sdl/web_save.h"
+#include "platform/sdl/web_services.h"
+#include "platform/settings.h"
+#include "platform/sqlite_store.h"
+#include "scenes/scenes.h"
+#include "state/content_check.h"
+#include "state/state_json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFont = "/fonts/MTLmr3m.ttf";
+
+// Everything the page's game is made of. Made once and kept for the page's life: the frames run
+// from the browser after main has returned.
+struct WebGame {
+    engine::Log log{/*echoToStderr=*/true};
+    engine::Resources resources{engine::Resources::DefaultRoots(), log};
+    std::unique_ptr<engine::SqliteStore> file;
+    std::unique_ptr<engine::WebSave> save;
+    engine::Settings settings;
+    engine::SdlAudioDevice audio{log};
+    engine::WebServices services{resources};
+    engine::SeededRandom random{
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::WebApp> app;
+    std::unique_ptr<engine::Automation> automation;
+    std::string reply;
+};
+
+WebGame* web = nullptr;
+
+// The page's own hooks (page.js), which tell the player and the tests.
+EM_JS(void, TellPageStarted, (), { Module.hmStarted&& Module.hmStarted(); });
+EM_JS(void, TellPageCannotStart, (const char* why),
+      { Module.hmCannotStart&& Module.hmCannotStart(UTF8ToString(why)); });
+
+int CannotStart(const std::string& error) {
+    std::fprintf(stderr, "hamster-mine: %s\n", error.c_str());
+    TellPageCannotStart(error.c_str());
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// One automation command line in, its one JSON line out (valid until the next call). Listings
+// leave the game running; the first command that runs frames (step, tap, press, move, release,
+// quit) hands them to the caller, and the page's own frames only paint from then on.
+EMSCRIPTEN_KEEPALIVE const char* hm_automation(const char* line) {
+    if (!web || !web->app)
+        return R"({"ok":false,"error":"the game has not started"})";
+    if (!web->automation) {
+        engine::Automation::Hooks hooks;
+        hooks.state = [](engine::Engine& e) { return game::StateJson(e); };
+        hooks.cell = [](engine::Engine& e, int x, int y) { return game::RoomCellCentre(e, x, y); };
+        web->automation = std::make_unique<engine::Automation>(*web->engine, std::move(hooks));
+    }
+    const std::string command(line ? line : "");
+    std::istringstream words(command);
+    std::string verb;
+    words >> verb;
+    static const std::set<std::string> runFrames = {"step", "tap",     "press",
+                                                    "move", "release", "quit"};
+    if (runFrames.count(verb))
+        web->app->DriveByAutomation();
+    bool quit = false;
+    web->reply = web->automation->Execute(command, quit);
+    if (quit) {
+        web->save->Flush();
+        emscripten_cancel_main_loop();
+    }
+    return web->reply.c_str();
+}
+
+// The page was hidden (another tab, the phone locked) or shown again.
+EMSCRIPTEN_KEEPALIVE void hm_page_hidden(int hidden) {
+    if (web && web->app)
+        web->app->PageHidden(hidden != 0);
+}
+
+// The page is being left (closed, reloaded, navigated away): saved as quitting saves.
+EMSCRIPTEN_KEEPALIVE void hm_page_left() {
+    if (web && web->app)
+        web->app->PageLeft();
+}
+
+}  // extern "C"
+
+int main() {
+    web = new WebGame();  // never freed: the page's end is the program's
+    engine::Log& log = web->log;
+    web->file = engine::SqliteStore::Open(engine::WebSave::kFolder, log);
+    web->save = std::make_unique<engine::WebSave>(*web->file);
+    const fs::path shipped =
+        web->resources.Locate("config", ".json")
+            .value_or(engine::Resources::DefaultRoots().front() / "config.json");
+    web->settings =
+        engine::Settings::Load(shipped, fs::path(engine::WebSave::kFolder) / "config.json", log);
+    if (const auto broken = game::CheckContent(web->resources))
+        return CannotStart(*broken);
+
+    engine::EngineServices services;
+    services.log = &log;
+    services.random = &web->random;
+    services.store = web->save.get();
+    services.resources = &web->resources;
+    services.audio = &web->audio;
+    services.services = &web->services;
+    services.settings = &web->settings;
+    web->engine = std::make_unique<engine::Engine>(services);
+    game::RegisterGameScenes(*web->engine);
+    if (!web->engine->StartWith(game::kFirstScene))
+        return CannotStart(std::string("the scene \"") + game::kFirstScene + "\" did not build");
+
+    engine::WebApp::Config config;
+    config.font = kFont;
+    config.audio = &web->audio;
+    config.services = &web->services;
+    std::string error;
+    web->app = engine::WebApp::Start(config, *web->engine, log, error);
+    if (!web->app)
+        return CannotStart(error);
+    log.Write("started: scene " + std::string(game::kFirstScene) + ", save in " +
+              web->file->FilePath().string() + ", pictures by " + web->app->RendererName());
+    web->app->Run();
+    TellPageStarted();
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The page around the game: one tab owns the save, the save folder is filled from IndexedDB
+// before the game starts, and the page's life (hidden, shown, left) is handed to the game.
+// window.hamsterMine.automation(line) answers one automation command with one JSON line.
+'use strict';
+
+(() => {
+  const kLockName = 'hamster-mine-save';
+  const kSaveFolder = '/save';
+  const kOtherTab = 'ハムスターマインはほかのタブで遊んでいます。\nこのタブを閉じてください。';
+  const kCannotStart = 'ゲームを始められませんでした。';
+
+  const page = {
+    started: false,
+    refused: false,
+    startedPromise: null,
+    automation: () => JSON.stringify({ok: false, error: 'the game has not started'}),
+    // Resolves once every flush so far is in IndexedDB.
+    saveWritten: () => new Promise((resolve) => {
+      const state = Module.hmSave;
+      if (!state || !state.busy) resolve(true);
+      else state.waiters.push(resolve);
+    }),
+  };
+  window.hamsterMine = page;
+
+  function showMessage(text) {
+    const box = document.getElementById('message');
+    box.textContent = text;
+    box.style.whiteSpace = 'pre-line';
+    document.body.classList.add('message');
+  }
+
+  // Holds the save for as long as this tab lives, or tells that another tab does. Web Locks
+  // where the page may use them (a secure context); elsewhere (a phone on the local network,
+  // plain http) the tabs of the game ask each other over a BroadcastChannel.
+  function ownTheSave() {
+    if (navigator.locks) {
+      return new Promise((resolve) => {
+        navigator.locks.request(kLockName, {ifAvailable: true}, (lock) => {
+          resolve(lock !== null);
+          return lock ? new Promise(() => {}) : undefined;  // kept until the tab goes
+        });
+      });
+    }
+    return new Promise((resolve) => {
+      const channel = new BroadcastChannel(kLockName);
+      let owner = false;
+      channel.onmessage = (e) => {
+        if (e.data === 'who' && owner) channel.postMessage('mine');
+        if (e.data === 'mine' && !owner) {
+          channel.close();
+          resolve(false);
+        }
+      };
+      channel.postMessage('who');
+      setTimeout(() => {
+        owner = true;
+        resolve(true);
+      }, 300);
+    });
+  }
+
+  const started = new Promise((resolveStarted) => {
+    window.Module = {
+      canvas: document.getElementById('canvas'),
+      print: (text) => console.log(text),
+      printErr: (text) => console.log(text),
+      preRun: [() => {
+        FS.mkdir(kSaveFolder);
+        FS.mount(IDBFS, {}, kSaveFolder);
+        Module.addRunDependency('save');
+        FS.syncfs(true, (err) => {
+          if (err) console.log('save: could not read the browser\'s storage: ' + err);
+          Module.removeRunDependency('save');
+        });
+      }],
+      hmStarted: () => {
+        page.started = true;
+        page.automation = (line) => Module.ccall('hm_automation', 'string', ['string'], [line]);
+        resolveStarted(true);
+      },
+      hmCannotStart: (why) => {
+        showMessage(kCannotStart + '\n' + why);
+        resolveStarted(false);
+      },
+    };
+  });
+  page.startedPromise = started;
+
+  // Sound may start only from a gesture: the first touch resumes SDL's audio context.
+  const resumeSound = () => {
+    const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  };
+  for (const type of ['pointerdown', 'touchend', 'keydown'])
+    window.addEventListener(type, resumeSound, {capture: true, passive: true});
+
+  document.addEventListener('visibilitychange', () => {
+    if (page.started) Module.ccall('hm_page_hidden', null, ['number'], [document.hidden ? 1 : 0]);
+  });
+  window.addEventListener('pagehide', () => {
+    if (page.started) Module.ccall('hm_page_left', null, [], []);
+  });
+  // No page zoom or scroll from taps and pinches on the game.
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  document.addEventListener('dblclick', (e) => e.preventDefault());
+
+  ownTheSave().then((owner) => {
+    if (!owner) {
+      page.refused = true;
+      showMessage(kOtherTab);
+      return;
+    }
+    const script = document.createElement('script');
+    script.src = 'hamster-mine.js';
+    document.body.appendChild(script);
+  });
+})();

@@ -65,11 +65,14 @@ play: deps build
 	./$(BUILD)/hamster-mine
 
 # The wasm libraries are built once per machine, outside the clone (tools/web/wasm_deps.sh).
-build-web: deps web-deps
+# Its clips and font subset come from the desktop build's host tools.
+build-web: deps web-deps $(BUILD)/build.ninja
 	JOBS=$(JOBS) tools/web/wasm_deps.sh
+	cmake --build $(BUILD) -j $(JOBS) --target hm_assets
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) \
 	  -DCMAKE_BUILD_TYPE=Release -DHM_BUILD_TESTS=OFF -DHM_BUILD_BENCH=OFF \
-	  -DHM_WASM_PREFIX=$$(tools/web/wasm_deps.sh --prefix) >/dev/null
+	  -DHM_WASM_PREFIX=$$(tools/web/wasm_deps.sh --prefix) \
+	  -DHM_HOST_GENERATED_DIR=$(abspath $(BUILD))/generated >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves the browser build; WEB_HOST=0.0.0.0 opens it to phones on the same network.

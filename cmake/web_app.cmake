@@ -1,8 +1,5 @@
-# The browser build of the game: hamster-mine.js and .wasm, the packed resources
-# (hamster-mine.data) and the page from web/, all in the build folder, which is the site.
-
-set(HM_WEB_FONT "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf" CACHE FILEPATH
-  "The font packed into the browser build")
+# The browser build of the game: hamster-mine.js and .wasm, the packed resources, clips and
+# font (hamster-mine.data) and the page from web/, all in the build folder, which is the site.
 
 # What SDL's own JavaScript (sound) calls into; the toolchain's SDL port would add these. In a
 # file, as their names start with '$', which no shell must see.
@@ -21,14 +18,18 @@ target_link_options(hamster-mine PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${HM_WEB_JS_FUNCS}"
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,IDBFS,addRunDependency,removeRunDependency
   -lidbfs.js
+  "--js-library=${CMAKE_SOURCE_DIR}/src/platform/sdl/web_library.js"
   "--preload-file=${HM_RESOURCE_DIR}@/resources"
-  "--preload-file=${HM_GENERATED_DIR}@/generated"
-  "--preload-file=${HM_WEB_FONT}@/fonts/MTLmr3m.ttf")
-# The packed file changes with any resource; the link does not know that by itself.
-file(GLOB_RECURSE HM_PACKED CONFIGURE_DEPENDS "${HM_RESOURCE_DIR}/*")
-set_property(TARGET hamster-mine APPEND PROPERTY LINK_DEPENDS ${HM_PACKED} ${HM_WEB_FONT})
+  "--preload-file=${HM_GENERATED_DIR}/web/Sounds@/generated/Sounds"
+  "--preload-file=${HM_GENERATED_DIR}/Fonts/MTLmr3m.ttf@/fonts/MTLmr3m.ttf")
+# The packed file changes with any of them; the link does not know that by itself.
+file(GLOB_RECURSE HM_PACKED CONFIGURE_DEPENDS "${HM_RESOURCE_DIR}/*"
+  "${HM_GENERATED_DIR}/web/Sounds/*")
+set_property(TARGET hamster-mine APPEND PROPERTY LINK_DEPENDS ${HM_PACKED}
+  "${HM_GENERATED_DIR}/Fonts/MTLmr3m.ttf" "${CMAKE_SOURCE_DIR}/src/platform/sdl/web_library.js")
 
-# The page and what it serves beside the game (the privacy page opens as a page of the site).
+# The page and what it serves beside the game (the privacy page opens as a page of the site;
+# the home-screen icons are the manifest's).
 file(GLOB HM_WEB_PAGE CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
 set(HM_WEB_COPIES "")
 foreach(f ${HM_WEB_PAGE} "${HM_RESOURCE_DIR}/privacy.html")
@@ -38,4 +39,6 @@ foreach(f ${HM_WEB_PAGE} "${HM_RESOURCE_DIR}/privacy.html")
     DEPENDS "${f}" VERBATIM)
   list(APPEND HM_WEB_COPIES "${CMAKE_BINARY_DIR}/${name}")
 endforeach()
-add_custom_target(hm_web_page ALL DEPENDS ${HM_WEB_COPIES})
+add_custom_target(hm_web_page ALL DEPENDS ${HM_WEB_COPIES}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${HM_GENERATED_DIR}/web/icons"
+    "${CMAKE_BINARY_DIR}/icons")

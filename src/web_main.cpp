@@ -27,6 +27,10 @@
 #include "state/content_check.h"
 #include "state/state_json.h"
 
+// The page's own hooks (platform/sdl/web_library.js).
+extern "C" void hm_tell_page_started();
+extern "C" void hm_tell_page_cannot_start(const char* why);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,14 +57,9 @@ struct WebGame {
 
 WebGame* web = nullptr;
 
-// The page's own hooks (page.js), which tell the player and the tests.
-EM_JS(void, TellPageStarted, (), { Module.hmStarted&& Module.hmStarted(); });
-EM_JS(void, TellPageCannotStart, (const char* why),
-      { Module.hmCannotStart&& Module.hmCannotStart(UTF8ToString(why)); });
-
 int CannotStart(const std::string& error) {
     std::fprintf(stderr, "hamster-mine: %s\n", error.c_str());
-    TellPageCannotStart(error.c_str());
+    hm_tell_page_cannot_start(error.c_str());
     return 1;
 }
 
@@ -148,6 +147,6 @@ int main() {
     log.Write("started: scene " + std::string(game::kFirstScene) + ", save in " +
               web->file->FilePath().string() + ", pictures by " + web->app->RendererName());
     web->app->Run();
-    TellPageStarted();
+    hm_tell_page_started();
     return 0;
 }

@@ -1,7 +1,8 @@
 // hamster-mine in a browser page: the same save, resources, engine and scenes as on the
 // desktop, run by the page's animation frames (platform/sdl/web_app.h). The page has filled the
-// save folder from the browser's storage before this starts (web/page.js). There is no command
-// line; the automation protocol is the page's hamsterMine.automation(line) (hm_automation).
+// save folder from the browser's storage before this starts (web/page.js). The page's address
+// may carry a few of the desktop's options (?seed=7&scene=Mine&automation&mute, which page.js
+// hands on as arguments); the automation protocol is the page's hamsterMine.automation(line).
 
 #include <emscripten.h>
 
@@ -17,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/web_app.h"
 #include "platform/sdl/web_save.h"
@@ -110,9 +112,17 @@ EMSCRIPTEN_KEEPALIVE void hm_page_left() {
 
 }  // extern "C"
 
-int main() {
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = engine::ParseCommandLine(
+        std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0), error);
+    if (!options)
+        return CannotStart(error);
+
     web = new WebGame();  // never freed: the page's end is the program's
     engine::Log& log = web->log;
+    if (options->seed)
+        web->random.Seed(*options->seed);
     web->file = engine::SqliteStore::Open(engine::WebSave::kFolder, log);
     web->save = std::make_unique<engine::WebSave>(*web->file);
     const fs::path shipped =
@@ -128,24 +138,26 @@ int main() {
     services.random = &web->random;
     services.store = web->save.get();
     services.resources = &web->resources;
-    services.audio = &web->audio;
+    services.audio = options->mute ? nullptr : &web->audio;
     services.services = &web->services;
     services.settings = &web->settings;
     web->engine = std::make_unique<engine::Engine>(services);
     game::RegisterGameScenes(*web->engine);
-    if (!web->engine->StartWith(game::kFirstScene))
-        return CannotStart(std::string("the scene \"") + game::kFirstScene + "\" did not build");
+    const std::string scene = options->scene.value_or(game::kFirstScene);
+    if (!web->engine->HasScene(scene) || !web->engine->StartWith(scene))
+        return CannotStart("no scene called \"" + scene + "\"");
 
     engine::WebApp::Config config;
     config.font = kFont;
-    config.audio = &web->audio;
+    config.audio = services.audio ? &web->audio : nullptr;
     config.services = &web->services;
-    std::string error;
     web->app = engine::WebApp::Start(config, *web->engine, log, error);
     if (!web->app)
         return CannotStart(error);
-    log.Write("started: scene " + std::string(game::kFirstScene) + ", save in " +
-              web->file->FilePath().string() + ", pictures by " + web->app->RendererName());
+    if (options->automation)
+        web->app->DriveByAutomation();  // from the very first frame, as on the desktop
+    log.Write("started: scene " + scene + ", save in " + web->file->FilePath().string() +
+              ", pictures by " + web->app->RendererName());
     web->app->Run();
     hm_tell_page_started();
     return 0;

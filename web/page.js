@@ -60,9 +60,23 @@
     });
   }
 
+  // A few of the desktop's options, from the address: ?seed=7&scene=Mine&automation&mute.
+  function argumentsFromAddress() {
+    const args = [];
+    const query = new URLSearchParams(location.search);
+    for (const name of ['seed', 'scene']) {
+      if (query.has(name)) args.push('--' + name, query.get(name));
+    }
+    for (const name of ['automation', 'mute']) {
+      if (query.has(name)) args.push('--' + name);
+    }
+    return args;
+  }
+
   const started = new Promise((resolveStarted) => {
     window.Module = {
       canvas: document.getElementById('canvas'),
+      arguments: argumentsFromAddress(),
       print: (text) => console.log(text),
       printErr: (text) => console.log(text),
       preRun: [() => {

@@ -80,8 +80,9 @@ web: build-web
 	python3 tools/web/serve.py $(WEB_BUILD) --host $(WEB_HOST) --port $(WEB_PORT)
 
 # The browser build played in headless Chromium (tests/web).
-test-web: build-web
-	HM_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-concurrency=1 tests/web/
+test-web: build build-web
+	HM_WEB_BUILD=$(abspath $(WEB_BUILD)) HM_DESKTOP_GAME=$(abspath $(BUILD))/hamster-mine \
+	  node --test --test-concurrency=1 tests/web/
 
 test: deps format-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -3,12 +3,15 @@
 // BroadcastChannel question the page falls back on where Web Locks are missing (plain http on a
 // local network).
 import assert from 'node:assert/strict';
+import {mkdirSync} from 'node:fs';
+import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import * as h from './harness.mjs';
 
 let server;
 before(async () => {
   server = await h.serve(h.kBuild);
+  mkdirSync(join(h.kBuild, 'screenshots'), {recursive: true});
 });
 after(() => server.close());
 
@@ -49,6 +52,7 @@ for (const way of ways) {
       assert.equal(shown.visible, true);
       assert.equal(shown.started, false);
       assert.equal(shown.game, 'undefined', 'the refused tab never loads the game');
+      await second.screenshot({path: join(h.kBuild, 'screenshots', 'second_tab.png')});
 
       // The first tab still plays and saves: into the mine, one touch on the rock, then the
       // refused tab in front hides it, which saves, and the save reaches IndexedDB.

@@ -25,6 +25,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+def network_address():
+    """This machine's address on its network (the one a phone beside it would use)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        try:
+            probe.connect(("192.0.2.1", 9))  # no packet is sent: this only picks the route
+            return probe.getsockname()[0]
+        except OSError:
+            return socket.gethostbyname(socket.gethostname())
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("folder")
@@ -35,7 +45,7 @@ def main():
     with http.server.ThreadingHTTPServer((args.host, args.port), handler) as server:
         shown = args.host
         if args.host in ("0.0.0.0", ""):
-            shown = socket.gethostbyname(socket.gethostname())
+            shown = network_address()
         print(f"hamster-mine: serving {args.folder} at http://{shown}:{args.port}/ (Ctrl-C stops)",
               flush=True)
         try:

@@ -9,8 +9,9 @@ PACKAGES := g++ clang cmake ninja-build pkg-config \
 	sqlite3 xvfb xauth xdotool clang-format python3 python3-fonttools python3-brotli vorbis-tools
 
 # The browser build and its tests: the toolchain, the browser, Debian's source packages of the
-# libraries (dpkg-dev, tcl for SQLite's single-file source), the font subsetter.
-WEB_PACKAGES := emscripten nodejs npm chromium dpkg-dev tcl python3-fonttools brotli
+# libraries (dpkg-dev, tcl for SQLite's single-file source; libfreetype-dev names the freetype
+# version to build), the font subsetter.
+WEB_PACKAGES := emscripten nodejs npm chromium dpkg-dev tcl libfreetype-dev python3-fonttools brotli
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

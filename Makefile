@@ -11,7 +11,7 @@ PACKAGES := g++ clang cmake ninja-build pkg-config \
 # The browser build and its tests: the toolchain, the browser, Debian's source packages of the
 # libraries (dpkg-dev, tcl for SQLite's single-file source; libfreetype-dev names the freetype
 # version to build), the font subsetter.
-WEB_PACKAGES := emscripten nodejs npm chromium dpkg-dev tcl libfreetype-dev python3-fonttools brotli
+WEB_PACKAGES := emscripten chromium dpkg-dev tcl libfreetype-dev python3-fonttools brotli
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -30,8 +30,11 @@ deps:
 	@$(MAKE) --no-print-directory install-packages INSTALL="$(PACKAGES)"
 
 # Everything the browser build and its tests need, puppeteer-core from the lock file included.
+# npm comes with Debian's nodejs package or with a node installed otherwise (which may conflict
+# with Debian's npm), so it is installed only when no npm is found.
 web-deps:
 	@$(MAKE) --no-print-directory install-packages INSTALL="$(WEB_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-packages INSTALL="nodejs npm"
 	@if [ ! -f tests/web/node_modules/.package-lock.json ] || \
 	    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then \
 	  cd tests/web && npm ci --no-audit --no-fund --ignore-scripts; \

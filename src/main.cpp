@@ -31,6 +31,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/settings.h"
 #include "platform/sqlite_store.h"
+#include "room/my_room.h"
 #include "scenes/scenes.h"
 #include "state/content_check.h"
 #include "state/state_json.h"

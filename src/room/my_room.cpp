@@ -419,4 +419,14 @@ void MyRoom::TapEraserButton() {
     soundControl->SETap();
 }
 
+std::optional<engine::Vec2> RoomCellCentre(engine::Engine& engine, int x, int y) {
+    engine::Scene* scene = engine.CurrentScene();
+    engine::SceneObject* controller = scene ? scene->Find("RoomController") : nullptr;
+    MyRoom* room = controller ? controller->GetComponent<MyRoom>() : nullptr;
+    if (!room)
+        return std::nullopt;
+    const engine::Vec3 p = room->roomGrid.CellCenterToWorld({x, y, 0});
+    return engine::Vec2{p.x, p.y};
+}
+
 }  // namespace game

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/component.h"
@@ -30,6 +31,7 @@
 
 namespace engine {
 class Camera;
+class Engine;
 class SceneObject;
 struct Sprite;
 struct Template;
@@ -118,5 +120,9 @@ class MyRoom : public engine::Behaviour {
     const engine::Sprite* eraserSprite_ = nullptr;
     const engine::Sprite* eraserCancelSprite_ = nullptr;
 };
+
+/// World centre of room floor cell (x, y) in the current scene, for the automation protocol and
+/// tests; nothing when the scene has no room.
+std::optional<engine::Vec2> RoomCellCentre(engine::Engine& engine, int x, int y);
 
 }  // namespace game

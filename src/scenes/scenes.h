@@ -24,7 +24,4 @@ void BuildMyRoomScene(engine::Scene& scene);
 void BuildFurnitureShopScene(engine::Scene& scene);
 void BuildFurnitureSelectScene(engine::Scene& scene);
 
-// World centre of room floor cell (x, y), for the automation protocol; nullopt outside the room.
-std::optional<engine::Vec2> RoomCellCentre(engine::Engine& engine, int x, int y);
-
 }  // namespace game

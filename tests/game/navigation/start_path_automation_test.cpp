@@ -5,6 +5,7 @@
 #include "platform/automation.h"
 
 #include "game/game_test_kit.h"
+#include "room/my_room.h"
 #include "state/state_json.h"
 
 namespace game::test {

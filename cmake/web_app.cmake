@@ -31,6 +31,7 @@ set_property(TARGET hamster-mine APPEND PROPERTY LINK_DEPENDS ${HM_PACKED}
 # The page and what it serves beside the game (the privacy page opens as a page of the site;
 # the home-screen icons are the manifest's).
 file(GLOB HM_WEB_PAGE CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+list(FILTER HM_WEB_PAGE EXCLUDE REGEX "/sw\\.js$")  # written by the offline step below
 set(HM_WEB_COPIES "")
 foreach(f ${HM_WEB_PAGE} "${HM_RESOURCE_DIR}/privacy.html")
   get_filename_component(name ${f} NAME)
@@ -42,3 +43,22 @@ endforeach()
 add_custom_target(hm_web_page ALL DEPENDS ${HM_WEB_COPIES}
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${HM_GENERATED_DIR}/web/icons"
     "${CMAKE_BINARY_DIR}/icons")
+
+# Last, the site made ready to serve (tools/web_offline.py): the service worker that keeps this
+# build for offline play, a brotli and a gzip copy of every file that shrinks, and the size of
+# the first download, which fails the build over 2.5 MB as sent.
+set(HM_WEB_SHIPPED index.html page.js manifest.webmanifest privacy.html icons
+  hamster-mine.js hamster-mine.wasm hamster-mine.data)
+find_program(HM_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+file(GLOB HM_WEB_ICONS CONFIGURE_DEPENDS "${HM_GENERATED_DIR}/web/icons/*.png")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/web-offline.json"
+  COMMAND "${HM_PYTHON3}" "${CMAKE_SOURCE_DIR}/tools/web_offline.py" "${CMAKE_BINARY_DIR}"
+    ${HM_WEB_SHIPPED} --template "${CMAKE_SOURCE_DIR}/web/sw.js" --budget 2500000
+    --report "${CMAKE_BINARY_DIR}/web-offline.json"
+  DEPENDS hamster-mine ${HM_WEB_COPIES} "${CMAKE_SOURCE_DIR}/web/sw.js"
+    "${CMAKE_SOURCE_DIR}/tools/web_offline.py" ${HM_WEB_ICONS}
+  BYPRODUCTS "${CMAKE_BINARY_DIR}/sw.js"
+  COMMENT "Readying the site: service worker, compressed copies, size"
+  VERBATIM)
+add_custom_target(hm_web_offline ALL DEPENDS "${CMAKE_BINARY_DIR}/web-offline.json")
+add_dependencies(hm_web_offline hm_web_page)

@@ -90,6 +90,8 @@
       }],
       hmStarted: () => {
         page.started = true;
+        page.startedAt = performance.now();  // the first picture is up: since navigation, ms
+        keepForOffline();
         page.automation = (line) => Module.ccall('hm_automation', 'string', ['string'], [line]);
         resolveStarted(true);
       },
@@ -100,6 +102,16 @@
     };
   });
   page.startedPromise = started;
+
+  // The service worker keeps this build for the next visits, with or without the network
+  // (sw.js). Registered once the game runs, so that its copying, mostly answered by the
+  // browser's own cache, never competes with the first start. Secure pages only (https://,
+  // localhost): elsewhere the browser has no service workers and the game simply plays online.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(
+        (err) => console.log('offline copy: the service worker was refused: ' + err));
+  }
 
   // Sound may start only from a gesture: the first touch resumes SDL's audio context.
   const resumeSound = () => {

@@ -26,11 +26,27 @@ export function serve(folder) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream'});
+    const type = kTypes[extname(file)] || 'application/octet-stream';
+    // The build's brotli or gzip copy where the browser takes it, as tools/web/serve.py sends.
+    const offered = (req.headers['accept-encoding'] || '').split(',').map((e) => e.split(';')[0].trim());
+    for (const [suffix, encoding] of [['.br', 'br'], ['.gz', 'gzip']]) {
+      if (offered.includes(encoding) && existsSync(file + suffix)) {
+        res.writeHead(200, {'Content-Type': type, 'Content-Encoding': encoding,
+                            'Vary': 'Accept-Encoding'});
+        res.end(readFileSync(file + suffix));
+        return;
+      }
+    }
+    res.writeHead(200, {'Content-Type': type});
     res.end(readFileSync(file));
   });
+  // Closing drops the open connections too: the network is gone for the page.
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+    resolve({url: `http://127.0.0.1:${server.address().port}/`, close});
   }));
 }
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Serves the browser build's folder as a plain static site and prints its address.
+"""Serves the browser build's folder as a plain static site and prints its address; a file's
+brotli or gzip copy, where the build wrote one, goes to a browser that accepts it.
 
 usage: serve.py FOLDER [--host 127.0.0.1] [--port 8023]
 """
 import argparse
+import email.utils
 import functools
 import http.server
+import os
 import socket
 
 
@@ -18,6 +21,40 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".json": "application/json",
         ".webmanifest": "application/manifest+json",
     }
+
+    # The build writes a brotli (.br) and a gzip (.gz) copy beside every file that shrinks; a
+    # browser that accepts one is sent it, so what travels is what the build's size check counts.
+    encodings = ((".br", "br"), (".gz", "gzip"))
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        offered = {e.split(";")[0].strip()
+                   for e in self.headers.get("Accept-Encoding", "").split(",")}
+        for suffix, name in self.encodings:
+            if name not in offered or not os.path.isfile(path) or not os.path.isfile(path + suffix):
+                continue
+            modified = os.stat(path).st_mtime
+            since = self.headers.get("If-Modified-Since")
+            if since:
+                try:
+                    if int(modified) <= email.utils.parsedate_to_datetime(since).timestamp():
+                        self.send_response(304)
+                        self.end_headers()
+                        return None
+                except (TypeError, ValueError, OverflowError):
+                    pass
+            f = open(path + suffix, "rb")
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", name)
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.send_header("Last-Modified", self.date_time_string(modified))
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return f
+        return super().send_head()
 
     def end_headers(self):
         # Every build is new: the browser asks again rather than keeping an old game.

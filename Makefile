@@ -97,7 +97,7 @@ test: deps format-check build build-asan
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps build
+bench: deps build build-web
 	./tools/run_benchmarks.sh $(BUILD)
 
 SOURCES = find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0

@@ -371,6 +371,12 @@ cat <<'EOF'
   a second); Xvfb has no window manager, so the script unmaps the window itself, as a manager
   does when it minimises one.
 EOF
+# The browser build's own figures, where it has been built (make build-web) with its test tools.
+if [[ -f "$ROOT/build-web/hamster-mine.wasm" && -d "$ROOT/tests/web/node_modules" ]]; then
+    log "the browser build (bench/web_bench.mjs)"
+    echo
+    HM_WEB_BUILD="$ROOT/build-web" node "$ROOT/bench/web_bench.mjs" "$GAME"
+fi
 cat <<EOF
 
 Raw results: \`$(basename "$BUILD")/bench-results/\` (Google Benchmark JSON, the game's own output).

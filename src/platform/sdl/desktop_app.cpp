@@ -49,7 +49,8 @@ bool DesktopApp::Init(std::string& error) {
         error = what + ": " + (why && *why ? why : "no reason given");
         return false;
     };
-    // A mouse is never also a finger; fingers still make mouse events, which Handle ignores.
+    // A mouse is never also a finger; fingers still make mouse events, which the pointer mapper
+    // ignores.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A click that also brings the window to the front is a tap, as every touch is on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -195,7 +196,7 @@ DesktopApp::Ending DesktopApp::Run(Engine& engine) {
 }
 
 void DesktopApp::RunOneFrame(Engine& engine) {
-    FlushPointers(engine);
+    pointers_.Flush(engine.GetInput());
     const double start = Now();
     engine.RunFrame();
     ++framesRun_;
@@ -358,7 +359,7 @@ bool DesktopApp::WriteScreenshot(Engine& engine, const std::filesystem::path& fi
 
 bool DesktopApp::PresentOnce(Engine& engine) {
     PollEvents(engine);
-    pending_.clear();
+    pointers_.Drop();
     if (quit_)
         return false;
     if (!painter_)
@@ -421,6 +422,8 @@ void DesktopApp::ToggleFullscreen() {
 }
 
 void DesktopApp::Handle(const SDL_Event& e, Engine& engine) {
+    if (pointers_.Handle(e, window_, renderer_, engine.GetView()))
+        return;
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -461,89 +464,9 @@ void DesktopApp::Handle(const SDL_Event& e, Engine& engine) {
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
                 ToggleFullscreen();
             break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                break;
-            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            QueuePointer(
-                mouseDown_ ? PointerEvent::Kind::Press : PointerEvent::Kind::Release, 0,
-                WindowToPixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                engine);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID)
-                break;
-            QueuePointer(
-                PointerEvent::Kind::Move, 0,
-                WindowToPixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                engine);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
-                break;
-            const View& view = engine.GetView();
-            const Vec2 pixel{e.tfinger.x * static_cast<float>(view.pixelWidth),
-                             e.tfinger.y * static_cast<float>(view.pixelHeight)};
-            auto it = fingers_.find(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) {
-                if (it == fingers_.end())
-                    it = fingers_.emplace(e.tfinger.fingerId, FreePointerId()).first;
-                QueuePointer(PointerEvent::Kind::Press, it->second, pixel, engine);
-            } else if (it != fingers_.end()) {
-                const bool up = e.type == SDL_FINGERUP;
-                QueuePointer(up ? PointerEvent::Kind::Release : PointerEvent::Kind::Move,
-                             it->second, pixel, engine);
-                if (up)
-                    fingers_.erase(it);
-            }
-            break;
-        }
         default:
             break;
     }
-}
-
-int DesktopApp::FreePointerId() const {
-    for (int id = 0;; ++id) {
-        if (id == 0 && mouseDown_)
-            continue;
-        const bool used = std::any_of(fingers_.begin(), fingers_.end(),
-                                      [id](const auto& f) { return f.second == id; });
-        if (!used)
-            return id;
-    }
-}
-
-Vec2 DesktopApp::WindowToPixel(float x, float y) const {
-    // Mouse positions are in window points; the view works in output pixels (HiDPI).
-    if (!window_ || !renderer_)
-        return {x, y};
-    int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || ww <= 0 || wh <= 0)
-        return {x, y};
-    return {x * static_cast<float>(pw) / static_cast<float>(ww),
-            y * static_cast<float>(ph) / static_cast<float>(wh)};
-}
-
-void DesktopApp::QueuePointer(PointerEvent::Kind kind, int pointer, Vec2 pixel, Engine& engine) {
-    const PointerEvent event{kind, pointer, engine.GetView().ScreenToWorld(pixel)};
-    // Only the last position of a drag matters to a frame; presses and releases all count.
-    if (kind == PointerEvent::Kind::Move && !pending_.empty() &&
-        pending_.back().kind == PointerEvent::Kind::Move && pending_.back().pointerId == pointer) {
-        pending_.back() = event;
-        return;
-    }
-    pending_.push_back(event);
-}
-
-void DesktopApp::FlushPointers(Engine& engine) {
-    for (const PointerEvent& e : pending_)
-        engine.GetInput().Queue(e);
-    pending_.clear();
 }
 
 }  // namespace engine

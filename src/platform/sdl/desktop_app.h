@@ -42,7 +42,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +49,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/input.h"
+#include "platform/sdl/pointer_mapper.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -163,12 +163,6 @@ class DesktopApp {
     void RunOneFrame(Engine& engine);
     bool FramesDone() const;
 
-    // Pointer events gathered between frames; consecutive moves of one pointer are merged.
-    void QueuePointer(PointerEvent::Kind kind, int pointer, Vec2 pixel, Engine& engine);
-    void FlushPointers(Engine& engine);
-    Vec2 WindowToPixel(float x, float y) const;
-    int FreePointerId() const;
-
     double Seconds(uint64_t counter) const;
     double Now() const;
 
@@ -198,9 +192,7 @@ class DesktopApp {
     double lastPresented_ = -1;  // when the last picture was shown; -1 after one skipped
     double nextDeadline_ = 0;
 
-    std::vector<PointerEvent> pending_;
-    bool mouseDown_ = false;
-    std::map<SDL_FingerID, int> fingers_;  // finger -> pointer id
+    PointerMapper pointers_;  // mouse and fingers, gathered between frames
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 #include "platform/sdl/web_services.h"
 #include "platform/settings.h"
 #include "platform/sqlite_store.h"
+#include "room/my_room.h"
 #include "scenes/scenes.h"
 #include "state/content_check.h"
 #include "state/state_json.h"

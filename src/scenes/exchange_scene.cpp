@@ -251,8 +251,10 @@ void BuildExchangeScene(Scene& scene) {
 
     // The card over the top of the background: two rows of three gem stocks, then the seeds,
     // the items caught and the speed, then the time left during a run.
-    AddImage(scene, canvas, "StockCard", {0, CardTopRowY - 1.5f * CardRowStep, 0}, "UI/Panel",
-             {352, 4 * CardRowStep + 4});
+    // The card reaches a little further below its last row than above its first, so the time
+    // row's letters stay clear of the bottom border.
+    AddImage(scene, canvas, "StockCard", {0, CardTopRowY - 1.5f * CardRowStep - 4, 0}, "UI/Panel",
+             {352, 4 * CardRowStep + 12});
     struct GemSlot {
         const char* name;
         const char* icon;
@@ -295,11 +297,11 @@ void BuildExchangeScene(Scene& scene) {
 
     SceneObject& timeUI = scene.CreateObject("TimeUI", &canvas);
     timeUI.SetLocalPosition({0, CardRowY(3), 0});
-    game.textTimeCount = &AddText(scene, timeUI, "TextTimeCount", {-112, 0, 0}, "残り時間:20", 15,
+    game.textTimeCount = &AddText(scene, timeUI, "TextTimeCount", {-104, 0, 0}, "残り時間:20", 15,
                                   {110, 20}, engine::TextAlign::Left);
-    AddImage(scene, timeUI, "TimeMeterFrame", {52, 0, 0}, "Sprites/Mine/TimeMeterFrame", {200, 18});
+    AddImage(scene, timeUI, "TimeMeterFrame", {60, 0, 0}, "Sprites/Mine/TimeMeterFrame", {192, 18});
     engine::UIImage& meter =
-        AddImage(scene, timeUI, "TimeMeter", {52, 0, 0}, "Sprites/Mine/TimeMeterFill", {192, 11});
+        AddImage(scene, timeUI, "TimeMeter", {60, 0, 0}, "Sprites/Mine/TimeMeterFill", {184, 11});
     meter.fillMethod = engine::FillMethod::Horizontal;
     game.timeMeter = &meter;
     timeUI.SetActive(false);

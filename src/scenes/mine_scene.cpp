@@ -66,10 +66,13 @@ constexpr Vec3 HamsterPosition{-118, -160, 0};
 // the pickaxe and its top frame board just under the time meter.
 constexpr float BackPanelY = -95;
 constexpr Vec2 BackPanelSize{360, 420};
-// The time meter sits above the panel. The prompt and the result show in the middle of the
-// panel's window, clear of the pickaxe and of the tutorial's message box above it; the success
-// pop rises from there.
-constexpr float TimeMeterY = 160;
+// The time meter sits above the panel, its count over it, both between the second row of gem
+// totals and the panel's top and narrow enough to leave the lantern on the right clear. The prompt
+// and the result show in the middle of the panel's window, clear of the pickaxe and of the
+// tutorial's message box above it; the success pop rises from there.
+constexpr float TimeMeterY = 146;
+constexpr float TimeCountAbove = 30;
+constexpr Vec2 TimeMeterSize{190, 24};
 constexpr float ResultTextY = -90;
 
 // The pickaxe's striking belly is 41.5 below its centre (its picture is 70 x 90). The sensor
@@ -356,15 +359,15 @@ void BuildMineScene(engine::Scene& scene) {
     meter.AddComponent<engine::Canvas>();
     meter.SetLocalPosition({0, TimeMeterY - BackPanelY, 0});
     scene.CreateObject("Frame", &meter)
-        .AddComponent<engine::UIImage>(Load(scene, "Sprites/Mine/TimeMeterFrame"), Vec2{240, 24});
+        .AddComponent<engine::UIImage>(Load(scene, "Sprites/Mine/TimeMeterFrame"), TimeMeterSize);
     auto& fill = scene.CreateObject("Fill", &meter)
                      .AddComponent<engine::UIImage>(Load(scene, "Sprites/Mine/TimeMeterFill"),
-                                                    Vec2{232, 16});
+                                                    Vec2{TimeMeterSize.x - 8, 16});
     fill.fillMethod = engine::FillMethod::Horizontal;
     SceneObject& timeText = scene.CreateObject("TimeCount", &meter);
-    timeText.SetLocalPosition({0, 24, 0});
+    timeText.SetLocalPosition({0, TimeCountAbove, 0});
     auto& timeCount = timeText.AddComponent<engine::UIText>("", 18, White);
-    timeCount.size = {240, 24};
+    timeCount.size = {TimeMeterSize.x, 24};
     timeCount.outline = true;
 
     game.debri = &PieceTemplate(scene);

@@ -9,9 +9,9 @@
 // null, like a missing sprite: it draws nothing.
 //
 // Cost: a hit is a hash of the string and a list splice. A miss rasterises on the calling
-// (frame) thread: a few microseconds for a short number once its glyphs are known to its face
-// (UseFontFile), 0.1–0.3 ms for new glyphs or a long multi-line text. Lifetime: textures belong to
-// the renderer given at construction; the cache must be destroyed before it and before the font.
+// (frame) thread: cheap for a short number once its glyphs are known to its face (UseFontFile),
+// far dearer for new glyphs or a long multi-line text. Lifetime: textures belong to the renderer
+// given at construction; the cache must be destroyed before it and before the font.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +67,8 @@ class TextCache {
 
     // Opens a face of the font in `file` (the one given at construction) for each size and
     // outline drawn, kMaxFaces at most, so that SDL_ttf keeps every face's glyphs: a single
-    // face changed between sizes or outlines forgets its glyphs at each change, and a short
-    // text then costs 0.1–0.3 ms instead of a few microseconds. Without it, or past the
+    // face changed between sizes or outlines forgets its glyphs at each change, and every short
+    // text is then rasterised from scratch. Without it, or past the
     // bound, texts are drawn with the font given at construction.
     void UseFontFile(const std::filesystem::path& file);
     static constexpr size_t kMaxFaces = 32;

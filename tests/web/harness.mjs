@@ -139,6 +139,17 @@ export async function saveWritten(page) {
   return page.evaluate(() => window.hamsterMine.saveWritten());
 }
 
+// Hides `page` behind another tab of `browser`, which saves, and waits for the save to reach
+// IndexedDB; the page is in front again afterwards.
+export async function saveByHiding(browser, page) {
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden);
+  await saveWritten(page);
+  await other.close();
+  await page.bringToFront();
+}
+
 // The page's picture as RGBA rows, decoded by the page itself from a screenshot (no image
 // library needed here): {width, height, data}.
 export async function picture(page, {scale = 1} = {}) {

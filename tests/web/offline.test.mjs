@@ -62,16 +62,6 @@ async function amethystInMine(page) {
   return (await h.command(page, 'state')).state.amethyst;
 }
 
-// Hides the page behind another tab, which saves, and waits for the save to reach IndexedDB.
-async function saveByHiding(page) {
-  const other = await browser.newPage();
-  await other.bringToFront();
-  await page.waitForFunction(() => document.hidden);
-  await h.saveWritten(page);
-  await other.close();
-  await page.bringToFront();
-}
-
 test('the first visit sends at most 2.5 MB, compressed', async () => {
   const server = await h.serve(site);
   const page = await browser.newPage();
@@ -113,7 +103,7 @@ test('the second visit starts with the network off, reaches the title and keeps 
   await touchButton(page, 'Tutorial.TapTutorialWindow');
   const gems = (await h.command(page, 'state')).state.amethyst;
   assert.ok(gems > 0, 'no amethyst from the first tap');
-  await saveByHiding(page);
+  await h.saveByHiding(browser, page);
 
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');

@@ -79,12 +79,7 @@ test('a new game is played by touch until the first rock breaks, and its gems st
 
   // Another tab in front hides the page, which saves; the save is in IndexedDB once the
   // write-through is done.
-  const other = await browser.newPage();
-  await other.bringToFront();
-  await page.waitForFunction(() => document.hidden);
-  await h.saveWritten(page);
-  await other.close();
-  await page.bringToFront();
+  await h.saveByHiding(browser, page);
   assert.deepEqual(problems, []);
 
   await page.reload({waitUntil: 'load'});

@@ -82,6 +82,8 @@ class BumpOnChange : public engine::Behaviour {
     static constexpr float BumpTime = 0.2f;
 
     explicit BumpOnChange(const engine::UIText& text) : text_(text) {}
+    /// Bumps again now, the text changed or not (a gem landing on its counter).
+    void Replay() { time_ = 0; }
     void Start() override;
     void Update() override;
 

@@ -60,6 +60,20 @@ bool DrawList::IntersectsView(Vec2 lo, Vec2 hi) {
            lo.y <= kHalfViewHeight;
 }
 
+namespace {
+
+// `m` with its stretch replaced by one scale on both axes: `factor` times the mean of its two
+// axis scales (at least UIText::MinEvenScale x factor), keeping its turn and its origin.
+Affine2D EvenlyScaled(const Affine2D& m, float factor) {
+    const float sx = std::hypot(m.a, m.b);
+    const float sy = std::hypot(m.c, m.d);
+    const float turn = sx > 0 ? std::atan2(m.b, m.a) : std::atan2(-m.c, m.d);
+    const float s = factor * std::max((sx + sy) / 2, UIText::MinEvenScale);
+    return Affine2D::FromTRS({m.tx, m.ty, 0}, RadToDeg(turn), {s, s, 1});
+}
+
+}  // namespace
+
 void DrawList::Clear() {
     items_.clear();
     vertices_.clear();
@@ -96,8 +110,12 @@ void DrawList::Build(const Scene& scene) {
                     break;
                 }
                 case ComponentKind::Particles: {
+                    // Under a canvas an effect belongs to the UI: drawn in its place there.
                     const auto* p = static_cast<const ParticleSystem*>(c.get());
-                    particles_.push_back({p->sortingOrder, sceneOrder++, &o, p});
+                    if (underCanvas)
+                        ui_.push_back({&o, p, nullptr});
+                    else
+                        particles_.push_back({p->sortingOrder, sceneOrder++, &o, p});
                     break;
                 }
                 case ComponentKind::UIElement:
@@ -119,14 +137,15 @@ void DrawList::Build(const Scene& scene) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
                                                 : a.sceneOrder < b.sceneOrder;
     };
+    const Vec2 shift = scene.WorldDrawOffset();
     std::sort(world_.begin(), world_.end(), painted);
     for (const WorldEntry& e : world_) {
-        AddWorldSprite(*e.object, static_cast<const SpriteRenderer&>(*e.component));
+        AddWorldSprite(*e.object, static_cast<const SpriteRenderer&>(*e.component), shift);
     }
     // Effects belong over the things they burst from, whatever order those sort at.
     std::sort(particles_.begin(), particles_.end(), painted);
     for (const WorldEntry& e : particles_) {
-        AddParticles(*e.object, static_cast<const ParticleSystem&>(*e.component));
+        AddParticles(*e.object, static_cast<const ParticleSystem&>(*e.component), shift);
     }
 
     for (const UiEntry& e : ui_)
@@ -141,19 +160,21 @@ void DrawList::Build(const Scene& scene) {
     }
 }
 
-void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer) {
+void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer,
+                              Vec2 shift) {
     const Sprite* s = renderer.sprite;
     if (!renderer.enabled || !s || !Visible(renderer.color))
         return;
     // Flips mirror the picture about the object's origin (the sprite's pivot), as the object's
     // own negative scale would.
-    const Affine2D m = object.WorldMatrix() * MirrorOf(renderer.flipX, renderer.flipY);
+    const Affine2D m = Affine2D::FromTRS({shift.x, shift.y, 0}, 0, {1, 1, 1}) *
+                       object.WorldMatrix() * MirrorOf(renderer.flipX, renderer.flipY);
     const Vec2 lo{-s->pivot.x * s->width, -(1 - s->pivot.y) * s->height};
     const Vec2 hi{(1 - s->pivot.x) * s->width, s->pivot.y * s->height};
     AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, s, renderer.color);
 }
 
-void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& system) {
+void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& system, Vec2 shift) {
     const Sprite* s = system.sprite;
     // A particle's size is its full width; a sprite keeps its proportions.
     const float aspect = s && s->width > 0 ? s->height / s->width : 1;
@@ -162,8 +183,8 @@ void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& sys
         if (!Visible(p.color) || !(p.size > 0)) {
             continue;
         }
-        const Affine2D m =
-            Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1});
+        const Affine2D m = Affine2D::FromTRS({p.position.x + shift.x, p.position.y + shift.y, 0},
+                                             p.rotation, {1, 1, 1});
         const Vec2 half{p.size / 2, p.size * aspect / 2};
         AddQuad(&object, m, {-half.x, -half.y}, half, {0, 0}, {1, 1}, s, p.color, kind);
     }
@@ -171,6 +192,10 @@ void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& sys
 
 void DrawList::AddUi(const SceneObject& object, const Component& component,
                      const SceneObject* pressed) {
+    if (component.GetKind() == ComponentKind::Particles) {
+        AddParticles(object, static_cast<const ParticleSystem&>(component), {});
+        return;
+    }
     Affine2D m = object.WorldMatrix();
     shade_ = 1;
     if (pressed) {
@@ -180,6 +205,8 @@ void DrawList::AddUi(const SceneObject& object, const Component& component,
         shade_ = kPressedShade;
     }
     if (auto* text = dynamic_cast<const UIText*>(&component)) {
+        if (text->evenScale > 0)
+            m = EvenlyScaled(m, text->evenScale);
         AddText(&object, m, *text);
     } else if (auto* slider = dynamic_cast<const UISlider*>(&component)) {
         AddSlider(object, m, *slider);

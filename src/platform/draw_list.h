@@ -6,7 +6,9 @@
 // Order: world sprites sorted by sortingOrder, equal orders in scene order (depth-first, the
 // components of an object in the order added); then the particles, over every sprite, the
 // systems among themselves by their sortingOrder and scene order; then every UI element under
-// a Canvas in hierarchy order; then the overlays added by the backend (the banner). Inactive
+// a Canvas in hierarchy order, particle systems under a canvas among them; then the overlays
+// added by the backend (the banner). The scene's world draw offset (a screen shake) moves the
+// world sprites and the particles outside a canvas, never the UI. Inactive
 // objects (and everything under them), objects being removed, removed components, disabled
 // sprite renderers, null sprites of world renderers, fully transparent colours and items lying
 // wholly outside the view are left out, so nothing that cannot be seen is ever rasterised.
@@ -111,8 +113,9 @@ class DrawList {
     static bool IntersectsView(Vec2 lo, Vec2 hi);
 
   private:
-    void AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer);
-    void AddParticles(const SceneObject& object, const ParticleSystem& system);
+    // `shift`: the scene's world draw offset (none for particles under a canvas).
+    void AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer, Vec2 shift);
+    void AddParticles(const SceneObject& object, const ParticleSystem& system, Vec2 shift);
     void AddUi(const SceneObject& object, const Component& component, const SceneObject* pressed);
     void AddImage(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
                   Color color, FillMethod fill, float amount);

@@ -62,6 +62,12 @@ class Scene {
 
     SequenceScheduler& Sequences() { return sequences_; }
     TweenManager& Tweens() { return *tweens_; }
+
+    /// Shifts the picture of the world (sprites and particles outside a canvas) by `offset`
+    /// world units, leaving the UI still: a screen shake. Drawing only: objects, taps and
+    /// physics keep their places.
+    void SetWorldDrawOffset(Vec2 offset) { worldDrawOffset_ = offset; }
+    Vec2 WorldDrawOffset() const { return worldDrawOffset_; }
     PhysicsWorld& Physics() { return *physics_; }
     bool HasPhysics() const { return physics_ != nullptr; }
 
@@ -128,6 +134,7 @@ class Scene {
     size_t gone_ = 0;               // entries of behaviours_ nulled since it was last tidied
     int unstarted_ = 0;
     bool creationStepsRun_ = false;
+    Vec2 worldDrawOffset_;
 };
 
 }  // namespace engine

@@ -52,6 +52,11 @@ class UIText : public UIElement {
     TextAlign align = TextAlign::Center;
     bool outline = false;  // a soft dark-brown outline for text over busy art
     Color outlineColor = kOutlineBrown;
+    // Above 0: the letters are drawn evenly, at this factor times the mean of the element's x
+    // and y scales (never below MinEvenScale of the factor), whatever its own scale does, so a
+    // text whose scale is shaken pulses but never flattens. 0: drawn through its own scale.
+    float evenScale = 0;
+    static constexpr float MinEvenScale = 0.6f;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };

@@ -192,6 +192,64 @@ TEST_F(DrawListTest, ParticlesComeOverEverySpriteAndUnderTheUi) {
     ExpectNear({(d[0].x + d[2].x) / 2, (d[0].y + d[2].y) / 2}, {30, 40}, "dot centre");
 }
 
+TEST_F(DrawListTest, EffectsUnderACanvasDrawInUiOrderAndAShakeMovesOnlyTheWorld) {
+    Scene& scene = Build([&](Scene& s) {
+        Sprited(s, "rock", &box, 0).SetLocalPosition({10, 0, 0});
+        SceneObject& dust = s.CreateObject("dust");
+        auto& world = dust.AddComponent<ParticleSystem>();
+        world.burstCount = 1;
+        world.startSpeed = {0, 0};
+        world.gravity = {0, 0};
+        world.emitRadius = 0;
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        s.CreateObject("panel", &canvas).AddComponent<UIImage>(nullptr, Vec2{10, 10});
+        SceneObject& sparkle = s.CreateObject("sparkle", &canvas);
+        auto& ui = sparkle.AddComponent<ParticleSystem>();
+        ui.burstCount = 1;
+        ui.startSpeed = {0, 0};
+        ui.gravity = {0, 0};
+        ui.sortingOrder = -50;  // no say among the UI: hierarchy order rules there
+        s.CreateObject("label", &canvas).AddComponent<UIImage>(nullptr, Vec2{10, 10});
+    });
+    runner.Step(1);
+    scene.SetWorldDrawOffset({3, -2});
+    list.Build(scene);
+    ASSERT_EQ(Order(), (std::vector<std::string>{"rock", "dust", "panel", "sparkle", "label"}));
+    auto centre = [&](size_t i) {
+        const auto c = Corners(list.Items()[i]);
+        return Vec2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    };
+    ExpectNear(centre(0), {13, -2}, "the rock moves with the shake");
+    ExpectNear(centre(1), {3, -2}, "so does a world effect");
+    ExpectNear(centre(2), {0, 0}, "the UI stays still");
+    ExpectNear(centre(3), {0, 0}, "and so do the effects under it");
+}
+
+TEST_F(DrawListTest, AnEvenlyScaledTextPulsesButNeverFlattens) {
+    struct Case {
+        Vec3 scale;
+        float drawn;  // expected scale on both axes
+    };
+    for (const Case c :
+         {Case{{1, 1, 1}, 1.5f}, Case{{1.6f, 0.4f, 1}, 1.5f},
+          Case{{0.1f, 0.05f, 1}, 1.5f * UIText::MinEvenScale}, Case{{1.8f, 1.4f, 1}, 2.4f}}) {
+        Scene& scene = Build([&](Scene& s) {
+            SceneObject& canvas = s.CreateObject("Canvas");
+            canvas.AddComponent<Canvas>();
+            SceneObject& o = s.CreateObject("pop", &canvas);
+            o.SetLocalPosition({10, -40, 0});
+            o.SetLocalScale(c.scale);
+            o.AddComponent<UIText>("+4", 20).evenScale = 1.5f;
+        });
+        list.Build(scene);
+        const DrawText& run = list.TextOf(Only());
+        ExpectNear(run.transform.ApplyVector(1, 0), {c.drawn, 0}, "across");
+        ExpectNear(run.transform.ApplyVector(0, 1), {0, c.drawn}, "up");
+        ExpectNear(run.transform.Apply(0, 0), {10, -40}, "in its place");
+    }
+}
+
 TEST_F(DrawListTest, SpriteQuadFollowsPivotTransformAndFlips) {
     // A 40 x 20 sprite pivoted at its bottom-left corner, turned a quarter anticlockwise,
     // doubled, at (10, 5): its local right (+x) points up the screen.

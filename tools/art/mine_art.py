@@ -631,6 +631,25 @@ def effects():
     s.circle(24, 24, 17.5, fill=None, stroke="#ffffff", sw=1.2, opacity=0.5)
     save(s, "Sprites/Effects/Ring")
 
+    # The payoff sparkle: an outlined four-point star, near white so that a tint shows through.
+    s = Svg(24, 24)
+    s.path(star4_d(12, 12, 10.5, 0.24), fill=s.lin([(0, "#ffffff"), (0.55, "#fffbe6"), (1, "#ffe79a")], 20, 0, 80, 100),
+           stroke=OUT, sw=2)
+    s.path(star4_d(10.2, 10.2, 3.2, 0.3), fill="#ffffff", stroke=None, opacity=0.9)
+    save(s, "Sprites/Effects/Sparkle")
+
+    # The soft puff: a small outlined cloud. The outlines go down first and the fills over
+    # them, so the lobes merge into one shape with one outline.
+    s = Svg(32, 32)
+    lobes = [(10, 19, 7.5), (22, 19, 7.5), (16, 13, 8.5), (16, 21.5, 7)]
+    for cx, cy, r in lobes:
+        s.circle(cx, cy, r, fill=None, stroke=OUT, sw=4)
+    g = s.rad([(0, "#ffffff"), (0.7, "#fbf6ee"), (1, "#e9e0d4")], 40, 35, 70, )
+    for cx, cy, r in lobes:
+        s.circle(cx, cy, r, fill=g, stroke=None)
+    s.circle(13, 10.5, 2.6, fill="#ffffff", stroke=None, opacity=0.8)
+    save(s, "Sprites/Effects/Puff")
+
 
 def time_meter():
     s = Svg(240, 24)

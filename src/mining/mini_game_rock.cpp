@@ -83,6 +83,8 @@ void MiniGameRock::MoveMiniGame() {
     pickel->SetPosition({0, pickPosHide.y, 0});
     rock->SetActive(false);
     mineHam->SetActive(false);
+    // The round's rock reaches down where the menu bar sits: the bar makes way while it plays.
+    menuScript->away = true;
     InitializeMiniGame();
     if (gameData->tutorial == HoldFrom) {
         if (auto* tutorial = FindComponent<Tutorial>("GameData"))
@@ -195,7 +197,7 @@ void MiniGameRock::EndWon() {
             tutorial->Tutorial_3minigameEnd();
     }
     PayOut();
-    ShowResult("成功!", 2.0f);
+    ShowResult("成功!", WonScale);
     soundControl->SEMgSuccess();
     StartSequence("HideMiniGame", HideMiniGame());
 }
@@ -203,11 +205,14 @@ void MiniGameRock::EndWon() {
 void MiniGameRock::PayOut() {
     bonusMagnf = Rand().RangeInt(BonusMagnfMin, BonusMagnfMin + BonusMagnfInc * rocktype);
     const double m = bonusMagnf;
+    // The bonus starts just above the letters of "成功!" at their full size and rises from
+    // there, so it never covers them.
+    const float resultTop = resultTextObj->Position().y + resultText->fontSize * WonScale / 2;
     engine::SceneObject& pop =
-        GetScene().Instantiate(*popEffect, {0, resultTextObj->Position().y, 0});
+        GetScene().Instantiate(*popEffect, {0, resultTop + BonusFontSize / 2 + BonusGap, 0});
     pop.SetParent(canvas, false);
     auto* text = pop.GetComponent<engine::UIText>();
-    text->fontSize = 60;
+    text->fontSize = BonusFontSize;
     GameData& d = *gameData;
     engine::Color last = ColAm;
     auto pay = [&](double& total, double amount, double& next, engine::Color colour) {
@@ -240,6 +245,7 @@ engine::Task MiniGameRock::HideMiniGame() {
     for (engine::SceneObject* piece : pieces)
         Destroy(*piece);
     menuScript->isPaused = false;
+    menuScript->away = false;
     crack = 0;
     ClearCrack();
     MoveResultText(ResultParkX);

@@ -7,7 +7,7 @@
 // to the back panel's hit area) to knock the pieces off as the rock turns. The round is won when
 // all four are off, lost after crackLimit misses, and over when LimitTime counted frames have
 // passed; then the parts are put away (HideMiniGame) and mining resumes. While a round runs the
-// menu bar is paused.
+// menu bar is paused, and from the opening to the putting away it is away (out of view).
 //
 // The main tutorial holds everything still at its steps 3 to 6: no turning, no timer, no ends,
 // no pickaxe. The timed sequences go on meanwhile.
@@ -94,6 +94,9 @@ class MiniGameRock : public engine::Behaviour {
     static constexpr float PickDrop = 40;   // world units
     static constexpr int32_t HoldFrom = 3;  // main tutorial steps that hold the round still
     static constexpr int32_t HoldTo = 6;
+    static constexpr float WonScale = 2.0f;  // "成功!" grows to this
+    static constexpr float BonusFontSize = 60;
+    static constexpr float BonusGap = 6;  // between the result's letters and the bonus
 
     void Start() override;
     void Update() override;

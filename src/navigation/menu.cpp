@@ -1,7 +1,9 @@
 #include "navigation/menu.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "platform/easing.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "state/game_data.h"
@@ -30,9 +32,31 @@ void Menu::Start() {
     assert(gameData && "Menu: the scene needs a \"GameData\" object (AddGameData)");
     assert(soundControl && "Menu: the scene needs a \"SoundCtrl\" object (AddSoundCtrl)");
     parts_ = {FindParts(button1), FindParts(button2), FindParts(button3), FindParts(button4)};
+    restY_ = Object().LocalPosition().y;
+    if (const auto* panel = Object().GetComponent<engine::UIPanel>())
+        awayDrop_ = panel->size.y + 4;
+}
+
+void Menu::Slide() {
+    const float was = slide_;
+    const float step = DeltaTime() / SlideSeconds;
+    slide_ = away ? std::min(1.0f, slide_ + step) : std::max(0.0f, slide_ - step);
+    if (slide_ == was)
+        return;
+    const float eased = engine::EaseValue(engine::Ease::InOutQuad, slide_);
+    const engine::Vec3 p = Object().LocalPosition();
+    Object().SetLocalPosition({p.x, restY_ - awayDrop_ * eased, p.z});
+    const bool inPlay = !OutOfView();
+    if (auto* panel = Object().GetComponent<engine::UIPanel>())
+        panel->blocksPointer = inPlay;
+    for (engine::SceneObject* b : {button1, button2, button3, button4}) {
+        if (b)
+            b->SetActive(inPlay);
+    }
 }
 
 void Menu::Update() {
+    Slide();
     const engine::Color normal = engine::Color::White(1);
     const engine::Color dimmed = engine::Color::White(DimmedAlpha);
     std::array<bool, 4> dim{isPaused, isPaused, isPaused, isPaused};

@@ -8,6 +8,10 @@
 // exchange button in every bar; in the room's bar button2 and button4 are the shop and the
 // selection list.
 //
+// Away: while `away` is set (a minigame round) the bar slides down out of view over
+// SlideSeconds and slides back once it is cleared. The refusals do not change with it; a bar
+// out of view takes no taps (its buttons are put out of play until it starts back).
+//
 // Lifetime: one per scene, built by the scene (AddMenuBar); nothing carries over to the next.
 
 #include <array>
@@ -33,6 +37,7 @@ class Menu : public engine::Behaviour {
     SoundControl* soundControl = nullptr;  // "SoundCtrl", found on creation
     bool isRoom = false;                   // set by the scene: the room's bar
     bool isPaused = false;                 // set by the activities that hold the screen
+    bool away = false;                     // set by the minigame round: slide out of view
     // The four buttons, left to right; each carries a UI image, the one that is dimmed.
     engine::SceneObject* button1 = nullptr;
     engine::SceneObject* button2 = nullptr;
@@ -41,6 +46,10 @@ class Menu : public engine::Behaviour {
 
     static constexpr float DimmedAlpha = 0.3f;
     static constexpr int32_t ExchangeOpensAt = 9;  // main tutorial step
+    static constexpr float SlideSeconds = 0.2f;
+
+    // True once the bar has slid all the way out of view.
+    bool OutOfView() const { return slide_ >= 1; }
 
     void Start() override;
     void Update() override;
@@ -63,6 +72,10 @@ class Menu : public engine::Behaviour {
     };
     static ButtonParts FindParts(engine::SceneObject* button);
     std::array<ButtonParts, 4> parts_;
+    float slide_ = 0;     // 0 in place, 1 out of view
+    float restY_ = 0;     // the bar's local y in place
+    float awayDrop_ = 0;  // how far down out of view is: the bar's height and a little
+    void Slide();
 
     // Loads `scene` and sounds the tap, or sounds the refusal and does nothing else.
     void Go(bool refused, const char* scene);

@@ -5,6 +5,7 @@
 #include "mining/splinter.h"
 #include "platform/particles.h"
 #include "platform/ui.h"
+#include "scenes/menu_bar.h"
 #include "tutorial/tutorial.h"
 
 namespace game::test {
@@ -145,6 +146,40 @@ TEST_F(MiniGameRockTest, TheMenuIsPausedWhileARoundRuns) {
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Sounds/TapCancel"});
 }
 
+// The round's rock reaches below the bar's top: the bar slides out of view for the round, takes
+// no taps there, and comes back when the parts are put away.
+TEST_F(MiniGameRockTest, TheMenuBarMakesWayForTheRoundAndComesBackAfterIt) {
+    StartMine();
+    engine::SceneObject& bar = *Scene().Find("MenuBar");
+    const float restY = bar.Position().y;
+    EXPECT_EQ(restY, -285);
+    OpenRound(0, kAllOnTop);
+    Step(6);
+    EXPECT_LT(bar.Position().y, restY) << "sliding";
+    EXPECT_FALSE(TheMenu().OutOfView());
+    Step(6);  // 0.2 s in all
+    EXPECT_TRUE(TheMenu().OutOfView());
+    EXPECT_LT(bar.Position().y + 35, -320) << "the bar's top is below the view";
+    EXPECT_FALSE(FindHandler("Menu.TapLevel").has_value()) << "its buttons are out of play";
+    Sounds();
+    TapAt(MenuBarLayout::ButtonX(2), bar.Position().y);
+    EXPECT_TRUE(Sounds().empty()) << "a bar out of view takes no taps";
+    EXPECT_TRUE(TheMenu().isPaused);
+
+    KnockOffAll();
+    StepUntilPiecesGone();
+    Step(20);
+    EXPECT_FALSE(TheMenu().isPaused);
+    EXPECT_TRUE(TheMenu().OutOfView()) << "out of view until the parts are put away";
+    Step(12);  // the putting away, 0.5 s after the end
+    EXPECT_FALSE(TheMenu().OutOfView());
+    Step(12);
+    EXPECT_EQ(bar.Position().y, restY);
+    ASSERT_NE(Scene().Find("MenuLevel"), nullptr);
+    TapHandler("Menu.TapLevel");
+    EXPECT_EQ(Scene().Name(), "Level");
+}
+
 TEST_F(MiniGameRockTest, WinningAtRockTypeZeroPaysExactlyThirtyTimes) {
     StartMine();
     OpenRound(0, kAllOnTop);
@@ -170,7 +205,11 @@ TEST_F(MiniGameRockTest, WinningAtRockTypeZeroPaysExactlyThirtyTimes) {
     EXPECT_EQ(text->text, "+60");
     EXPECT_EQ(text->fontSize, 60);
     EXPECT_EQ(text->color, (engine::Color{0.8f, 0.4f, 1.0f, 1}));
-    EXPECT_EQ(pop->LocalPosition(), (engine::Vec3{0, Game().resultTextObj->Position().y, 0}));
+    // The bonus rises from above "成功!": its letters (50 high, grown twice) end at y -40.
+    EXPECT_EQ(Game().resultTextObj->Position().y, -90);
+    EXPECT_EQ(pop->LocalPosition().x, 0);
+    EXPECT_GT(pop->LocalPosition().y - text->fontSize / 2, -40);
+    EXPECT_LT(pop->LocalPosition().y - text->fontSize / 2, -30) << "and starts close above it";
     EXPECT_EQ(Data().tutorial, 22) << "a win outside step 7 does not advance the tutorial";
 
     // The pickaxe stays usable until the putting away: a miss there still cracks the rock.

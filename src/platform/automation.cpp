@@ -238,10 +238,14 @@ Json Automation::ListUi() {
         Json layout = Json::object();
         if (text && type == std::string("text")) {
             const float scale = text->size.y != 0 ? size.y / text->size.y : 1;
+            const float scaleX = text->size.x != 0 ? size.x / text->size.x : 1;
             const char* align = text->align == TextAlign::Left    ? "left"
                                 : text->align == TextAlign::Right ? "right"
                                                                   : "center";
             layout["font"] = text->fontSize * scale;
+            // An em's width: the font's size stretched as the text is (a window's shake
+            // scales unevenly).
+            layout["em"] = text->fontSize * scaleX;
             layout["align"] = align;
         }
         const SceneObject* root = &o;
@@ -290,6 +294,13 @@ Json Automation::ListObjects() {
         const Collider2D* hitArea = HitAreaOf(o);
         const Json handler =
             hitArea && hitArea->IsLive() ? Json(hitArea->tapHandler.Name()) : Json(nullptr);
+        // Where its tap area (or else its first shape) lies, for layout checks.
+        const Collider2D* shape = hitArea ? hitArea : o.GetComponent<Collider2D>();
+        Json bounds(nullptr);
+        if (shape && shape->IsLive()) {
+            const WorldBox b = shape->WorldBounds();
+            bounds = Json::array({b.left, b.bottom, b.right, b.top});
+        }
         list.push_back(
             {{"name", o.Name()},
              {"tag", o.Tag()},
@@ -298,7 +309,8 @@ Json Automation::ListObjects() {
              {"rotation", o.Rotation()},
              {"scale", o.LossyScale().x},
              {"sprite", sprite && sprite->sprite ? Json(sprite->sprite->path) : Json(nullptr)},
-             {"handler", handler}});
+             {"handler", handler},
+             {"bounds", bounds}});
     };
     scene->ForEachActive(visit);
     return list;

@@ -8,10 +8,11 @@
 //   press|move|release X Y    one pointer event in the next frame (runs it) -> frame, scene
 //   ui                        every UI element in view              -> ui: [{name, type, text,
 //                             x, y, w, h, visible, interactable, color, handler, layout:
-//                             {font, align (texts), window (the panel it lies in, or null),
-//                             root}}]
+//                             {font, em (its width), align (texts), window (the panel it
+//                             lies in, or null), root}}]
 //   objects                   every active world object             -> objects: [{name, tag, x,
-//                             y, rotation, scale, sprite, handler}]
+//                             y, rotation, scale, sprite, handler, bounds: [left, bottom,
+//                             right, top] of its tap area or first shape, or null}]
 //   state                     the scene's state record, or null     -> state
 //   cell X Y                  centre of room floor cell (X, Y)      -> x, y
 //   sounds                    sounds played since the last call     -> sounds: [{frame,

@@ -58,6 +58,41 @@ bool CircleCollider2D::OverlapPoint(Vec2 world) const {
     return r > 0 && dx * dx + dy * dy <= r * r;
 }
 
+namespace {
+
+// The box around `points` (local, `offset` added) carried into the world by `w`.
+WorldBox BoundsOf(const Affine2D& w, const std::vector<Vec2>& points, Vec2 offset) {
+    WorldBox box;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2 p = w.Apply(points[i].x + offset.x, points[i].y + offset.y);
+        if (i == 0) {
+            box = {p.x, p.y, p.x, p.y};
+            continue;
+        }
+        box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x),
+               std::max(box.top, p.y)};
+    }
+    return box;
+}
+
+}  // namespace
+
+WorldBox BoxCollider2D::WorldBounds() const {
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    return BoundsOf(Object().WorldMatrix(), {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}, offset);
+}
+
+WorldBox CircleCollider2D::WorldBounds() const {
+    const Affine2D w = Object().WorldMatrix();
+    const Vec2 centre = w.Apply(offset.x, offset.y);
+    const float r = radius * std::max(std::hypot(w.a, w.b), std::hypot(w.c, w.d));
+    return {centre.x - r, centre.y - r, centre.x + r, centre.y + r};
+}
+
+WorldBox PolygonCollider2D::WorldBounds() const {
+    return BoundsOf(Object().WorldMatrix(), points, offset);
+}
+
 bool PolygonCollider2D::OverlapPoint(Vec2 world) const {
     const Affine2D w = Object().WorldMatrix();
     if (points.size() < 3 || std::abs(w.Determinant()) < kDegenerateDeterminant)

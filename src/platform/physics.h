@@ -71,6 +71,11 @@ class Rigidbody2D : public Component {
 // (Behaviour::OnTriggerEnter2D). Two solid colliders are never reported; instead a solid
 // collider pushes dynamic bodies (and is pushed, when it is one). A collider that only serves as
 // a tap area or a contact sensor should therefore be a trigger, or dynamic bodies bump into it.
+// An axis-aligned box in world units.
+struct WorldBox {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
 class Collider2D : public Component {
   public:
     ~Collider2D() override;
@@ -82,6 +87,8 @@ class Collider2D : public Component {
     // Is the world point inside the shape, with the object's world transform as it is now?
     // A shape scaled to nothing contains no point. Cost: one walk up the parents.
     virtual bool OverlapPoint(Vec2 world) const = 0;
+    // The smallest axis-aligned box around the shape as it lies now. Cost: as OverlapPoint.
+    virtual WorldBox WorldBounds() const = 0;
     // Can this collider take part in contacts and taps right now? (Enabled, not removed, its
     // object active, and the creation steps of its object and parents have run.)
     bool IsLive() const;
@@ -99,6 +106,7 @@ class BoxCollider2D : public Collider2D {
     explicit BoxCollider2D(Vec2 s) : size(s) {}
     Vec2 size{1, 1};  // full width and height, centred on the offset
     bool OverlapPoint(Vec2 world) const override;
+    WorldBox WorldBounds() const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -107,6 +115,7 @@ class CircleCollider2D : public Collider2D {
     explicit CircleCollider2D(float r) : radius(r) {}
     float radius = 0.5f;
     bool OverlapPoint(Vec2 world) const override;
+    WorldBox WorldBounds() const override;
 };
 
 // Any simple polygon, convex or not, in either winding, with any number of corners (Box2D takes
@@ -118,6 +127,7 @@ class PolygonCollider2D : public Collider2D {
     explicit PolygonCollider2D(std::vector<Vec2> p) : points(std::move(p)) {}
     std::vector<Vec2> points;  // in the object's local frame, the offset added
     bool OverlapPoint(Vec2 world) const override;
+    WorldBox WorldBounds() const override;
 };
 
 // One per scene, owned by it. Not copyable; everything in it ends with the scene.

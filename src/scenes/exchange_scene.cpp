@@ -285,7 +285,7 @@ void BuildExchangeScene(Scene& scene) {
                                           "Sprites/Exchange/Obstacle_F01", {20, 20});
     scoreIcon.color = ExchangeObstacle::ColSp;
     AddText(scene, canvas, "ScoreMark", {-4, row3, 0}, "×", 15, {14, 20});
-    game.textScore = &AddText(scene, canvas, "TextScore", {26, row3, 0}, "0", 17, {44, 22},
+    game.textScore = &AddText(scene, canvas, "TextScore", {31, row3, 0}, "0", 17, {44, 22},
                               engine::TextAlign::Left);
     game.textScore->Object().AddComponent<BumpOnChange>(*game.textScore);
     // The speed as a small HUD label on a pill of its own.

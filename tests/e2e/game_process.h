@@ -506,10 +506,13 @@ class GameProcess {
 
 // From now on, every reply of `game` that is not "ok" fails the test, naming its command: for
 // the scripted runs, where each command is one the game must take.
-inline void ExpectEveryReplyOk(GameProcess& game) {
-    game.WatchReplies([](const std::string& command, const Json& reply) {
+inline GameProcess::ReplyWatcher EveryReplyOk() {
+    return [](const std::string& command, const Json& reply) {
         EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump();
-    });
+    };
+}
+inline void ExpectEveryReplyOk(GameProcess& game) {
+    game.WatchReplies(EveryReplyOk());
 }
 
 inline bool Contains(const std::vector<std::string>& lines, const std::string& needle) {

@@ -5,8 +5,13 @@
 // ASCII and half-width forms, a whole em for everything else, a line an em high, placed in the
 // element's box by its alignment. Transient effects (the flying "+N" pops) are left out, and so
 // is a text covered by a window drawn over it. The listing is in drawing order.
+// With the "objects" listing too, world tap areas and the minigame's pieces (which the pickaxe
+// must reach) count as controls; crystal fragments fly through and out of the view, as pops
+// do, and are left out. The menu bar counts where it is at rest; a bar sliding away or back,
+// or out of view, covers nothing to check.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -58,8 +63,9 @@ inline std::pair<double, int> TextEms(const std::string& text) {
 inline Box InkOf(const nlohmann::json& e) {
     const Box box = BoxOf(e);
     const double font = e["layout"]["font"];
+    const double em = e["layout"].value("em", font);
     const auto [ems, lines] = TextEms(e["text"].get<std::string>());
-    const double w = ems * font, h = lines * font;
+    const double w = ems * em, h = lines * font;
     const std::string align = e["layout"]["align"];
     const double x = e["x"];
     const double left = align == "left" ? box.left : align == "right" ? box.right - w : x - w / 2;
@@ -67,8 +73,11 @@ inline Box InkOf(const nlohmann::json& e) {
     return {left, y - h / 2, left + w, y + h / 2};
 }
 
-inline std::vector<std::string> LayoutFaults(const nlohmann::json& ui, double bannerBottom = 270,
-                                             double menuTop = -250) {
+constexpr double MenuBarRestY = -285;
+
+inline std::vector<std::string> LayoutFaults(const nlohmann::json& ui,
+                                             const nlohmann::json& objects = nullptr,
+                                             double bannerBottom = 270, double menuTop = -250) {
     std::vector<const nlohmann::json*> texts;
     bool menuBar = false;
     // A text under a window drawn after it is hidden by the window, not in its way.
@@ -78,7 +87,7 @@ inline std::vector<std::string> LayoutFaults(const nlohmann::json& ui, double ba
                InkOf(below).Overlaps(BoxOf(window), 0);
     };
     for (const nlohmann::json& e : ui) {
-        menuBar |= e["name"] == "MenuBar";
+        menuBar |= e["name"] == "MenuBar" && std::abs(e["y"].get<double>() - MenuBarRestY) < 0.5;
         if (e["type"] == "text" && e["visible"] == true && e["text"].is_string() &&
             !e["text"].get<std::string>().empty() && e["name"] != "PopEffect") {
             texts.push_back(&e);
@@ -110,6 +119,22 @@ inline std::vector<std::string> LayoutFaults(const nlohmann::json& ui, double ba
         if (b.top > bannerBottom + 1)
             faults.push_back(what + " lies under the banner");
         if (menuBar && e["layout"]["root"] != "MenuCanvas" && b.bottom < menuTop - 1)
+            faults.push_back(what + " lies under the menu bar");
+    }
+    if (!objects.is_array())
+        return faults;
+    for (const nlohmann::json& o : objects) {
+        const nlohmann::json& bounds = o["bounds"];
+        const bool control = o["handler"].is_string() || o["tag"] == "Debri_m";
+        if (!control || !bounds.is_array() || o["handler"] == "Debri.StartMinigame")
+            continue;
+        const Box b{bounds[0], bounds[1], bounds[2], bounds[3]};
+        if (!b.Overlaps({-180, -320, 180, 320}, 0))
+            continue;  // parked out of view
+        const std::string what = o["name"].get<std::string>() + " (world)";
+        if (b.top > bannerBottom + 1)
+            faults.push_back(what + " lies under the banner");
+        if (menuBar && b.bottom < menuTop - 1)
             faults.push_back(what + " lies under the menu bar");
     }
     return faults;

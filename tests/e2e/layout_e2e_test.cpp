@@ -51,7 +51,7 @@ void CheckMoments(const char* scene, bool withGems, const std::vector<Moment>& m
         const Json ui = game->Do("ui")["ui"];
         ASSERT_TRUE(ui.is_array());
         std::string list;
-        for (const std::string& f : LayoutFaults(ui))
+        for (const std::string& f : LayoutFaults(ui, game->Do("objects")["objects"]))
             list += "\n  " + f;
         EXPECT_TRUE(list.empty()) << list;
         EXPECT_EQ(game->Quit(), 0);
@@ -96,7 +96,7 @@ TEST(Layout, TheCheckFindsEachKindOfFault) {
     };
     const Json window = {{"name", "Window"}, {"x", 0}, {"y", 0}, {"w", 200}, {"h", 100}};
     const Json ui = Json::array(
-        {Json{{"name", "MenuBar"}, {"type", "panel"}, {"visible", true}},
+        {Json{{"name", "MenuBar"}, {"type", "panel"}, {"y", -285}, {"visible", true}},
          // "3.33" is 2 ems: x 0..40 from the left edge at 0; "12" centred at 35 is 25..45.
          text("A", "3.33", 50, 200, 100, "left"), text("B", "12", 35, 200, 40, "center"),
          text("C", "12", 100, 200, 40, "center"),  // 90..110: clear of A
@@ -104,11 +104,31 @@ TEST(Layout, TheCheckFindsEachKindOfFault) {
          text("Short", "OK", 0, -20, 100, "center", window), button("Deep", -260, "Canvas"),
          button("MenuMine", -285, "MenuCanvas"), button("Top", 280, "Canvas"),
          button("Fine", 0, "Canvas")});
-    const std::vector<std::string> faults = LayoutFaults(ui);
-    EXPECT_EQ(faults, (std::vector<std::string>{
-                          "A \"3.33\" overlaps B \"12\"",
-                          "Long \"とても長いおしらせです\" runs outside Window",
-                          "Deep lies under the menu bar", "Top lies under the banner"}));
+    auto object = [](const char* name, const char* tag, Json handler, Json bounds) {
+        return Json{{"name", name}, {"tag", tag}, {"handler", handler}, {"bounds", bounds}};
+    };
+    const Json objects =
+        Json::array({object("Piece", "Debri_m", nullptr, {-10, -270, 20, -240}),
+                     object("Parked", "Debri_m", nullptr, {590, -270, 620, -240}),
+                     object("Crystal", "Untagged", "Debri.StartMinigame", {0, -300, 20, -280}),
+                     object("Sign", "Untagged", "Sign.Tap", {-50, 250, 50, 290}),
+                     object("Rock", "Untagged", "Mine.TapMine", {-60, -200, 60, -20}),
+                     object("Stone", "Untagged", nullptr, {-60, -300, 60, -280})});
+    const std::vector<std::string> uiFaults = {
+        "A \"3.33\" overlaps B \"12\"", "Long \"とても長いおしらせです\" runs outside Window",
+        "Deep lies under the menu bar", "Top lies under the banner"};
+    EXPECT_EQ(LayoutFaults(ui), uiFaults);
+    std::vector<std::string> all = uiFaults;
+    all.insert(all.end(),
+               {"Piece (world) lies under the menu bar", "Sign (world) lies under the banner"});
+    EXPECT_EQ(LayoutFaults(ui, objects), all);
+
+    // A bar sliding away covers nothing to check.
+    Json sliding = ui;
+    sliding[0]["y"] = -300;
+    EXPECT_EQ(LayoutFaults(sliding, objects),
+              (std::vector<std::string>{uiFaults[0], uiFaults[1], uiFaults[3],
+                                        "Sign (world) lies under the banner"}));
 }
 
 TEST(Layout, TitleAndStartUp) {
@@ -116,8 +136,27 @@ TEST(Layout, TitleAndStartUp) {
     CheckMoments("StartUp", true, {{"at rest", Nothing}});
 }
 
+// Mines at the rock's centre until a crystal fragment shows, taps it and lets the round's
+// prompt pass: the round in play, with the menu bar out of the way.
+bool RoundInPlay(GameProcess& g) {
+    for (int taps = 0; taps < 400; ++taps) {
+        const Json crystal = g.FindObject("handler", "Debri.StartMinigame");
+        if (!crystal.is_null()) {
+            g.TapCentre(crystal);
+            g.Step(90);
+            return !g.FindObject("handler", "MiniGameRock.DownPickel").is_null() &&
+                   g.FindObject("name", "Rock003_minigame")["x"] == 0;
+        }
+        const Json rock = g.FindObject("handler", "Mine.TapMine");
+        if (rock.is_null() || !g.TapCentre(rock).value("ok", false))
+            return false;
+        g.Step(2);
+    }
+    return false;
+}
+
 TEST(Layout, MineAndLevel) {
-    CheckMoments("Mine", true, {{"at rest", Nothing}});
+    CheckMoments("Mine", true, {{"at rest", Nothing}, {"a minigame round in play", RoundInPlay}});
     CheckMoments("Level", true,
                  {{"at rest", Nothing},
                   {"the upgrade question", TapThen("LevelControll.TapUpgrade")},

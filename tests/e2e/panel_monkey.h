@@ -31,9 +31,12 @@ class PanelMonkey {
     PanelMonkey(GameProcess& game, fs::path saveFile, uint64_t seed)
         : game_(game), saveFile_(std::move(saveFile)), random_(seed) {}
 
-    // From now on, rides along every command the script sends.
-    void Ride() {
-        game_.WatchReplies([this](const std::string& command, const Json& reply) {
+    // From now on, rides along every command the script sends, handing each reply on to
+    // `next` (another rider) first.
+    void Ride(GameProcess::ReplyWatcher next = nullptr) {
+        game_.WatchReplies([this, next](const std::string& command, const Json& reply) {
+            if (next)
+                next(command, reply);
             if (busy_ || !reply.value("ok", false))
                 return;
             const bool tap = command.rfind("tap ", 0) == 0;

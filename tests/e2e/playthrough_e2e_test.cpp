@@ -18,6 +18,7 @@
 #include <string>
 
 #include "game_process.h"
+#include "layout_rider.h"
 #include "panel_monkey.h"
 
 namespace e2e {
@@ -226,8 +227,16 @@ class PlaythroughTest : public ::testing::Test {
     std::unique_ptr<GameProcess> game;
 };
 
+// On the way, every screen the player sees is checked for layout faults (layout_check.h),
+// minigame rounds and tutorial panels included.
 TEST_F(PlaythroughTest, ANewPlayerFinishesBothTutorialsAndTheSaveHoldsWhatTheyEarned) {
+    LayoutRider layout(*game);
+    layout.Ride();
     PlayBothTutorialsAndQuit();
+    layout.ExpectNone();
+    EXPECT_EQ(layout.ScenesSeen(), (std::set<std::string>{"StartUp", "Title", "Mine", "Exchange",
+                                                          "Level", "MyRoom", "FurnitureShop"}));
+    std::cout << "layout along the playthrough: " << layout.Looks() << " looks\n";
 }
 
 // The same way through with a monkey tapping around every tutorial panel between the script's
@@ -235,9 +244,11 @@ TEST_F(PlaythroughTest, ANewPlayerFinishesBothTutorialsAndTheSaveHoldsWhatTheyEa
 // through both tutorials to the same save.
 TEST_F(PlaythroughTest, StrayTapsAroundEveryPanelChangeNothingOnTheWay) {
     PanelMonkey monkey(*game, SaveFile(data.Path()), Seed);
-    monkey.Ride();
+    LayoutRider layout(*game);
+    monkey.Ride(layout.Watcher());
     PlayBothTutorialsAndQuit();
     monkey.Stop();
+    layout.ExpectNone();
     const std::set<std::string> everyPanel = {"TutorialMinigame", "TutorialMinigame2",
                                               "TutorialExcgame", "TutorialExcgame2",
                                               "TutorialUpgrade"};

@@ -2,7 +2,8 @@
 // through the automation protocol as a tool would: the room's prompt sends the player to the
 // shop, the cheapest piece is bought, put on a free floor cell found with "cell" and "objects",
 // turned once and confirmed, and two seconds later the tutorial is over. The save written on
-// quit must hold the spent seeds, the placed piece and the finished tutorial.
+// quit must hold the spent seeds, the placed piece and the finished tutorial. Every screen on the
+// way is checked for layout faults (layout_check.h).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "layout_rider.h"
 
 namespace e2e {
 namespace {
@@ -36,7 +38,12 @@ class RoomTutorialE2eTest : public ::testing::Test {
         options.scene = "MyRoom";
         game = GameProcess::Start(options, error);
         ASSERT_NE(game, nullptr) << error;
-        ExpectEveryReplyOk(*game);
+        layout = std::make_unique<LayoutRider>(*game);
+        layout->Ride(EveryReplyOk());
+    }
+    void TearDown() override {
+        if (layout)
+            layout->ExpectNone();
     }
 
     std::string SceneName() { return game->Step(0)["scene"]; }
@@ -72,6 +79,7 @@ class RoomTutorialE2eTest : public ::testing::Test {
 
     ScratchDir data{"hm-e2e-room"};
     std::unique_ptr<GameProcess> game;
+    std::unique_ptr<LayoutRider> layout;  // every screen on the way is checked
 };
 
 TEST_F(RoomTutorialE2eTest, FromFiveSeedsToAFurnishedRoom) {

@@ -382,7 +382,8 @@ TEST_F(PhysicsTest, TheTopmostHitAreaGetsThePressAndOthersNever) {
 }
 
 // Hit areas on scaled, turned, parented objects with offsets: the tap test (OverlapPoint) and
-// the physics shape agree with the shape as drawn. A tiny trigger probe stands at each point.
+// the physics shape agree with the shape as drawn, and so does the box around it. A tiny
+// trigger probe stands at each point.
 TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
     struct Point {
         Vec2 at;
@@ -392,6 +393,7 @@ TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
         const char* what;
         std::function<Collider2D&(Scene&)> build;
         std::vector<Point> points;
+        WorldBox bounds;
     };
     const std::vector<Case> cases = {
         {"box with offset under a turned, scaled parent",
@@ -412,7 +414,8 @@ TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
           {{92, 80}, true},
           {{88, 80}, false},
           {{108, 62}, true},
-          {{112, 80}, false}}},
+          {{112, 80}, false}},
+         {90, 60, 110, 100}},
         {"circle with offset, unevenly scaled",
          [](Scene& s) -> Collider2D& {
              SceneObject& o = s.CreateObject("area");
@@ -426,7 +429,8 @@ TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
           {{-20, -22}, true},
           {{-20, -18}, false},
           {{-48, -50}, true},
-          {{-52, -50}, false}}},
+          {{-52, -50}, false}},
+         {-50, -80, 10, -20}},
         {"hollow outline (an L), turned and mirrored",
          [](Scene& s) -> Collider2D& {
              SceneObject& o = s.CreateObject("area");
@@ -441,7 +445,8 @@ TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
           {{35, -5}, true},
           {{25, -25}, false},
           {{5, 5}, false},
-          {{-5, -5}, false}}},
+          {{-5, -5}, false}},
+         {0, -40, 40, 0}},
         {"box scaled to nothing (as a pop starts)",
          [](Scene& s) -> Collider2D& {
              SceneObject& o = s.CreateObject("area");
@@ -449,7 +454,8 @@ TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
              o.SetLocalScale({0, 0, 1});
              return o.AddComponent<BoxCollider2D>(Vec2{20, 20});
          },
-         {{{50, 50}, false}, {{0, 0}, false}}},
+         {{{50, 50}, false}, {{0, 0}, false}},
+         {50, 50, 50, 50}},
         {"nine-cornered convex outline",
          [](Scene& s) -> Collider2D& {
              SceneObject& o = s.CreateObject("area");
@@ -465,7 +471,9 @@ TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
           {{30, 15}, true},
           {{0, 36}, true},
           {{0, 41}, false},
-          {{-39, 10}, false}}},
+          {{-39, 10}, false}},
+         {40 * std::cos(DegToRad(160)), -40 * std::sin(DegToRad(80)), 40,
+          40 * std::sin(DegToRad(80))}},
     };
     for (const Case& c : cases) {
         for (const Point& p : c.points) {
@@ -483,6 +491,11 @@ TEST_F(PhysicsTest, HitAreasAndPhysicsShapesFollowScaleTurnParentAndOffset) {
             });
             ASSERT_TRUE(runner.GetEngine().StartWith("Physics"));
             EXPECT_EQ(area->OverlapPoint(p.at), p.inside);
+            const WorldBox b = area->WorldBounds();
+            EXPECT_NEAR(b.left, c.bounds.left, 1e-3);
+            EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-3);
+            EXPECT_NEAR(b.right, c.bounds.right, 1e-3);
+            EXPECT_NEAR(b.top, c.bounds.top, 1e-3);
             runner.Step(1);
             EXPECT_EQ(journal.size(), p.inside ? 1u : 0u);
         }

@@ -6,6 +6,7 @@
 #include "exchange/exchange_hamster.h"
 #include "exchange/exchange_obstacle.h"
 #include "navigation/menu.h"
+#include "navigation/reward_effects.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/number_text.h"
@@ -357,8 +358,16 @@ void ExchangeGame::ResultWindow() {
                                 ToReadableString(excAmountRb) + "\n    -" +
                                 ToReadableString(excAmountDi));
     const double percent = engine::numtext::RoundHalfEven(effect * 100.0f);
-    SetText(textResultSeed, engine::numtext::FormatGeneral(percent) + "%増量 " +
-                                ToReadableString(engine::numtext::RoundHalfEven(excAmountSe)));
+    const std::string bonus = engine::numtext::FormatGeneral(percent) + "%増量 ";
+    const double converted = engine::numtext::RoundHalfEven(excAmountSe);
+    SetText(textResultSeed, bonus + ToReadableString(converted));
+    if (textResultSeed && converted > 0) {
+        // The payoff, looks only: the converted seeds count up to the text above.
+        CountText(*textResultSeed, 0, converted, ResultCountTime,
+                  [this, bonus](double v) { return bonus + ToReadableString(v); });
+        engine::SceneObject& line = textResultSeed->Object();
+        SparkleBurst(GetScene(), line.Position(), line.Parent(), {16, {1, 1, 1, 1}, 1.0f});
+    }
     if (buttonUpgrade) {
         if (auto* image = buttonUpgrade->GetComponent<engine::UIImage>()) {
             // The level screen's own test for an upgrade.

@@ -154,6 +154,9 @@ class ExchangeGame : public engine::Behaviour {
     // Enough gems for a run: 100 amethysts, 10 topazes, or more than one of a rarer kind.
     bool HasMinimumStock() const;
 
+    // Seconds the result's converted seeds take to count up to their text.
+    static constexpr float ResultCountTime = 0.6f;
+
   private:
     void ShowStartGuide();
     void CallTutorial(void (Tutorial::*step)());

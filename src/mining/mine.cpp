@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "navigation/reward_effects.h"
+#include "navigation/ui_effects.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
@@ -108,10 +112,67 @@ engine::SequenceHandle Mine::ShakeSequence() {
     // the rest values it started from, and the new wear must not be overwritten by them.
     GetScene().Tweens().Kill(self, true);
     self.SetLocalScale({miningProgress, miningProgress, 1});
+    KeepTapAreaOnTheRock();
     engine::SequenceHandle shake = GetScene().Tweens().Sequence(self);
     shake.Append(engine::Tween::PunchPosition(self, {1.5f, 1.5f, 0}, 0.1f, 10, 1, false))
         .Join(engine::Tween::PunchScale(self, {0.1f, 0.1f, 0}, 0.1f, 10, 1));
     return shake;
+}
+
+void Mine::KeepTapAreaOnTheRock() {
+    // The picture shrinks towards its foot (its scale anchor), the tap area about the rock's
+    // centre. The area is moved halfway down and widened by as much, so that it covers the
+    // whole picture and still the rock's centre, where a player keeps tapping.
+    const auto* sprite = Object().GetComponent<engine::SpriteRenderer>();
+    auto* tap = Object().GetComponent<engine::CircleCollider2D>();
+    if (!sprite || !tap || !(miningProgress > 0))
+        return;
+    if (!(tapRadius_ > 0))
+        tapRadius_ = tap->radius;
+    const engine::Vec2 foot = sprite->scaleAnchor;
+    const float half = (1 - miningProgress) / miningProgress / 2;  // in unscaled units
+    tap->offset = {foot.x * half, foot.y * half};
+    tap->radius = tapRadius_ + std::hypot(foot.x, foot.y) * half;
+}
+
+void Mine::CelebrateBreak() {
+    if (mainCamera) {
+        if (auto* shake = mainCamera->Object().GetComponent<ViewShake>())
+            shake->Shake();
+    }
+    if (!canvas)
+        return;
+    const GameData& d = *gameData;
+    struct Kind {
+        double yield;
+        engine::UIText* total;
+        const char* gem;
+    };
+    const Kind kinds[] = {{d.increaseAmethyst, textAmethyst, "Sprites/Gems/Amethyst"},
+                          {d.increaseTopaz, textTopaz, "Sprites/Gems/Topaz"},
+                          {d.increaseEmerald, textEmerald, "Sprites/Gems/Emerald"},
+                          {d.increaseSapphire, textSapphire, "Sprites/Gems/Sapphire"},
+                          {d.increaseRuby, textRuby, "Sprites/Gems/Ruby"},
+                          {d.increaseDiamond, textDiamond, "Sprites/Gems/Diamond"}};
+    int paid = 0;
+    for (const Kind& k : kinds)
+        paid += k.yield > 0 && k.total;
+    const engine::Vec3 from = Object().Position();
+    int first = 0;
+    for (const Kind& k : kinds) {
+        if (!(k.yield > 0) || !k.total)
+            continue;
+        // The counter's gem icon, beside its amount.
+        engine::SceneObject& amount = k.total->Object();
+        const engine::SceneObject* icon =
+            amount.Parent() ? amount.Parent()->FindDescendant("Icon") : nullptr;
+        const engine::Vec3 to = icon ? icon->Position() : amount.Position();
+        FlyGemsToCounter(GetScene(), *canvas, from, to,
+                         GetEngine().GetResources().LoadSprite(k.gem), FlyingGemSize,
+                         FlyingGemsPerKind, first, paid * FlyingGemsPerKind,
+                         amount.GetComponent<BumpOnChange>());
+        first += FlyingGemsPerKind;
+    }
 }
 
 engine::Task Mine::MiningDestroyAction() {
@@ -120,6 +181,7 @@ engine::Task Mine::MiningDestroyAction() {
     // Not under the rock: the minigame hides the rock, and the burst would stand frozen until
     // the round is over.
     GetScene().Instantiate(*brokenEffect, Object().Position());
+    CelebrateBreak();
     soundControl->SEBreak();
     Object().SetPosition(HomePosition);
     co_await engine::Wait(0.5);

@@ -85,7 +85,18 @@ class Mine : public engine::Behaviour {
         return game::ToReadableString(d, LevelToSuffix);
     }
 
+    // A break's payoff: a few gems of each paid kind fly from the rock to their counter, and
+    // the picture of the world shakes a little (the camera's ViewShake). Looks only.
+    static constexpr int FlyingGemsPerKind = 3;
+    static constexpr float FlyingGemSize = 26;
+
   private:
+    void CelebrateBreak();
+    // The rock's picture shrinks on its foot; its tap area follows it down.
+    void KeepTapAreaOnTheRock();
+
+    float tapRadius_ = 0;  // the tap area's radius on a whole rock, taken at the first tap
+
     // The totals the six texts show. Formatting them costs more than all the rest of the
     // rock's frame, and they change only on the frames a tap pays, so only a changed total is
     // formatted again. NaN: not shown yet.

@@ -7,6 +7,7 @@
 
 #include "mining/mini_game_pickel.h"
 #include "navigation/menu.h"
+#include "navigation/reward_effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
@@ -215,9 +216,11 @@ void MiniGameRock::PayOut() {
     text->fontSize = BonusFontSize;
     GameData& d = *gameData;
     engine::Color last = ColAm;
+    double shown = 0;
     auto pay = [&](double& total, double amount, double& next, engine::Color colour) {
         total += amount;
-        text->SetText("+" + engine::numtext::FormatGeneral(amount));
+        text->SetText(BonusText(amount));
+        shown = amount;
         last = colour;
         next += 1;
     };
@@ -232,6 +235,14 @@ void MiniGameRock::PayOut() {
         pay(d.ruby, d.increaseRuby * m, d.diamond, ColRb);
     text->color = {last.r, last.g, last.b, 1};
     GetScene().Tweens().Play(engine::Tween::ShakeScale(pop, 1.0f, 1.0f, 10, 90, true));
+    // The payoff: the bonus counts up to the text above, and sparkles burst round the result.
+    CountText(*text, 0, shown, BonusCountTime, BonusText);
+    SparkleBurst(GetScene(), resultTextObj->Position(), canvas,
+                 {WinSparkles, {1, 1, 1, 1}, WinSparkleSize});
+}
+
+std::string MiniGameRock::BonusText(double amount) {
+    return "+" + engine::numtext::FormatGeneral(amount);
 }
 
 engine::Task MiniGameRock::HideMiniGame() {

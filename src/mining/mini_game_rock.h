@@ -16,6 +16,7 @@
 // out of the view (x -180 to 180). Lifetime: that of the scene.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -119,6 +120,14 @@ class MiniGameRock : public engine::Behaviour {
     // The colour of rock type `type` (0 to 6).
     engine::Color RockColor(int32_t type) const;
     bool HeldByTutorial() const;
+
+    // A win's payoff, looks only: the bonus pop counts up to its text over BonusCountTime
+    // seconds, and sparkles burst round the result.
+    static constexpr float BonusCountTime = 0.5f;
+    static constexpr int WinSparkles = 20;
+    static constexpr float WinSparkleSize = 1.3f;
+    // The bonus pop's text for an amount: "+" and the amount's general form.
+    static std::string BonusText(double amount);
 
   private:
     void EndTimeUp();

@@ -2,10 +2,12 @@
 
 #include <cassert>
 
+#include "navigation/reward_effects.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/number_text.h"
 #include "platform/resources.h"
+#include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "state/game_data.h"
@@ -102,6 +104,8 @@ void LevelControll::TapUpgradeYes() {
     if (d.tutorial == UpgradePanelStep || d.tutorial == UpgradeOnceStep)
         d.tutorial = UpgradeStepDone;
 
+    const double seedsBefore = d.seeds;
+    const int32_t levelBefore = d.level;
     d.seeds -= d.requiredSeed;
     d.upgrade += 1;
     d.level = (d.upgrade + UpgradesPerLevel) / UpgradesPerLevel;
@@ -111,6 +115,21 @@ void LevelControll::TapUpgradeYes() {
     soundControl->SELvUp();
     GetScene().Tweens().Play(
         engine::Tween::PunchScale(minecart_image->Object(), PurchasePunch, PurchasePunchSeconds));
+    CelebrateUpgrade(seedsBefore, d.level > levelBefore);
+}
+
+void LevelControll::CelebrateUpgrade(double seedsBefore, bool newLevel) {
+    CountText(*seed_text, seedsBefore, gameData->seeds, SeedCountTime,
+              [this](double v) { return ToReadableString(v); });
+    // Sparkles over the minecart, drawn among the UI just after it; a new level bursts wider,
+    // over its level text too.
+    engine::SceneObject& cart = minecart_image->Object();
+    SparkleBurst(GetScene(), cart.Position(), cart.Parent(),
+                 {newLevel ? 28 : 14, {1, 1, 1, 1}, newLevel ? 1.5f : 1.0f});
+    if (newLevel) {
+        engine::SceneObject& level = level_text->Object();
+        SparkleBurst(GetScene(), level.Position(), level.Parent(), {16, {1, 1, 1, 1}, 1.1f});
+    }
 }
 
 void LevelControll::TapUpgradeNo() {

@@ -80,7 +80,13 @@ class LevelControll : public engine::Behaviour {
     // The short form of an amount with the table " 万億兆京" (up to "9990京").
     std::string ToReadableString(double d) const;
 
+    // A purchase's payoff, looks only: the seed balance counts down to its new text over
+    // SeedCountTime seconds, and sparkles burst over the minecart (more, and over the level,
+    // when the level goes up).
+    static constexpr float SeedCountTime = 0.6f;
+
   private:
+    void CelebrateUpgrade(double seedsBefore, bool newLevel);
     void ShowPanel(engine::SceneObject* panel, bool shown);
     void SetPanelText(const std::string& text);
     void ShowMinecart();

@@ -111,11 +111,17 @@ void FlyToCounter::Update() {
         Object().SetLocalScale({k, k, 1});
         return;
     }
+    if (landed_) {
+        Destroy(Object());
+        return;
+    }
     const float u = std::min(1.0f, (t - SpringTime) / FlightTime);
     if (u >= 1) {
+        // One frame on the counter, as it bumps.
+        landed_ = true;
+        Object().SetPosition(to);
         if (bump)
             bump->Replay();
-        Destroy(Object());
         return;
     }
     // A curve that carries on outward before it turns to the counter.

@@ -98,6 +98,7 @@ class FlyToCounter : public engine::Behaviour {
 
   private:
     float time_ = 0;
+    bool landed_ = false;
 };
 
 /// `count` gems of the picture `gem` flying from `from` to `to` under `canvas`, spread round

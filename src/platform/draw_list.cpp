@@ -167,8 +167,20 @@ void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& r
         return;
     // Flips mirror the picture about the object's origin (the sprite's pivot), as the object's
     // own negative scale would.
-    const Affine2D m = Affine2D::FromTRS({shift.x, shift.y, 0}, 0, {1, 1, 1}) *
-                       object.WorldMatrix() * MirrorOf(renderer.flipX, renderer.flipY);
+    Affine2D world = object.WorldMatrix();
+    if (const Vec2 a = renderer.scaleAnchor; a.x != 0 || a.y != 0) {
+        // Moved so that the anchor lies where the object's unscaled transform puts it.
+        const SceneObject* parent = object.Parent();
+        const Affine2D unscaled =
+            (parent ? parent->WorldMatrix() : Affine2D()) *
+            Affine2D::FromTRS(object.LocalPosition(), object.LocalRotation(), {1, 1, 1});
+        const Vec2 want = unscaled.Apply(a.x, a.y);
+        const Vec2 now = world.Apply(a.x, a.y);
+        world.tx += want.x - now.x;
+        world.ty += want.y - now.y;
+    }
+    const Affine2D m = Affine2D::FromTRS({shift.x, shift.y, 0}, 0, {1, 1, 1}) * world *
+                       MirrorOf(renderer.flipX, renderer.flipY);
     const Vec2 lo{-s->pivot.x * s->width, -(1 - s->pivot.y) * s->height};
     const Vec2 hi{(1 - s->pivot.x) * s->width, s->pivot.y * s->height};
     AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, s, renderer.color);

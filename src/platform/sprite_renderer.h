@@ -18,6 +18,10 @@ class SpriteRenderer : public Component {
     bool enabled = true;
     bool flipX = false;
     bool flipY = false;
+    // The point of the picture that stays put when its object is scaled, in the object's local
+    // units at scale 1: (0, 0), the object's origin, unless set (a rock worn smaller keeps its
+    // foot on the floor). Drawing only: colliders keep to the object's own transform.
+    Vec2 scaleAnchor;
 };
 
 }  // namespace engine

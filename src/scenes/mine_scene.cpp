@@ -25,6 +25,7 @@
 #include "mining/splinter.h"
 #include "mining/twinkle.h"
 #include "navigation/menu.h"
+#include "navigation/reward_effects.h"
 #include "navigation/ui_effects.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -99,6 +100,11 @@ constexpr float TotalsRowY[2] = {244, 208};
 constexpr float GemIconSize = 24;
 constexpr float TotalTextSize = 18;
 constexpr Color White{1, 1, 1, 1};
+constexpr Color PopRim{1, 0.97f, 0.88f, 1};
+constexpr float PopLetterScale = 1.3f;
+// The foot of the mining rock's picture (its shadow's middle), below the rock's centre: the
+// worn rock shrinks onto it.
+constexpr Vec2 RockFoot{0, -80};
 
 engine::Resources& Res(engine::Scene& scene) {
     return scene.GetEngine().GetResources();
@@ -184,7 +190,11 @@ const engine::Template& PopTemplate(engine::Scene& scene) {
     return scene.AddTemplate("PopEffect", [](SceneObject& root) {
         auto& text = root.AddComponent<engine::UIText>("", 20, White);
         text.size = {240, 70};
+        // Read over the dark cave: a light rim round the gem colour, a little larger than the
+        // size the game asks for, and never flattened by the scale shake.
         text.outline = true;
+        text.outlineColor = PopRim;
+        text.evenScale = PopLetterScale;
         root.AddComponent<Pop>();
     });
 }
@@ -302,7 +312,9 @@ void BuildMineScene(engine::Scene& scene) {
     SceneObject& gameDataObject = AddGameData(scene);
     AddSoundCtrl(scene);
     AddBackground(scene, "Sprites/Mine/BG_Mine");
-    auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<ViewShake>();
 
     const engine::Template& fragment = FragmentTemplate(scene);
     const engine::Template& pop = PopTemplate(scene);
@@ -310,6 +322,7 @@ void BuildMineScene(engine::Scene& scene) {
     // The mining rock and its hamster.
     SceneObject& rock =
         AddSprite(scene, "Rock", nullptr, Mine::HomePosition, "Sprites/Mine/Rock001", OrderRock);
+    rock.GetComponent<engine::SpriteRenderer>()->scaleAnchor = RockFoot;
     Mine& mine = rock.AddComponent<Mine>();
     auto& rockTap = rock.AddComponent<engine::CircleCollider2D>(RockTapRadius);
     rockTap.isTrigger = true;

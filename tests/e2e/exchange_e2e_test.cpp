@@ -160,6 +160,7 @@ TEST_F(ExchangeE2eTest, FirstRunFromTheTutorialToTheConfirmedResult) {
     const Json state = game->State();
     EXPECT_EQ(state["amethyst"], 234);
     EXPECT_EQ(state["topaz"], 2);
+    game->Step(40);  // the converted seeds count up to their line
     const std::string seedLine = game->FindUi("name", "TextResultSeed")["text"];
     const int score = std::stoi(game->FindUi("name", "TextScore")["text"].get<std::string>());
     RecordProperty("itemsCaught", score);

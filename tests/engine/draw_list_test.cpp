@@ -250,6 +250,23 @@ TEST_F(DrawListTest, AnEvenlyScaledTextPulsesButNeverFlattens) {
     }
 }
 
+TEST_F(DrawListTest, AScaleAnchorKeepsItsPointOfThePictureInPlace) {
+    // A 40 x 20 box at (10, 5) with its foot (the bottom edge's middle) as the anchor, worn to
+    // half size: the foot stays on y = -5, the top comes down from 15 to 5.
+    Scene& scene = Build([&](Scene& s) {
+        SceneObject& o = Sprited(s, "rock", &box, 0);
+        o.SetLocalPosition({10, 5, 0});
+        o.SetLocalScale({0.5f, 0.5f, 1});
+        o.GetComponent<SpriteRenderer>()->scaleAnchor = {0, -10};
+    });
+    const auto c = Corners(Only());
+    ExpectNear(c[0], {0, 5}, "top-left");
+    ExpectNear(c[2], {20, -5}, "bottom-right: the foot stays on the floor");
+    scene.Find("rock")->SetLocalScale({1, 1, 1});
+    list.Build(scene);
+    ExpectNear(Corners(Only())[0], {-10, 15}, "whole, it is drawn as ever");
+}
+
 TEST_F(DrawListTest, SpriteQuadFollowsPivotTransformAndFlips) {
     // A 40 x 20 sprite pivoted at its bottom-left corner, turned a quarter anticlockwise,
     // doubled, at (10, 5): its local right (+x) points up the screen.

@@ -130,11 +130,12 @@ TEST_F(ExchangeResultTest, ResultWindowTexts) {
         EXPECT_EQ(PositionOf("ResultWindow"), (engine::Vec3{0, -30, 0}));
         EXPECT_EQ(TextOf(g.textResultGem1), c.gem1);
         EXPECT_EQ(TextOf(g.textResultGem2), c.gem2);
-        EXPECT_EQ(TextOf(g.textResultSeed), c.seed);
         EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sounds/ExResult"}));
         EXPECT_EQ(PositionOf("ResultText").x, 500);
         EXPECT_EQ(TextOf(g.textSeed), g.ToReadableString(Data().seeds))
             << "the seed count has counted up to the new total";
+        Step(static_cast<int>(ExchangeGame::ResultCountTime * 60) + 1);
+        EXPECT_EQ(TextOf(g.textResultSeed), c.seed) << "the converted seeds, counted up";
     }
 }
 

@@ -2,10 +2,15 @@
 // where fragments and pops appear, the digging hamster, the totals, the sounds and the first
 // tutorial step.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/mining/mining_test_kit.h"
+#include "platform/draw_list.h"
 #include "platform/particles.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
 
 namespace game::test {
 namespace {
@@ -207,6 +212,92 @@ TEST_F(MineTest, ASavedGamePastTheFirstStepDoesNotTouchTheTutorial) {
     StartMine(9);
     TapRock();
     EXPECT_EQ(Data().tutorial, 9);
+}
+
+// A break's payoff is looks only: gems of each paid kind fly to their own counter, and the
+// picture of the world shakes and comes to rest while the rock stays where the game put it.
+TEST_F(MineTest, ABreakSendsGemsToThePaidKindsCountersAndShakesOnlyThePicture) {
+    StartMine(22, 4, 2);  // amethyst and topaz pay
+    Step(20);
+    TheMine().miningProgress = 0.40000057f;
+    TapRock();
+    ASSERT_EQ(CountObjects("BrokenEffect"), 1u);
+    auto icon = [&](const char* total) {
+        return Scene().FindAny(total)->FindDescendant("Icon")->GetComponent<engine::UIImage>();
+    };
+    const engine::UIImage* targets[] = {icon("TotalAmethyst"), icon("TotalTopaz")};
+    struct Flight {
+        engine::ObjectId id;
+        const engine::UIImage* target;
+        engine::Vec3 last;
+    };
+    std::vector<Flight> flights;
+    Scene().ForEachObject([&](engine::SceneObject& o) {
+        if (o.Name() != "FlyingGem")
+            return;
+        const auto* image = o.GetComponent<engine::UIImage>();
+        for (const engine::UIImage* t : targets) {
+            if (t->sprite == image->sprite)
+                flights.push_back({o.Id(), t, o.Position()});
+        }
+    });
+    ASSERT_EQ(flights.size(), 2u * Mine::FlyingGemsPerKind) << "each paid kind, its own gems";
+
+    float shaken = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        const engine::Vec2 o = Scene().WorldDrawOffset();
+        shaken = std::max({shaken, std::abs(o.x), std::abs(o.y)});
+        if (frame >= 8) {  // the tap's own punch is over
+            EXPECT_EQ(TheMine().Object().Position(), Mine::HomePosition);
+        }
+        for (Flight& f : flights) {
+            if (engine::SceneObject* o = f.id.Get())
+                f.last = o->Position();
+        }
+    }
+    EXPECT_GT(shaken, 1);
+    EXPECT_EQ(Scene().WorldDrawOffset().x, 0);
+    EXPECT_EQ(Scene().WorldDrawOffset().y, 0);
+    for (const Flight& f : flights) {
+        EXPECT_FALSE(f.id.Get()) << "landed and gone";
+        const engine::Vec3 at = f.target->Object().Position();
+        EXPECT_LT(std::hypot(f.last.x - at.x, f.last.y - at.y), 0.01f) << "lands on its counter";
+    }
+}
+
+// The worn rock is drawn shrinking onto its foot, and its tap area follows the picture down
+// while it still takes a tap at the rock's centre.
+TEST_F(MineTest, TheWornRockShrinksOnItsFootAndItsTapAreaFollows) {
+    StartMine();
+    const engine::SceneObject& rock = TheMine().Object();
+    auto drawnBottom = [&] {
+        engine::DrawList list;
+        list.Build(Scene());
+        float bottom = 1e9f;
+        for (const engine::DrawItem& item : list.Items()) {
+            if (item.source != &rock)
+                continue;
+            for (uint32_t i = 0; i < item.vertexCount; ++i)
+                bottom = std::min(bottom, list.Vertices()[item.firstVertex + i].world.y);
+        }
+        return bottom;
+    };
+    const float wholeBottom = drawnBottom();
+    for (int i = 0; i < 60; ++i)
+        TapRock();
+    Step(20);  // the last punch is over
+    const float s = TheMine().miningProgress;
+    const float foot = wholeBottom + 10;  // the shadow's middle, 10 above the picture's edge
+    EXPECT_NEAR(drawnBottom(), foot - 10 * s, 0.01f) << "the foot stays on the floor";
+    const auto* tap = rock.GetComponent<engine::CircleCollider2D>();
+    EXPECT_TRUE(tap->OverlapPoint({0, foot + 8})) << "the drawn rock's lowest part";
+    EXPECT_TRUE(tap->OverlapPoint({0, Mine::HomePosition.y})) << "the rock's centre";
+    EXPECT_FALSE(tap->OverlapPoint({0, Mine::HomePosition.y + 60})) << "not the air above";
+    TapRock();  // breaks: whole again, and so is the tap area
+    EXPECT_EQ(tap->offset.y, 0);
+    Step(40);  // shown again after the break
+    EXPECT_NEAR(drawnBottom(), wholeBottom, 0.01f);
 }
 
 }  // namespace

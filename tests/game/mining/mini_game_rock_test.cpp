@@ -202,7 +202,7 @@ TEST_F(MiniGameRockTest, WinningAtRockTypeZeroPaysExactlyThirtyTimes) {
     engine::SceneObject* pop = LastPop();
     ASSERT_NE(pop, nullptr);
     auto* text = pop->GetComponent<engine::UIText>();
-    EXPECT_EQ(text->text, "+60");
+    EXPECT_NE(text->text, "+60") << "the bonus counts up to its text";
     EXPECT_EQ(text->fontSize, 60);
     EXPECT_EQ(text->color, (engine::Color{0.8f, 0.4f, 1.0f, 1}));
     // The bonus rises from above "成功!": its letters (50 high, grown twice) end at y -40.
@@ -219,6 +219,7 @@ TEST_F(MiniGameRockTest, WinningAtRockTypeZeroPaysExactlyThirtyTimes) {
     EXPECT_EQ(Game().crack, 1);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Sounds/MgMiss"});
     Step(25);
+    EXPECT_EQ(text->text, "+60") << "and ends on exactly it";
     EXPECT_EQ(Game().crack, 0);
     EXPECT_EQ(Game().crackSprite->sprite, nullptr);
 }
@@ -246,7 +247,8 @@ TEST_F(MiniGameRockTest, ALevelFiveWinPaysFiveKindsAndOneDiamond) {
     EXPECT_EQ(d.ruby - before[4], 1.0 * 45 + 1);
     EXPECT_EQ(d.diamond - before[5], 1);
     auto* text = LastPop()->GetComponent<engine::UIText>();
-    EXPECT_EQ(text->text, "+45") << "the last kind paid in bulk is shown";
+    Step(static_cast<int>(MiniGameRock::BonusCountTime * 60) + 1);
+    EXPECT_EQ(text->text, "+45") << "the last kind paid in bulk is shown, once counted";
     EXPECT_EQ(text->color, (engine::Color{1.0f, 0.2f, 0.5f, 1}));
 }
 

@@ -139,7 +139,9 @@ TEST_F(LevelControllTest, BuyingWithExactlyThePrice) {
     EXPECT_EQ(L().confirmPannel->Position().y, parkedY) << "the panel keeps its y";
     EXPECT_EQ(Sounds(), std::vector<std::string>{kLvUp});
     EXPECT_EQ(Screen(), "現在のLv:1 | 次のレベルまで 2/4 | -64 | Sprites/Mine/Minecart_Lv01");
-    EXPECT_EQ(L().seed_text->text, "0");
+    EXPECT_EQ(L().seed_text->text, "19") << "the balance counts down";
+    Step(static_cast<int>(LevelControll::SeedCountTime * 60) + 1);
+    EXPECT_EQ(L().seed_text->text, "0") << "to exactly the new balance";
 }
 
 TEST_F(LevelControllTest, ShortOfSeedsThePanelSaysHowManyAndASecondYesClosesIt) {

@@ -112,7 +112,7 @@ TEST_F(RewardEffectsTest, GemsLandOnTheirCounterBumpItAndGo) {
     });
     EXPECT_GT(away, 20) << "they spring out from where they were won";
     const float landing = FlyToCounter::SpringTime + FlyToCounter::FlightTime;
-    Step(static_cast<int>(landing * 60) - 10 + 4);
+    Step(static_cast<int>(landing * 60) - 10 + 6);
     EXPECT_EQ(Count("FlyingGem"), 0u);
     EXPECT_GT(text->Object().LocalScale().x, 1) << "the counter bumps as they land";
 }

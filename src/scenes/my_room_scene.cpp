@@ -41,6 +41,9 @@ constexpr Vec3 EraserAt{136, 222, 0};
 constexpr Vec2 RoundButton{64, 64};
 // Markers point down at what to tap: their tips sit just above it.
 constexpr float MarkerAbove = 32 + 24 + 4;
+// Over the round buttons under the floor the tip rests on the button's rim, so that the marker,
+// bobbing, stays clear of the floor's front cells.
+constexpr float SettingMarkerAbove = 40;
 constexpr int FloorOrder = -3;
 constexpr int LeftWallOrder = -2;
 constexpr int RightWallOrder = -1;
@@ -171,9 +174,9 @@ void AddRoomTutorial(engine::Scene& scene, SceneObject& gameData) {
     text.AddComponent<engine::UIText>("", 17, engine::kOutlineBrown).size = {300, 40};
     tutorial.tutorialRoomMessage = &box;
 
-    auto marker = [&](const char* name, Vec3 target) {
+    auto marker = [&](const char* name, Vec3 target, float above = MarkerAbove) {
         SceneObject& m = scene.CreateObject(name, &canvas);
-        m.SetLocalPosition({target.x, target.y + MarkerAbove, 0});
+        m.SetLocalPosition({target.x, target.y + above, 0});
         m.AddComponent<engine::UIImage>(res.LoadSprite("UI/Marker_Hand"), Vec2{48, 48});
         m.AddComponent<Bobbing>();
         return &m;
@@ -182,8 +185,8 @@ void AddRoomTutorial(engine::Scene& scene, SceneObject& gameData) {
     const Vec3 selectButton{MenuBarLayout::ButtonX(4), MenuBarLayout::CentreY, 0};
     tutorial.tutorialBuy = marker("TutorialBuy", shopButton);
     tutorial.tutorialSelect = marker("TutorialSelect", selectButton);
-    tutorial.tutorialRotate = marker("TutorialRotate", TurnAt);
-    tutorial.tutorialSet = marker("TutorialSet", DoneAt);
+    tutorial.tutorialRotate = marker("TutorialRotate", TurnAt, SettingMarkerAbove);
+    tutorial.tutorialSet = marker("TutorialSet", DoneAt, SettingMarkerAbove);
 }
 
 }  // namespace

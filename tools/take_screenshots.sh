@@ -12,7 +12,7 @@ mkdir -p "$OUT"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# A save past both tutorials, with a stock worth exchanging and seeds for a level-up.
+# A save past both tutorials (the room's too, so that no prompt shows), with a stock worth exchanging and seeds for a level-up.
 # $1: folder, $2: extra SQL.
 make_save() {
     mkdir -p "$1"
@@ -21,21 +21,41 @@ CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value ANY NOT
 INSERT OR REPLACE INTO entries VALUES
  ('amethyst','123456'),('topaz','4339.5'),('emerald','57'),('sapphire','3'),('ruby','0'),
  ('diamond','0'),('seeds','5160'),('accumuSe','5160'),('score','0'),('level',3),('upgrade',2),
- ('tutorial',21),('tutorialR',9),('furnitureNum1',2),('furnitureNum3',1);
+ ('tutorial',21),('tutorialR',13),('furnitureNum1',2),('furnitureNum3',1);
 $2
 SQL
+}
+
+# The room's first layout is laid out only while the room tutorial begins: a visit then
+# stores it, and the tutorial is put back past its end.
+furnish() {
+    sqlite3 "$1/save.sqlite3" "UPDATE entries SET value=0 WHERE key='tutorialR';"
+    printf 'step 2\nquit\n' | "$GAME" --headless --automation --data-dir "$1" --scene MyRoom \
+        >/dev/null 2>&1
+    sqlite3 "$1/save.sqlite3" "UPDATE entries SET value=13 WHERE key='tutorialR';"
 }
 
 # $1: name, $2: scene, $3: automation commands (one a line), $4: extra SQL.
 shot() {
     local dir="$WORK/$1"
     make_save "$dir" "${4:-}"
+    case "$2" in MyRoom | FurnitureShop | FurnitureSelect) furnish "$dir" ;; esac
     printf '%s\nquit\n' "$3" |
         "$GAME" --headless --automation --seed 7 --data-dir "$dir" --scene "$2" \
             --screenshot "$OUT/$1$SUFFIX.png" >"$dir/replies.txt" 2>/dev/null
     if grep -q '"ok":false' "$dir/replies.txt"; then
         echo "$1: a command failed:" >&2
         grep '"ok":false' "$dir/replies.txt" >&2
+    fi
+}
+
+# A moment that needs the game's replies to reach (tools/screenshot_moments.py).
+# $1: name, $2: moment, $3: extra SQL.
+moment() {
+    local dir="$WORK/$1"
+    make_save "$dir" "${3:-}"
+    if ! python3 "$(dirname "$0")/screenshot_moments.py" "$GAME" "$dir" "$2" "$OUT/$1$SUFFIX.png"; then
+        echo "$1: the moment was not reached" >&2
     fi
 }
 
@@ -50,6 +70,9 @@ shot title Title "step 30"
 shot mine Mine "step 30"
 shot mine_pops Mine "step 10
 $(taps 8 0 -100)"
+moment mine_crystal crystal
+moment minigame minigame
+moment minigame_won minigame_won "UPDATE entries SET value=1 WHERE key='level';"
 shot level Level "step 30"
 shot level_confirm Level "step 30
 tap 0 -150
@@ -57,6 +80,9 @@ step 20"
 shot level_reset_confirm Level "step 30
 tap -126 -232
 step 20"
+moment level_up level_up "UPDATE entries SET value=7 WHERE key='upgrade';
+UPDATE entries SET value=2 WHERE key='level';
+UPDATE entries SET value='51600' WHERE key='seeds';"
 shot level_pressed Level "step 30
 press 0 -150
 step 2"

@@ -73,6 +73,15 @@ $(taps 8 0 -100)"
 moment mine_crystal crystal
 moment minigame minigame
 moment minigame_won minigame_won "UPDATE entries SET value=1 WHERE key='level';"
+# The payoffs, caught mid-way: gems flying from a broken rock to their counters, the worn
+# rock small on its foot (and, further down, the exchange result counting its seeds up). The
+# rock is tapped off its centre, where no crystal of this seed's run lands under the finger.
+shot mine_break Mine "step 10
+$(taps 61 30 -130)
+step 8"
+shot mine_worn Mine "step 10
+$(taps 55 30 -130)
+step 70"
 shot level Level "step 30"
 shot level_confirm Level "step 30
 tap 0 -150
@@ -93,6 +102,9 @@ step 200"
 shot exchange_result Exchange "step 10
 tap 0 0
 step 1400"
+shot exchange_result_count Exchange "step 10
+tap 0 0
+step 426"
 shot exchange_attention Exchange "step 10
 tap 0 0
 step 20" "UPDATE entries SET value='0' WHERE key IN ('amethyst','topaz','emerald','sapphire');"

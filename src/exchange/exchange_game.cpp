@@ -366,7 +366,7 @@ void ExchangeGame::ResultWindow() {
         CountText(*textResultSeed, 0, converted, ResultCountTime,
                   [this, bonus](double v) { return bonus + ToReadableString(v); });
         engine::SceneObject& line = textResultSeed->Object();
-        SparkleBurst(GetScene(), line.Position(), line.Parent(), {16, {1, 1, 1, 1}, 1.0f});
+        SparkleBurst(GetScene(), line.Position(), line.Parent(), {16, SparkleGold, 1.0f});
     }
     if (buttonUpgrade) {
         if (auto* image = buttonUpgrade->GetComponent<engine::UIImage>()) {

@@ -1,5 +1,6 @@
 #include "mining/mine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -157,6 +158,9 @@ void Mine::CelebrateBreak() {
     int paid = 0;
     for (const Kind& k : kinds)
         paid += k.yield > 0 && k.total;
+    // About the same burst however many kinds pay.
+    const int each =
+        std::clamp(FlyingGemsInAll / std::max(paid, 1), FlyingGemsPerKindMin, FlyingGemsPerKindMax);
     const engine::Vec3 from = Object().Position();
     int first = 0;
     for (const Kind& k : kinds) {
@@ -168,10 +172,9 @@ void Mine::CelebrateBreak() {
             amount.Parent() ? amount.Parent()->FindDescendant("Icon") : nullptr;
         const engine::Vec3 to = icon ? icon->Position() : amount.Position();
         FlyGemsToCounter(GetScene(), *canvas, from, to,
-                         GetEngine().GetResources().LoadSprite(k.gem), FlyingGemSize,
-                         FlyingGemsPerKind, first, paid * FlyingGemsPerKind,
-                         amount.GetComponent<BumpOnChange>());
-        first += FlyingGemsPerKind;
+                         GetEngine().GetResources().LoadSprite(k.gem), FlyingGemSize, each, first,
+                         paid * each, amount.GetComponent<BumpOnChange>());
+        first += each;
     }
 }
 
@@ -185,8 +188,12 @@ engine::Task Mine::MiningDestroyAction() {
     soundControl->SEBreak();
     Object().SetPosition(HomePosition);
     co_await engine::Wait(0.5);
-    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>())
+    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>()) {
         sprite->enabled = true;
+        // The new rock settles on the floor with a puff at its foot.
+        const engine::Vec3 at = Object().Position();
+        SoftPuff(GetScene(), {at.x + sprite->scaleAnchor.x, at.y + sprite->scaleAnchor.y, 0});
+    }
 }
 
 void Mine::Update() {

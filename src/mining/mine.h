@@ -87,7 +87,9 @@ class Mine : public engine::Behaviour {
 
     // A break's payoff: a few gems of each paid kind fly from the rock to their counter, and
     // the picture of the world shakes a little (the camera's ViewShake). Looks only.
-    static constexpr int FlyingGemsPerKind = 3;
+    static constexpr int FlyingGemsInAll = 15;  // shared out between the kinds that pay
+    static constexpr int FlyingGemsPerKindMin = 3;
+    static constexpr int FlyingGemsPerKindMax = 8;
     static constexpr float FlyingGemSize = 26;
 
   private:

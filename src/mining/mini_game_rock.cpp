@@ -238,7 +238,7 @@ void MiniGameRock::PayOut() {
     // The payoff: the bonus counts up to the text above, and sparkles burst round the result.
     CountText(*text, 0, shown, BonusCountTime, BonusText);
     SparkleBurst(GetScene(), resultTextObj->Position(), canvas,
-                 {WinSparkles, {1, 1, 1, 1}, WinSparkleSize});
+                 {WinSparkles, SparkleGold, WinSparkleSize});
 }
 
 std::string MiniGameRock::BonusText(double amount) {

@@ -125,10 +125,10 @@ void LevelControll::CelebrateUpgrade(double seedsBefore, bool newLevel) {
     // over its level text too.
     engine::SceneObject& cart = minecart_image->Object();
     SparkleBurst(GetScene(), cart.Position(), cart.Parent(),
-                 {newLevel ? 28 : 14, {1, 1, 1, 1}, newLevel ? 1.5f : 1.0f});
+                 {newLevel ? 28 : 14, SparkleGold, newLevel ? 1.5f : 1.0f});
     if (newLevel) {
         engine::SceneObject& level = level_text->Object();
-        SparkleBurst(GetScene(), level.Position(), level.Parent(), {16, {1, 1, 1, 1}, 1.1f});
+        SparkleBurst(GetScene(), level.Position(), level.Parent(), {16, SparkleGold, 1.1f});
     }
 }
 

@@ -61,7 +61,7 @@ engine::SceneObject& SoftPuff(engine::Scene& scene, engine::Vec3 at, engine::Sce
     p.emitRadius = 8 * look.size;
     p.startSpeed = {25 * look.size, 60 * look.size};
     p.lifetime = {0.4f, PuffLife};
-    p.startSize = {14 * look.size, 20 * look.size};
+    p.startSize = {16 * look.size, 24 * look.size};
     p.gravity = {0, 40 * look.size};
     p.startRotation = {-15, 15};
     p.angularSpeed = {-40, 40};
@@ -137,7 +137,7 @@ void FlyToCounter::Update() {
 void FlyGemsToCounter(engine::Scene& scene, engine::SceneObject& canvas, engine::Vec3 from,
                       engine::Vec3 to, const engine::Sprite* gem, float size, int count, int first,
                       int total, BumpOnChange* bump) {
-    constexpr float Stagger = 0.025f;  // seconds between one gem's leaving and the next
+    constexpr float Stagger = 0.015f;  // seconds between one gem's leaving and the next
     for (int i = first; i < first + count; ++i) {
         engine::SceneObject& o = scene.CreateObject("FlyingGem", &canvas);
         o.SetPosition(from);

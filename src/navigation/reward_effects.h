@@ -34,6 +34,9 @@ struct BurstLook {
     float size = 1;  // a factor on the burst's own sizes and speeds
 };
 
+/// The warm gold the payoff sparkles are tinted with.
+constexpr engine::Color SparkleGold{1, 0.84f, 0.42f, 1};
+
 /// The longest a sparkle or a puff lives, in seconds: both are gone by then.
 constexpr float SparkleLife = 0.75f;
 constexpr float PuffLife = 0.6f;

@@ -241,10 +241,13 @@ TEST_F(MineTest, ABreakSendsGemsToThePaidKindsCountersAndShakesOnlyThePicture) {
                 flights.push_back({o.Id(), t, o.Position()});
         }
     });
-    ASSERT_EQ(flights.size(), 2u * Mine::FlyingGemsPerKind) << "each paid kind, its own gems";
+    ASSERT_EQ(flights.size(), 14u) << "each paid kind, its own share of gems";
+    EXPECT_EQ(std::count_if(flights.begin(), flights.end(),
+                            [&](const Flight& f) { return f.target == targets[0]; }),
+              7);
 
     float shaken = 0;
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 70; ++frame) {
         Step();
         const engine::Vec2 o = Scene().WorldDrawOffset();
         shaken = std::max({shaken, std::abs(o.x), std::abs(o.y)});

@@ -214,6 +214,7 @@ void MiniGameRock::PayOut() {
     pop.SetParent(canvas, false);
     auto* text = pop.GetComponent<engine::UIText>();
     text->fontSize = BonusFontSize;
+    text->evenScale = 1;  // as large as laid out above: pulsing, never flattened
     GameData& d = *gameData;
     engine::Color last = ColAm;
     double shown = 0;
@@ -237,7 +238,8 @@ void MiniGameRock::PayOut() {
     GetScene().Tweens().Play(engine::Tween::ShakeScale(pop, 1.0f, 1.0f, 10, 90, true));
     // The payoff: the bonus counts up to the text above, and sparkles burst round the result.
     CountText(*text, 0, shown, BonusCountTime, BonusText);
-    SparkleBurst(GetScene(), resultTextObj->Position(), canvas,
+    // The result text still stands parked here; it shows at x 0.
+    SparkleBurst(GetScene(), {0, resultTextObj->Position().y, 0}, canvas,
                  {WinSparkles, SparkleGold, WinSparkleSize});
 }
 

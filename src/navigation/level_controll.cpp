@@ -45,25 +45,33 @@ std::string LevelControll::ToReadableString(double d) const {
 
 void LevelControll::Update() {
     GameData& d = *gameData;
-    seed_text->SetText(ToReadableString(d.seeds));
-    level_text->SetText("現在のLv:" + std::to_string(d.level));
-
+    ShowFigures();
     progress = d.upgrade % UpgradesPerLevel;
-    progress_text->SetText("次のレベルまで " + std::to_string(progress) + "/4");
     progressSlider->value = static_cast<float>(progress);
-
     // Only hidden here: after a reset at the top level the group stays away until the screen is
     // built again.
-    if (d.level >= TopLevel) {
+    if (d.level >= TopLevel)
         upgradeSet->SetActive(false);
-        progress_text->SetText("最大のレベルです！");
-    }
-
-    cost_text->SetText("-" + ToReadableString(d.requiredSeed));
     ShowMinecart();
 
     if (d.tutorial == UpgradeTutorialStep && d.seeds >= d.requiredSeed && tutorial_)
         tutorial_->Tutorital7Upgrade();
+}
+
+void LevelControll::ShowFigures() {
+    const GameData& d = *gameData;
+    const Figures now{d.seeds, d.level, d.upgrade, d.requiredSeed};
+    if (shownFigures_ == now)
+        return;
+    shownFigures_ = now;
+    seed_text->SetText(ToReadableString(d.seeds));
+    level_text->SetText("現在のLv:" + std::to_string(d.level));
+    if (d.level >= TopLevel)
+        progress_text->SetText("最大のレベルです！");
+    else
+        progress_text->SetText("次のレベルまで " + std::to_string(d.upgrade % UpgradesPerLevel) +
+                               "/4");
+    cost_text->SetText("-" + ToReadableString(d.requiredSeed));
 }
 
 void LevelControll::ShowMinecart() {

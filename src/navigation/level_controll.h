@@ -14,6 +14,7 @@
 // visit starts with the panels where the scene put them and noUpg false.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,11 +91,21 @@ class LevelControll : public engine::Behaviour {
     void ShowPanel(engine::SceneObject* panel, bool shown);
     void SetPanelText(const std::string& text);
     void ShowMinecart();
+    void ShowFigures();
 
     Tutorial* tutorial_ = nullptr;  // on "GameData"; null in a scene without the main tutorial
     // The minecart is looked up only when the level (or the picture) changed since last frame.
     int32_t minecartLevel_ = 0;
     const engine::Sprite* minecartSprite_ = nullptr;
+    // The figures the texts were last made from: a screen at rest formats no number again.
+    struct Figures {
+        double seeds = 0;
+        int32_t level = 0;
+        int32_t upgrade = 0;
+        double requiredSeed = 0;
+        bool operator==(const Figures&) const = default;
+    };
+    std::optional<Figures> shownFigures_;
 };
 
 }  // namespace game

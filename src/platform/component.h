@@ -55,6 +55,9 @@ class Component {
     Engine& GetEngine() const;
     // True once RemoveComponent or the removal of its object has been asked for.
     bool IsRemoved() const;
+    // True once RemoveComponent has been asked for this component itself (a walk that skips
+    // objects on their way out need look no further).
+    bool RemovedItself() const { return removed_; }
 
   protected:
     // Runs right after the component has been attached to its object.

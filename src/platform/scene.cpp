@@ -103,7 +103,7 @@ SceneObject* Scene::FindAny(std::string_view name) const {
 
 bool Scene::HasCanvas(const SceneObject& o) {
     for (const auto& c : o.Components()) {
-        if (c->GetKind() == ComponentKind::Canvas && !c->IsRemoved())
+        if (c->GetKind() == ComponentKind::Canvas && !c->removed_)
             return true;
     }
     return false;

@@ -104,7 +104,8 @@ class Scene {
   private:
     template <class F>
     static void VisitActive(SceneObject& o, bool underCanvas, F& visit) {
-        if (!o.ActiveSelf() || o.IsPendingRemoval())
+        // Its parents were looked at on the way down: only its own removal is left to see.
+        if (!o.ActiveSelf() || o.pendingRemoval_)
             return;
         underCanvas = underCanvas || HasCanvas(o);
         visit(o, underCanvas);

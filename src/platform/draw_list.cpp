@@ -101,7 +101,7 @@ void DrawList::Build(const Scene& scene) {
     // World sprites (to be sorted) and UI elements (kept in hierarchy order), in scene order.
     scene.ForEachActive([&](const SceneObject& o, bool underCanvas) {
         for (const auto& c : o.Components()) {
-            if (c->IsRemoved())
+            if (c->RemovedItself())
                 continue;
             switch (c->GetKind()) {
                 case ComponentKind::Sprite: {
@@ -412,6 +412,28 @@ void DrawList::AddBanner(const Sprite* sprite, std::string_view line) {
     }
     if (Visible(bannerVeil_))
         AddQuad(nullptr, identity, lo, hi, {0, 0}, {1, 1}, nullptr, bannerVeil_);
+}
+
+bool DrawListCopy::Equals(const DrawList& list) const {
+    return kept_ && list.Items() == items_ && list.Vertices() == vertices_ &&
+           list.Indices() == indices_ && list.Texts() == texts_;
+}
+
+void DrawListCopy::Keep(const DrawList& list) {
+    items_ = list.Items();
+    vertices_ = list.Vertices();
+    indices_ = list.Indices();
+    texts_ = list.Texts();
+    chars_.clear();
+    for (const DrawText& t : texts_)
+        chars_ += t.text;
+    // Views into chars_ only once it has stopped growing.
+    size_t at = 0;
+    for (DrawText& t : texts_) {
+        t.text = std::string_view(chars_).substr(at, t.text.size());
+        at += t.text.size();
+    }
+    kept_ = true;
 }
 
 }  // namespace engine

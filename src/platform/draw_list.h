@@ -45,6 +45,7 @@ class SpriteRenderer;
 struct DrawVertex {
     Vec2 world;
     Vec2 uv;
+    bool operator==(const DrawVertex&) const = default;
 };
 
 // A text run. The renderer rasterises `text` at fontSize x the view scale, centres the block
@@ -58,6 +59,7 @@ struct DrawText {
     Color outlineColor;
     Affine2D transform;  // the element's world matrix; the element's centre is its origin
     Vec2 size;           // the element's rectangle at scale 1
+    bool operator==(const DrawText&) const = default;  // the strings compared, not their places
 };
 
 struct DrawItem {
@@ -72,6 +74,7 @@ struct DrawItem {
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    bool operator==(const DrawItem&) const = default;
 };
 
 // Where the banner overlay sits: the full view width, 50 units high at the top of the view.
@@ -108,6 +111,7 @@ class DrawList {
     const std::vector<DrawVertex>& Vertices() const { return vertices_; }
     const std::vector<int>& Indices() const { return indices_; }
     const DrawText& TextOf(const DrawItem& item) const { return texts_[item.firstIndex]; }
+    const std::vector<DrawText>& Texts() const { return texts_; }
 
     // Whether any point of the world box [lo, hi] lies in the view.
     static bool IntersectsView(Vec2 lo, Vec2 hi);
@@ -155,6 +159,27 @@ class DrawList {
     Color bannerVeil_{0, 0, 0, 0};
     int sceneFadeFrames_ = 0;
     std::deque<std::string> overlayLines_;  // a deque: the texts' views into it stay valid
+};
+
+// A draw list kept by value, its strings copied, to tell whether a later list holds exactly the
+// same: a renderer keeps the list of the picture it shows and need not even lay out the next
+// one when it is equal. Cost: a comparison of the lists' arrays and strings; keeping a list
+// copies them into storage reused from one picture to the next.
+class DrawListCopy {
+  public:
+    // Whether a list is kept and `list` equals it: every item, vertex, index and text (its
+    // string by content).
+    bool Equals(const DrawList& list) const;
+    void Keep(const DrawList& list);
+    void Forget() { kept_ = false; }
+
+  private:
+    bool kept_ = false;
+    std::vector<DrawItem> items_;
+    std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<DrawText> texts_;  // their strings are views into chars_
+    std::string chars_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 struct Vec2 {
     float x = 0;
     float y = 0;
+    constexpr bool operator==(const Vec2&) const = default;
 };
 
 struct Vec3 {
@@ -67,6 +68,7 @@ inline float NormalizeDegrees(float deg) {
 // Column-major 2x3 affine matrix: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr bool operator==(const Affine2D&) const = default;
 
     static Affine2D FromTRS(Vec3 pos, float rotationDeg, Vec3 scale) {
         const float r = DegToRad(rotationDeg);

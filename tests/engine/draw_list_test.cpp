@@ -550,5 +550,47 @@ TEST_F(DrawListTest, ScenesFadeInAndAModalBackdropVeilsTheBanner) {
     EXPECT_EQ(list.Items().size(), 1u) << "a clear backdrop leaves the banner bright";
 }
 
+// A kept copy owns its strings: the scene may rewrite a text in place (same length, same
+// buffer) and the copy still tells the new list from the one it kept; any change of an item,
+// a point or a string tells, and an equal list is equal.
+TEST_F(DrawListTest, AKeptCopyTellsEveryChangeEvenOfATextRewrittenInPlace) {
+    UIText* count = nullptr;
+    SceneObject* boxObject = nullptr;
+    Scene& scene = Build([&](Scene& s) {
+        boxObject = &s.CreateObject("box");
+        boxObject->AddComponent<SpriteRenderer>(&box);
+        SceneObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        count = &s.CreateObject("count", &canvas).AddComponent<UIText>("12", 24);
+    });
+    DrawListCopy kept;
+    EXPECT_FALSE(kept.Equals(list)) << "nothing kept yet";
+    kept.Keep(list);
+    list.Build(scene);
+    EXPECT_TRUE(kept.Equals(list));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"a digit rewritten in place", [&] { count->text[1] = '3'; }},
+        {"moved",
+         [&] {
+             boxObject->SetLocalPosition({0.01f, 0, 0});
+         }},
+        {"tinted", [&] { boxObject->GetComponent<SpriteRenderer>()->color.a = 0.5f; }},
+        {"the text hidden", [&] { count->Object().SetActive(false); }},
+    };
+    for (const Change& change : changes) {
+        kept.Keep(list);
+        change.make();
+        list.Build(scene);
+        EXPECT_FALSE(kept.Equals(list)) << change.what;
+    }
+    kept.Forget();
+    EXPECT_FALSE(kept.Equals(list)) << "forgotten";
+}
+
 }  // namespace
 }  // namespace engine

@@ -81,6 +81,13 @@ SDL_Texture* SdlRenderer::Dot() {
 }
 
 bool SdlRenderer::Draw(const DrawList& list, const View& view) {
+    const bool sameOutput =
+        shownKnown_ && view.pixelWidth == shownWidth_ && view.pixelHeight == shownHeight_;
+    // The very list shown last: nothing to lay out, let alone draw.
+    if (sameOutput && shownList_.Equals(list))
+        return false;
+    shownList_.Keep(list);
+
     spritesShown_.clear();
     for (const DrawItem& item : list.Items()) {
         if (item.sprite)
@@ -98,9 +105,8 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
             AddMesh(list, item, view);
     }
     // The same calls on the same pixels: the output shows this picture already.
-    const bool same = shownKnown_ && view.pixelWidth == shownWidth_ &&
-                      view.pixelHeight == shownHeight_ && calls_ == shownCalls_ &&
-                      indices_ == shownIndices_ && screen_.size() == shownScreen_.size() &&
+    const bool same = sameOutput && calls_ == shownCalls_ && indices_ == shownIndices_ &&
+                      screen_.size() == shownScreen_.size() &&
                       (screen_.empty() || std::memcmp(screen_.data(), shownScreen_.data(),
                                                       screen_.size() * sizeof(SDL_Vertex)) == 0);
     if (same)

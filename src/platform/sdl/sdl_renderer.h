@@ -11,7 +11,8 @@
 // Each picture is first made into draw calls in screen pixels (textures, vertices, indices); one
 // whose calls are those of the picture drawn last, whole, is not drawn again: Draw says so, and
 // the caller need not present it. A sprite that moves by less than its snapping to whole pixels
-// shows is thereby the same picture.
+// shows is thereby the same picture. A list equal to the one drawn last is not even made into
+// calls: a screen at rest costs the comparison of two lists.
 //
 // Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
 // text caches, and so every texture it made.
@@ -82,6 +83,7 @@ class SdlRenderer {
     SDL_Texture* dot_ = nullptr;
     SpriteTextures sprites_;
     TextCache texts_;
+    DrawListCopy shownList_;  // the list the output shows, or one drawn exactly as it
     // This picture's calls, and those of the picture shown last.
     std::vector<Call> calls_, shownCalls_;
     std::vector<SDL_Vertex> screen_, shownScreen_;

@@ -3,9 +3,12 @@
 // frame the simulation, the drawing and the present, paced at 60 Hz as the game paces itself,
 // with the processor time of the whole process beside it. Run it on a display (the benchmark
 // script starts a private Xvfb). Goals: every scene's frames within 4 ms at the 99th
-// percentile; the busy mine at 60 Hz within 8 % of a core, a screen at rest within 1 %. The frames
-// that change scene (the frame that carries out the load plus the first picture of the new scene,
-// whose pictures are rasterised then) are counted apart.
+// percentile; the busy mine at 60 Hz within 8 % of a core, a screen at rest within 1 %. A scene's
+// figures are its pictures after the first of each visit: the frame that carries out a load
+// (which shows the last picture still) and the new scene's first picture (whose sprites may be
+// rasterised then) are a scene change, counted apart, and each scene's slowest first picture is
+// reported beside its figures. The game's very first picture (the start-up screen's sprites
+// rasterised) ends the start-up figure and is reported on its own.
 //
 // The soak benchmarks play the same session for ten simulated minutes as fast as the machine
 // allows, in the window and headless, and read the resident set size each simulated minute:
@@ -32,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_kit.h"
@@ -263,7 +267,11 @@ void BM_WindowMinute(benchmark::State& state) {
     }
     engine::Engine& engine = game.GetEngine();
     bench::FrameTimes whole, simulation, picture, changes;
-    std::map<std::string, bench::FrameTimes> byScene;  // whole frames, by the scene shown
+    // Whole frames by the scene shown, the first picture of each visit left out.
+    std::map<std::string, bench::FrameTimes> byScene;
+    // The slowest first picture of each scene's visits, and how many visits.
+    std::map<std::string, std::pair<double, int>> firstPictures;
+    double gameFirstPicture = 0;
     double processorSeconds = 0;
     for (auto _ : state) {
         bench::SessionScript player(engine);
@@ -280,7 +288,15 @@ void BM_WindowMinute(benchmark::State& state) {
             game.App().PresentOnce(engine);
             const double frame = bench::SecondsSince(start);
             whole.Add(frame);
-            if (const engine::Scene* shown = engine.CurrentScene()) {
+            const engine::Scene* shown = engine.CurrentScene();
+            const bool loading = shown != before;  // shows the last scene's picture still
+            if (f == 0) {
+                gameFirstPicture = frame;
+            } else if (changed && shown) {
+                auto& [slowest, visits] = firstPictures[shown->Name()];
+                slowest = std::max(slowest, frame);
+                ++visits;
+            } else if (!loading && shown) {
                 auto at = byScene.find(shown->Name());
                 if (at == byScene.end())
                     at = byScene.emplace(shown->Name(), bench::FrameTimes(kFramesPerMinute)).first;
@@ -293,7 +309,7 @@ void BM_WindowMinute(benchmark::State& state) {
                 changes.Add(changeTime + frame);
                 changed = false;
             }
-            if (engine.CurrentScene() != before) {
+            if (loading) {
                 changed = true;
                 changeTime = frame;
             }
@@ -316,10 +332,15 @@ void BM_WindowMinute(benchmark::State& state) {
     state.counters["scene_changes"] = static_cast<double>(changes.Count());
     state.counters["change_median_ms"] = changes.Percentile(50) * 1e3;
     state.counters["change_max_ms"] = changes.Max() * 1e3;
+    state.counters["first_picture_ms"] = gameFirstPicture * 1e3;
     for (const auto& [name, times] : byScene) {
         state.counters["scene_" + name + "_frames"] = static_cast<double>(times.Count());
         state.counters["scene_" + name + "_median_us"] = times.Percentile(50) * 1e6;
         state.counters["scene_" + name + "_p99_us"] = times.Percentile(99) * 1e6;
+    }
+    for (const auto& [name, first] : firstPictures) {
+        state.counters["first_" + name + "_max_ms"] = first.first * 1e3;
+        state.counters["first_" + name + "_visits"] = first.second;
     }
     if (!gHistogramFile.empty() &&
         !WriteHistogram(whole.Samples(), whole.Percentile(50), whole.Percentile(99), game.Font(),

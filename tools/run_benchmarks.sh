@@ -203,6 +203,10 @@ EXEC_WINDOW_CPU="$(figure startup_bench BM_WindowExecToFirstPicture processor_me
 # The slowest scene's picture at the 99th percentile, over the scripted minute (µs).
 SCENE_P99_MAX="$(awk '/"scene_[A-Za-z]*_p99_us"/ { v = $2; sub(/,$/, "", v); if (v + 0 > m) m = v + 0 } END { print m }' "$OUT/frame_minute.json")"
 WIN_P99="$(figure frame_minute BM_WindowMinute p99_us)"
+# First pictures, apart from the scenes' figures: the game's very first (the start-up screen's
+# sprites rasterised, the end of the start-up figure) and the slowest first picture of a visit.
+GAME_FIRST="$(figure frame_minute BM_WindowMinute first_picture_ms)"
+read -r FIRST_MAX FIRST_MAX_SCENE < <(awk '/"first_[A-Za-z]*_max_ms"/ { n = $1; gsub(/[":]/, "", n); sub(/^first_/, "", n); sub(/_max_ms$/, "", n); v = $2; sub(/,$/, "", v); if (v + 0 > m) { m = v + 0; s = n } } END { print m + 0, (s ? s : "-") }' "$OUT/frame_minute.json")
 STATE_MED="$(figure store_bench BM_FlushStateRecord median_ms)"
 ROOM_MED="$(figure store_bench BM_FlushRoomMapAllChanged median_ms)"
 WIN_PEAK="$(figure frame_window_soak BM_WindowSoak peak_MiB)"
@@ -229,7 +233,7 @@ GPU device).
 | simulation per frame, the mine tapped ten times a second | ≤ 10 µs median | $(fmt "$MINE_MED" 1) µs (p99 $(fmt "$MINE_P99" 1) µs) | $(verdict "$MINE_MED" 10) |
 | simulation per frame, every other scene at its busiest | ≤ 20 µs median, ≤ 100 µs p99 | see the table below | |
 | the busy mine in the window at 60 Hz (SDL's software renderer), processor time of the whole process | ≤ 8 % of a core | $(fmt "$BUSY_CPU" 1) % (frames: median $(fmt "$(awk -v v="$BUSY_MED" 'BEGIN{print v/1000}')" 2) ms, p99 $(fmt "$(awk -v v="$BUSY_P99" 'BEGIN{print v/1000}')" 2) ms wall) | $(verdict "$BUSY_CPU" 8) |
-| every scene's picture in the window (whole frame), p99 | ≤ 4 ms wall | slowest scene $(fmt "$(awk -v v="$SCENE_P99_MAX" 'BEGIN{print v/1000}')" 2) ms (the minute's processor time $(fmt "$WIN_CPU" 1) % of a core) | $(verdict "$(awk -v v="$SCENE_P99_MAX" 'BEGIN{print v/1000}')" 4) |
+| every scene's picture in the window (whole frame), p99 | ≤ 4 ms wall | slowest scene $(fmt "$(awk -v v="$SCENE_P99_MAX" 'BEGIN{print v/1000}')" 2) ms (the minute's processor time $(fmt "$WIN_CPU" 1) % of a core); first pictures apart (below): of a visit up to $(fmt "$FIRST_MAX" 1) ms ($FIRST_MAX_SCENE), the game's first $(fmt "$GAME_FIRST" 1) ms | $(verdict "$(awk -v v="$SCENE_P99_MAX" 'BEGIN{print v/1000}')" 4) |
 | a screen at rest (the level screen), processor time | ≤ 1 % of a core | $(fmt "$REST_CPU" 2) % (the mine left alone: $(fmt "$REST_MINE_CPU" 2) %) | $(verdict "$REST_CPU" 1) |
 | start to first presented picture, window | ≤ 0.12 s | from exec $(fmt "$EXEC_WINDOW" 1) ms median (fastest $(fmt "$EXEC_WINDOW_FAST" 1) ms, processor $(fmt "$EXEC_WINDOW_CPU" 1) ms); from main $(fmt "$WINDOW_START" 1) ms median of $WINDOW_RUNS | $(verdict "$EXEC_WINDOW" 120) |
 | exec to first simulated frame, --headless | ≤ 15 ms | $(fmt "$EXEC_HEADLESS" 1) ms median (fastest $(fmt "$EXEC_HEADLESS_FAST" 1) ms, processor $(fmt "$EXEC_HEADLESS_CPU" 1) ms); from main $(fmt "$HEADLESS_START" 1) ms | $(verdict "$EXEC_HEADLESS" 15) |
@@ -281,14 +285,19 @@ simulation, the drawing and the present, paced at 60 Hz:
 | drawing and present | $(fmt "$(awk -v v="$(figure frame_minute BM_WindowMinute draw_present_median_us)" 'BEGIN{print v/1000}')" 2) ms | $(fmt "$(awk -v v="$(figure frame_minute BM_WindowMinute draw_present_p99_us)" 'BEGIN{print v/1000}')" 2) ms |
 | scene changes in the window ($(fmt "$(figure frame_minute BM_WindowMinute scene_changes)" 0): the loading frame and the new scene's first picture) | $(fmt "$(figure frame_minute BM_WindowMinute change_median_ms)" 1) ms | slowest $(fmt "$(figure frame_minute BM_WindowMinute change_max_ms)" 1) ms |
 
-By the scene on screen (whole frames, ms):
+By the scene on screen (whole frames, ms). A scene's frames are its pictures after the first of
+each visit; the first pictures (a scene change: the new scene's sprites not made ahead yet are
+rasterised for it) are the last column, the slowest of the visits. The game's very first
+picture, the start-up screen's, took $(fmt "$GAME_FIRST" 1) ms: the end of the start-up figure.
 
-| scene | frames | median | p99 |
-|---|---|---|---|
+| scene | frames | median | p99 | first picture of a visit, slowest (visits) |
+|---|---|---|---|---|
 $(awk '/"scene_[A-Za-z]*_frames"/ { n = $1; gsub(/[":]/, "", n); sub(/^scene_/, "", n); sub(/_frames$/, "", n); v = $2; sub(/,$/, "", v); frames[n] = v; order[++k] = n }
        /"scene_[A-Za-z]*_median_us"/ { n = $1; gsub(/[":]/, "", n); sub(/^scene_/, "", n); sub(/_median_us$/, "", n); v = $2; sub(/,$/, "", v); med[n] = v }
        /"scene_[A-Za-z]*_p99_us"/ { n = $1; gsub(/[":]/, "", n); sub(/^scene_/, "", n); sub(/_p99_us$/, "", n); v = $2; sub(/,$/, "", v); p99[n] = v }
-       END { for (i = 1; i <= k; ++i) { n = order[i]; printf "| %s | %d | %.2f | %.2f |\n", n, frames[n], med[n] / 1000, p99[n] / 1000 } }' "$OUT/frame_minute.json")
+       /"first_[A-Za-z]*_max_ms"/ { n = $1; gsub(/[":]/, "", n); sub(/^first_/, "", n); sub(/_max_ms$/, "", n); v = $2; sub(/,$/, "", v); first[n] = v }
+       /"first_[A-Za-z]*_visits"/ { n = $1; gsub(/[":]/, "", n); sub(/^first_/, "", n); sub(/_visits$/, "", n); v = $2; sub(/,$/, "", v); visits[n] = v }
+       END { for (i = 1; i <= k; ++i) { n = order[i]; f = (n in first) ? sprintf("%.2f (%d)", first[n], visits[n]) : "the first of the game"; printf "| %s | %d | %.2f | %.2f | %s |\n", n, frames[n], med[n] / 1000, p99[n] / 1000, f } }' "$OUT/frame_minute.json")
 
 ![Frame-time histogram of the scripted minute](frame_histogram.png)
 

@@ -71,6 +71,18 @@ bool DesktopApp::Init(std::string& error) {
     if (!config_.pictures)
         return true;
 
+    // The libraries, the font, the window and the renderer take a while; the first scene's
+    // pictures are rasterised meanwhile. Not before SDL_Init: that may fork (D-Bus starting a
+    // session bus), and a fork while other threads hold locks can leave the child stuck.
+    // Headless pictures are drawn only at the end, for a screenshot: nothing to make ahead.
+    loader_ = std::make_unique<SpriteLoader>();
+    if (!config_.headless && config_.firstScene) {
+        View expected;
+        expected.pixelWidth = config_.width;
+        expected.pixelHeight = config_.height;
+        loader_->WantScene(*config_.firstScene, expected.Scale());
+    }
+
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         return fail("IMG_Init failed", IMG_GetError());
     imageStarted_ = true;
@@ -80,18 +92,6 @@ bool DesktopApp::Init(std::string& error) {
     font_ = TTF_OpenFont(config_.font.c_str(), kOpeningFontSize);
     if (!font_)
         return fail("could not open the font " + config_.font.string(), TTF_GetError());
-
-    // The window and the renderer take longest (the GL driver loads); the first scene's pictures
-    // are rasterised meanwhile. Not before SDL_Init: that may fork (D-Bus starting a session
-    // bus), and a fork while other threads hold locks can leave the child stuck.
-    // Headless pictures are drawn only at the end, for a screenshot: nothing to make ahead.
-    loader_ = std::make_unique<SpriteLoader>();
-    if (!config_.headless && config_.firstScene) {
-        View expected;
-        expected.pixelWidth = config_.width;
-        expected.pixelHeight = config_.height;
-        loader_->WantScene(*config_.firstScene, expected.Scale());
-    }
 
     if (config_.headless) {
         target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32,

@@ -9,7 +9,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,6 +56,27 @@ class SdlRendererTest : public ::testing::Test {
         return static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x];
     }
 
+    // A texture's size and pixels, exactly: copied onto the target at its own size, unblended.
+    std::vector<Uint32> PixelsOf(SDL_Texture* texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        const SDL_Rect at{0, 0, w, h};
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureBlendMode(texture, mode);
+        std::vector<Uint32> pixels{static_cast<Uint32>(w), static_cast<Uint32>(h)};
+        for (int y = 0; y < std::min(h, target->h); ++y) {
+            for (int x = 0; x < std::min(w, target->w); ++x)
+                pixels.push_back(PixelAt(x, y));
+        }
+        return pixels;
+    }
+
     Log log;
     fs::path fontPath;
     TTF_Font* font = nullptr;
@@ -91,7 +112,6 @@ TEST_F(SdlRendererTest, ATextIsRasterisedOncePerStringAndSize) {
 // never reads "3. 33".
 TEST_F(SdlRendererTest, AFullStopTakesLessRoomThanADigit) {
     TextCache cache(renderer, font, log);
-    cache.SetKeepPixels(true);
     struct Case {
         const char* decimal;
         const char* digits;  // as many characters, the stop turned into a digit
@@ -111,8 +131,10 @@ TEST_F(SdlRendererTest, AFullStopTakesLessRoomThanADigit) {
         EXPECT_EQ(tightHeight, cell->height) << c.decimal;
         if (c.outline) {
             const auto* again = cache.Get(c.decimal, 40, TextAlign::Left, true);
-            ASSERT_NE(again->outlinePixels, nullptr);
-            EXPECT_EQ(again->outlinePixels->w, tightWidth + 2 * again->outlinePx)
+            ASSERT_NE(again->outline, nullptr);
+            int outlineWidth = 0;
+            SDL_QueryTexture(again->outline, nullptr, nullptr, &outlineWidth, nullptr);
+            EXPECT_EQ(outlineWidth, tightWidth + 2 * again->outlinePx)
                 << "the outline surrounds the fill exactly";
         }
     }
@@ -123,18 +145,8 @@ TEST_F(SdlRendererTest, FacesOfTheFontFileDrawTheTextsTheOneFontDraws) {
     TextCache shared(renderer, font, log);
     TextCache faces(renderer, font, log);
     faces.UseFontFile(fontPath);
-    shared.SetKeepPixels(true);
-    faces.SetKeepPixels(true);
-    auto same = [](const SDL_Surface* a, const SDL_Surface* b) {
-        if (!a || !b || a->w != b->w || a->h != b->h)
-            return false;
-        for (int y = 0; y < a->h; ++y) {
-            if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
-                            static_cast<const char*>(b->pixels) + y * b->pitch,
-                            static_cast<size_t>(a->w) * 4) != 0)
-                return false;
-        }
-        return true;
+    auto same = [&](SDL_Texture* a, SDL_Texture* b) {
+        return a && b && PixelsOf(a) == PixelsOf(b);
     };
     for (int round = 0; round < 2; ++round) {  // the second time from faces already open
         for (int size : {18, 31, 18, 44}) {
@@ -143,9 +155,9 @@ TEST_F(SdlRendererTest, FacesOfTheFontFileDrawTheTextsTheOneFontDraws) {
                 const auto* a = shared.Get(text, size, TextAlign::Left, outline);
                 const auto* b = faces.Get(text, size, TextAlign::Left, outline);
                 ASSERT_TRUE(a && b);
-                EXPECT_TRUE(same(a->fillPixels, b->fillPixels)) << text << " at " << size;
+                EXPECT_TRUE(same(a->fill, b->fill)) << text << " at " << size;
                 if (outline) {
-                    EXPECT_TRUE(same(a->outlinePixels, b->outlinePixels)) << text << " outlined";
+                    EXPECT_TRUE(same(a->outline, b->outline)) << text << " outlined";
                 }
             }
         }

@@ -26,17 +26,12 @@ int WrappedAlign(TextAlign align) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-// Makes a texture of `surface`, which goes to `kept` when given, else is freed; null when
-// either is missing.
-SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface** kept) {
+// Makes a texture of `surface` and frees it; null when either is missing.
+SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!surface)
         return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (texture && kept) {
-        *kept = surface;
-    } else {
-        SDL_FreeSurface(surface);
-    }
+    SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -296,12 +291,10 @@ void TextCache::Rasterise(Entry& entry) {
         return glyphs;
     };
     Picture& p = entry.picture;
-    p.fill = ToTexture(renderer_, render(Face(key.pixelSize, 0), 0),
-                       keepPixels_ ? &p.fillPixels : nullptr);
+    p.fill = ToTexture(renderer_, render(Face(key.pixelSize, 0), 0));
     if (p.fill && key.outline) {
         p.outlinePx = OutlineWidth(key.pixelSize);
-        p.outline = ToTexture(renderer_, render(Face(key.pixelSize, p.outlinePx), p.outlinePx),
-                              keepPixels_ ? &p.outlinePixels : nullptr);
+        p.outline = ToTexture(renderer_, render(Face(key.pixelSize, p.outlinePx), p.outlinePx));
     }
     if (!p.fill || (key.outline && !p.outline)) {
         log_.Write("could not draw the text \"" + entry.text + "\": " + TTF_GetError());
@@ -316,8 +309,6 @@ void TextCache::Rasterise(Entry& entry) {
         SDL_QueryTexture(p.outline, nullptr, nullptr, &w, &h);
         entry.bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     }
-    if (keepPixels_)
-        entry.bytes *= 2;
 }
 
 void TextCache::Release(Entry& entry) {
@@ -325,10 +316,6 @@ void TextCache::Release(Entry& entry) {
         SDL_DestroyTexture(entry.picture.fill);
     if (entry.picture.outline)
         SDL_DestroyTexture(entry.picture.outline);
-    if (entry.picture.fillPixels)
-        SDL_FreeSurface(entry.picture.fillPixels);
-    if (entry.picture.outlinePixels)
-        SDL_FreeSurface(entry.picture.outlinePixels);
     entry.picture = Picture{};
 }
 

@@ -27,7 +27,6 @@
 #include "platform/ui.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -42,11 +41,9 @@ class TextCache {
     static constexpr int kMaxPixelSize = 512;  // larger requests are drawn at this size
 
     struct Picture {
-        SDL_Texture* fill = nullptr;        // white glyphs
-        SDL_Texture* outline = nullptr;     // white outline, outlinePx larger on every side
-        SDL_Surface* fillPixels = nullptr;  // their pixels, kept only with SetKeepPixels
-        SDL_Surface* outlinePixels = nullptr;
-        int width = 0;  // of the fill, in pixels
+        SDL_Texture* fill = nullptr;     // white glyphs
+        SDL_Texture* outline = nullptr;  // white outline, outlinePx larger on every side
+        int width = 0;                   // of the fill, in pixels
         int height = 0;
         int outlinePx = 0;
     };
@@ -60,10 +57,6 @@ class TextCache {
     // The picture of `text` with lines pixelSize pixels apart, lines aligned by `align`, or
     // null when it cannot be rasterised. The pointer is valid until the next call.
     const Picture* Get(std::string_view text, int pixelSize, TextAlign align, bool outline);
-
-    // Whether each picture's pixels are kept beside its textures (counted in the bytes), for
-    // painting it without the renderer. Off by default; set before the first text.
-    void SetKeepPixels(bool keep) { keepPixels_ = keep; }
 
     // Opens a face of the font in `file` (the one given at construction) for each size and
     // outline drawn, kMaxFaces at most, so that SDL_ttf keeps every face's glyphs: a single
@@ -119,7 +112,6 @@ class TextCache {
     std::unordered_map<Key, Lru::iterator, KeyHash> index_;
     size_t bytes_ = 0;
     uint64_t rasterised_ = 0;
-    bool keepPixels_ = false;
 };
 
 }  // namespace engine

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "platform/automation.h"
+#include "platform/command_line.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
-#include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/web_app.h"
 #include "platform/sdl/web_save.h"

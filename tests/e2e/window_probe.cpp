@@ -11,15 +11,15 @@
 #include <span>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/engine.h"
+#include "platform/font_locator.h"
 #include "platform/handler.h"
 #include "platform/log.h"
 #include "platform/memory_store.h"
 #include "platform/random.h"
 #include "platform/resources.h"
-#include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_app.h"
-#include "platform/sdl/font_locator.h"
 #include "platform/ui.h"
 
 namespace {

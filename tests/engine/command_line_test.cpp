@@ -1,7 +1,7 @@
 // The desktop command line: every option, both value spellings, and the one-line errors that
 // send the player to the usage text.
 
-#include "platform/sdl/command_line.h"
+#include "platform/command_line.h"
 
 #include <gtest/gtest.h>
 

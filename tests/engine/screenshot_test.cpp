@@ -17,11 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/font_locator.h"
 #include "platform/headless.h"
 #include "platform/particles.h"
 #include "platform/sdl/desktop_app.h"
 #include "platform/sdl/desktop_services.h"
-#include "platform/sdl/font_locator.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 

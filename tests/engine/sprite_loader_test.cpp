@@ -15,9 +15,9 @@
 
 #include "engine/software_target.h"
 #include "platform/draw_list.h"
+#include "platform/font_locator.h"
 #include "platform/log.h"
 #include "platform/resources.h"
-#include "platform/sdl/font_locator.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sprite_loader.h"
 #include "platform/sdl/sprite_textures.h"

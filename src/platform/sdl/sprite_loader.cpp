@@ -15,7 +15,7 @@
 #define HM_WORKER_THREADS 0
 #else
 #define HM_WORKER_THREADS 1
-#include "platform/sdl/worker_signals.h"
+#include "platform/quit_signals.h"
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -284,7 +284,7 @@ void SpriteLoader::RunWalk(std::unique_lock<std::mutex>& lock) {
 
 void SpriteLoader::Work() {
 #if HM_WORKER_THREADS
-    BlockQuitSignalsOnThisThread();
+    quit_signals::BlockOnThisThread();
     // What a picture waits for is made at the frame thread's priority; the first work that is
     // only ahead of need lowers this thread's for good (it could not be raised again).
     bool lowered = false;

@@ -1,5 +1,6 @@
-#include "platform/sdl/quit_signals.h"
+#include "platform/quit_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <csignal>
@@ -46,6 +47,14 @@ void Route(bool sdlHandlesQuit) {
 
 bool Requested() {
     return requested != 0;
+}
+
+void BlockOnThisThread() {
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&quit, signal);
+    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
 }
 
 }  // namespace engine::quit_signals

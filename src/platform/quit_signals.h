@@ -18,5 +18,10 @@ void IgnoreWriteSignals();
 void Route(bool sdlHandlesQuit);
 // A quit signal arrived that SDL does not handle.
 bool Requested();
+// First thing on a thread the game starts itself (SDL masks its own): the quit signals are left
+// to the frame thread. SDL turns them into its quit event only when that thread pumps events,
+// and one handed to another thread would not cut the frame thread's wait short, so a hidden
+// window, which gets no other events, would never see it. Not in builds without threads.
+void BlockOnThisThread();
 
 }  // namespace engine::quit_signals

@@ -1,4 +1,4 @@
-#include "platform/sdl/font_locator.h"
+#include "platform/font_locator.h"
 
 #include <cstdlib>
 #include <vector>

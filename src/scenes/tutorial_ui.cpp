@@ -17,8 +17,9 @@ using engine::Vec3;
 constexpr engine::Color kTitleInk{0.85f, 0.42f, 0.45f, 1};
 constexpr Vec2 kPanelSize{320, 264};  // short enough to leave the exchange's message in view
 // Message boxes sit in a free strip of each screen: between the gem totals and the mining rock
-// (clear of the minigame's pickaxe), below the exchange's stock card, under the level title.
-constexpr float kMineMessageY = 118;
+// (under the minigame's timer meter and clear of its pickaxe), below the exchange's stock card,
+// under the level title.
+constexpr float kMineMessageY = 108;
 constexpr float kExchangeMessageY = 158;
 constexpr float kLevelMessageY = 150;
 constexpr float kMarkerAboveMenu = MenuBarLayout::Top + 34;

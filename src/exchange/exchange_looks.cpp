@@ -11,6 +11,9 @@ namespace game {
 void SpeedLabelLook::Update() {
     const bool held = game_.isRuning && label_.text == "GameOver";
     label_.color.a = held ? 0.0f : 1.0f;
+    // The pill goes with its text: empty, it would read as a dark bar.
+    if (auto* pill = Object().GetComponent<engine::UIImage>())
+        pill->color.a = label_.color.a;
 }
 
 void ResultRowsLook::Update() {

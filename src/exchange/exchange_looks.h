@@ -15,8 +15,8 @@ namespace game {
 
 class ExchangeGame;
 
-// The speed label is a small HUD label; while a started run is held (its text then reads
-// "GameOver" though nothing has ended) it is hidden.
+// The speed label is a small HUD label on a pill (the image on this behaviour's object); while a
+// started run is held (its text then reads "GameOver" though nothing has ended) both are hidden.
 class SpeedLabelLook : public engine::Behaviour {
   public:
     SpeedLabelLook(const ExchangeGame& game, engine::UIText& label) : game_(game), label_(label) {}

@@ -233,6 +233,8 @@ TEST_F(ExchangeGameTest, RunIsHeldWhileTheTutorialExplainsIt) {
         EXPECT_FLOAT_EQ(Wheel().Rotation(), rotation);
         EXPECT_EQ(g.timeCount, count);
         EXPECT_EQ(TextOf(g.textSpeed), "GameOver");
+        EXPECT_EQ(g.textSpeed->color.a, 0) << "shown as nothing, pill and all";
+        EXPECT_EQ(Scene().FindAny("SpeedLabel")->GetComponent<engine::UIImage>()->color.a, 0);
         EXPECT_TRUE(MenuBar().isPaused);
         Sounds();
         TapWheelOnce(lowOnWheel);

@@ -9,7 +9,14 @@
 // 2 up, 3 right, 4 left, 5 sweeping. The hamster's own sprite renderer and animator are on its
 // object (the animator added after this behaviour, so it shows the type set in the same frame).
 //
+// It keeps off the furniture: it never ends a walk on a cell that holds a piece, walks round the
+// pieces in its way rather than through them, starts on a free cell when its kept one is taken,
+// and steps off its cell at once when a piece is put there (on a full floor it stays put). Walks
+// whose way round is longer than a straight line still take the time measured to the target.
+//
 // Lifetime: one per room scene; the walk ("Action") ends with the scene.
+
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/iso_grid.h"
@@ -44,6 +51,9 @@ class Hamster : public engine::Behaviour {
     // itself standing.
     static constexpr float StandDistance = 2;
     static constexpr double RestSeconds = 1.0;
+    // The little hop off a cell a piece was just put on.
+    static constexpr float HopSeconds = 0.3f;
+    static constexpr float HopHeight = 8;
     static constexpr const char* AnimeType = "Anime_type";
 
     enum AnimeTypes {
@@ -66,15 +76,30 @@ class Hamster : public engine::Behaviour {
     engine::Vec3i CurrentCell() const;
 
     // Where the hamster starts: its kept position, or the nearest floor cell's anchor when that
-    // position is off the floor.
+    // position is off the floor, or the nearest free cell's anchor when a piece stands there.
     engine::Vec3 StartPosition(engine::Vec3 kept) const;
+
+    // Whether a floor cell is free to walk on and stand on.
+    bool IsFree(engine::Vec3i cell) const;
 
   private:
     engine::Vec3i DrawTarget();
     bool IsTaken(int x, int y) const;
+    // The cell to stay on with something in hand: its own, or the nearest free one.
+    engine::Vec3i StayingCell() const;
+    // Walks to `targetPoint` in `seconds`, round the pieces in the way.
+    void WalkToTarget(float seconds);
+    // Hops to the nearest free cell when a piece now stands on the hamster's own.
+    void StepOffTakenCell();
     // Distance from the hamster to the target's cell coordinates taken as a point.
     float DistanceToTargetCoordinates() const;
     void SetAnimeType(int type);
+
+    // The corner points of a walk round the furniture, and the one being walked to; empty for
+    // a straight walk, whose picture follows `targetPoint` itself.
+    std::vector<engine::Vec2> corners_;
+    size_t corner_ = 0;
+    bool hopping_ = false;
 };
 
 }  // namespace game

@@ -4,11 +4,13 @@
 // and the position it keeps between visits.
 
 #include <cmath>
+#include <random>
 #include <set>
 
 #include "game/room/room_test_kit.h"
 #include "platform/animator.h"
 #include "platform/tween.h"
+#include "room/floor_paths.h"
 
 namespace game::test {
 namespace {
@@ -26,7 +28,12 @@ class HamsterTest : public RoomTest {
     engine::Vec3 Position() { return TheHamster().Object().Position(); }
     int AnimeType() { return TheHamster().animator->GetInteger("Anime_type"); }
     bool Walking() { return Scene().Tweens().IsTweening(TheHamster().Object()); }
-    engine::Vec3 CellWorld(int x, int y) { return Room().roomGrid.CellToWorld({x, y, 0}); }
+    // The room's grid, also before the room is open.
+    static engine::Vec3 CellWorld(int x, int y) {
+        engine::IsoGrid grid;
+        grid.origin = {0, 72};
+        return grid.CellToWorld({x, y, 0});
+    }
     // The walk's time: the distance to the target's coordinates taken as a point, over 10.
     static double WalkSeconds(engine::Vec2 from, int x, int y) {
         return std::hypot(from.x - static_cast<float>(x), from.y - static_cast<float>(y)) / 10;
@@ -57,7 +64,7 @@ TEST_F(HamsterTest, TargetsAreFreeCellsOfTheSixteen) {
 }
 
 TEST_F(HamsterTest, WalkThenRestThenWalkAgain) {
-    const engine::Vec2 start{0, -56};
+    const engine::Vec2 start{0, -24};  // the anchor of (-3, -3): free, with a clear way west
     // A taken cell is drawn again: (-4, -4) holds the low table.
     random.QueueInt(-4).QueueInt(-4).QueueInt(-5).QueueInt(-3);
     OpenRoom(Taken, start);
@@ -239,6 +246,134 @@ TEST_F(HamsterTest, DrawsByItsCellAndKeepsItsPlaceBetweenVisits) {
     const engine::Vec3 again = TheHamster().Object().Position();
     const double drift = std::hypot(again.x - p.x, again.y - p.y);
     EXPECT_LT(drift, 1.0);  // at most the first frame of its next walk
+}
+
+// Over many walks on rooms of every kind the hamster never stands in a cell that holds a piece:
+// not at the end of a walk, not on the way (it goes round), not where it starts.
+TEST_F(HamsterTest, NeverSetsFootOnAPieceOverManyWalks) {
+    const std::vector<Cell> firstStart = {{2, 2, 40}, {2, 3, 20}, {2, 4, 13}, {2, 6, 30},
+                                          {3, 2, 13}, {3, 4, 50}, {4, 4, 60}, {4, 5, 53},
+                                          {5, 2, 33}, {6, 2, 43}, {6, 5, 22}};
+    // A wall across the middle with one gap, and a ring round the floor's middle cell.
+    const std::vector<Cell> wall = {{4, 2, 10}, {4, 3, 10}, {4, 4, 10}, {4, 5, 10}};
+    const std::vector<Cell> ring = {{3, 3, 10}, {3, 4, 10}, {3, 5, 10}, {4, 3, 10},
+                                    {4, 5, 10}, {5, 3, 10}, {5, 4, 10}, {5, 5, 10}};
+    const std::vector<std::vector<Cell>> rooms = {firstStart, wall, ring, Taken};
+    const engine::Vec2 starts[] = {{0, -56}, {0, -170}, {-40, -20}, {30, 10}};
+    int walks = 0;
+    for (size_t room = 0; room < rooms.size(); ++room) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(testing::Message() << "room " << room << ", seed " << seed);
+            std::mt19937 draws(seed);
+            random.Clear();
+            for (int i = 0; i < 4000; ++i)
+                random.QueueInt(std::uniform_int_distribution<int>(-6, -3)(draws));
+            OpenRoom(rooms[room], starts[seed - 1]);
+            engine::Vec3i target = TheHamster().targetPoint;
+            for (int frame = 0; frame < 60 * 120; ++frame) {
+                Step();
+                const engine::Vec3i cell = TheHamster().CurrentCell();
+                ASSERT_EQ(Room().CellValue(cell), 0)
+                    << "in cell " << cell.x << "," << cell.y << " at frame " << frame;
+                if (TheHamster().targetPoint != target) {
+                    target = TheHamster().targetPoint;
+                    ++walks;
+                    ASSERT_EQ(Room().CellValue(target), 0);
+                }
+            }
+            Enter("Lobby");
+        }
+    }
+    random.Clear();
+    EXPECT_GT(walks, 100);
+}
+
+// A piece put down where the hamster stands (or dropped over a piece onto its cell) sends it
+// off that cell at once, to the nearest free one, while the piece is still being set; it then
+// stays there for as long as the piece is in hand.
+TEST_F(HamsterTest, StepsOffACellAPieceIsPutOn) {
+    Data().furnitureNum[1] = 1;
+    const engine::Vec3 here = CellWorld(-4, -3);
+    OpenRoom({{4, 4, 50}}, {here.x, here.y}, 1);
+    Step(5);
+    ASSERT_EQ(TheHamster().CurrentCell(), (engine::Vec3i{-4, -3, 0}));
+    TapCell(-4, -3);
+    ASSERT_TRUE(Room().isSetting);
+    Step(Frames(Hamster::HopSeconds) + 2);
+    const engine::Vec3i now = TheHamster().CurrentCell();
+    EXPECT_NE(now, (engine::Vec3i{-4, -3, 0}));
+    EXPECT_EQ(Room().CellValue(now), 0);
+    // One step away: a neighbour of its old cell.
+    EXPECT_LE(std::abs(now.x + 4) + std::abs(now.y + 3), 2);
+    EXPECT_FLOAT_EQ(Position().x, CellWorld(now.x, now.y).x);
+    EXPECT_FLOAT_EQ(Position().y, CellWorld(now.x, now.y).y);
+    Step(60 * 20);
+    EXPECT_EQ(TheHamster().CurrentCell(), now) << "with the piece in hand it stays put";
+}
+
+TEST_F(HamsterTest, StartsBesideAPieceThatStandsWhereItWasKept) {
+    const engine::Vec3 table = CellWorld(-4, -4);
+    Data().furnitureNum[1] = 1;
+    OpenRoom({{4, 4, 60}}, {table.x, table.y}, 1);
+    const engine::Vec3i cell = TheHamster().CurrentCell();
+    EXPECT_NE(cell, (engine::Vec3i{-4, -4, 0}));
+    EXPECT_EQ(Room().CellValue(cell), 0);
+    EXPECT_LE(std::abs(cell.x + 4) + std::abs(cell.y + 4), 2);
+}
+
+// The ways the walks take: straight when nothing is in the way, round a piece otherwise, never
+// through a corner between two pieces, nothing when the target is walled off.
+TEST(FloorPathsTest, WalksRoundPiecesAndNeverThroughThem) {
+    engine::IsoGrid grid;
+    grid.origin = {0, 72};
+    const auto anchor = [&](int x, int y) {
+        const engine::Vec3 p = grid.CellToWorld({x, y, 0});
+        return engine::Vec2{p.x, p.y};
+    };
+    struct Case {
+        const char* name;
+        std::set<std::pair<int, int>> taken;
+        engine::Vec3i from, to;
+        int points;  // 0: no way, -1: round about (more than one point)
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, {-6, -6, 0}, {-2, -2, 0}, 1},
+        {"a piece in the middle", {{-4, -4}}, {-6, -6, 0}, {-2, -2, 0}, 2},
+        {"a wall with a gap at its end",
+         {{-4, -6}, {-4, -5}, {-4, -4}, {-4, -3}},
+         {-6, -4, 0},
+         {-2, -4, 0},
+         -1},
+        {"two pieces corner to corner", {{-4, -3}, {-3, -4}}, {-4, -4, 0}, {-3, -3, 0}, -1},
+        {"walled off",
+         {{-4, -6}, {-4, -5}, {-4, -4}, {-4, -3}, {-4, -2}},
+         {-6, -4, 0},
+         {-2, -4, 0},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CellTest isFree = [&](engine::Vec3i cell) {
+            return MyRoom::IsFloorCell(cell) && !c.taken.count({cell.x, cell.y});
+        };
+        const engine::Vec2 from = anchor(c.from.x, c.from.y);
+        const auto points = WalkPoints(grid, from, c.from, c.to, isFree);
+        ASSERT_EQ(points.has_value(), c.points != 0);
+        if (!points)
+            continue;
+        if (c.points > 0)
+            EXPECT_EQ(static_cast<int>(points->size()), c.points);
+        else
+            EXPECT_GT(points->size(), 2u);
+        const engine::Vec2 end = anchor(c.to.x, c.to.y);
+        EXPECT_FLOAT_EQ(points->back().x, end.x);
+        EXPECT_FLOAT_EQ(points->back().y, end.y);
+        engine::Vec2 at = from;
+        for (const engine::Vec2& p : *points) {
+            EXPECT_TRUE(ClearLine(grid, at, p, c.from, isFree));
+            at = p;
+        }
+    }
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ std::optional<engine::Vec3i> NearestFreeCell(const engine::IsoGrid& grid, engine
             if (!isFree(cell))
                 continue;
             const float d = Distance(origin, AnchorOf(grid, cell));
-            if (d < bestDistance) {
+            const bool further = best && x + y > best->x + best->y;
+            if (d < bestDistance || (d == bestDistance && further)) {
                 bestDistance = d;
                 best = cell;
             }

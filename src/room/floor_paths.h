@@ -22,7 +22,7 @@ namespace game {
 using CellTest = std::function<bool(engine::Vec3i)>;
 
 /// The free floor cell whose anchor lies nearest to `from`'s (itself when free); on a tie the
-/// smaller x, then the smaller y. Nothing when no floor cell is free.
+/// one further back (larger x + y), then the smaller x. Nothing when no floor cell is free.
 std::optional<engine::Vec3i> NearestFreeCell(const engine::IsoGrid& grid, engine::Vec3i from,
                                              const CellTest& isFree);
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 #include "navigation/menu.h"
@@ -12,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
+#include "room/floor_paths.h"
 #include "room/furniture_sub_collider.h"
 #include "state/furniture_data.h"
 #include "state/game_data.h"
@@ -227,9 +229,26 @@ void MyRoom::FurnitureMapSave() {
         Logger().Write("RoomData Saved!");
 }
 
+engine::Vec3i MyRoom::LandingCell() const {
+    const engine::Vec3i middle{(FloorMin + FloorMax) / 2, (FloorMin + FloorMax) / 2, 0};
+    const std::optional<engine::Vec3i> hamsterCell =
+        hamsterObject ? std::optional(roomGrid.WorldToCell(hamsterObject->Position()))
+                      : std::nullopt;
+    const auto isFree = [&](engine::Vec3i c) {
+        return IsFloorCell(c) && CellValue(c) == 0 && c != hamsterCell;
+    };
+    return NearestFreeCell(roomGrid, middle, isFree).value_or(middle);
+}
+
 void MyRoom::FurnitureInstallationMode() {
-    engine::SceneObject& image = GetScene().Instantiate(*presetFurniture, {0, 0, 0});
+    const engine::Vec3i landing = LandingCell();
+    engine::SceneObject& image = GetScene().Instantiate(
+        *presetFurniture, roomGrid.CellToWorld(landing) + engine::Vec3{0, CursorLift, 0});
     furnitureImage = &image;
+    cursorCell_ = landing;
+    awaitingPointer_ = true;
+    landingPending_ = true;
+    pointerAtOpen_ = PointerWorld();
     if (auto* r = image.GetComponent<engine::SpriteRenderer>())
         r->sortingOrder = CursorOrder;
     if (auto* sub = image.GetComponentInChildren<FurnitureSubCollider>(true))
@@ -242,6 +261,32 @@ void MyRoom::DropCursorImage() {
     if (furnitureImage)
         Destroy(*furnitureImage);
     furnitureImage = nullptr;
+    cursorCell_.reset();
+}
+
+void MyRoom::PlaceCursorImage(engine::Vec2 world, engine::Vec3i cell) {
+    if (!furnitureImage)
+        return;
+    if (awaitingPointer_ && landingPending_) {
+        landingPending_ = false;
+        cursorCell_ = LandingCell();
+        furnitureImage->SetPosition(roomGrid.CellToWorld(*cursorCell_) +
+                                    engine::Vec3{0, CursorLift, 0});
+    }
+    if (awaitingPointer_) {
+        const engine::Input& input = GetEngine().GetInput();
+        const float moved = std::hypot(world.x - pointerAtOpen_.x, world.y - pointerAtOpen_.y);
+        if (moved <= PointerMoveThreshold && !input.IsDown() && !input.ReleasedThisFrame())
+            return;
+        awaitingPointer_ = false;
+    }
+    if (IsFloorCell(cell)) {
+        furnitureImage->SetPosition(roomGrid.CellToWorld(cell) + engine::Vec3{0, CursorLift, 0});
+        cursorCell_ = cell;
+    } else {
+        furnitureImage->SetPosition({world.x, world.y, 0});
+        cursorCell_.reset();
+    }
 }
 
 void MyRoom::Update() {
@@ -270,8 +315,7 @@ void MyRoom::Update() {
     }
 
     if (gameData->currentFurniture != 0 && !isSetting) {
-        if (furnitureImage)
-            furnitureImage->SetPosition({world.x, world.y, 0});
+        PlaceCursorImage(world, cell);
         if (released && onFloor)
             SetFurniture(cell);
         if (menuScript)

@@ -12,6 +12,11 @@
 // Viewing (0, false), Placing (item, false), Setting (item, true), Erasing (-1, false). While
 // anything is in hand or being set the menu bar is paused.
 //
+// The cursor image hovers over the floor cell under the pointer, just above where the piece would
+// go (off the floor it follows the pointer). Opened with something in hand, the room first shows it
+// on a free cell near the floor's middle, until the pointer moves or is pressed: the pointer is
+// still where the shop's or the list's button was.
+//
 // Bad data never stops the room: a stored cell whose item is not in the catalogue is drawn as
 // nothing and treated as empty (one log line each), a held item outside the catalogue is
 // dropped, and owned counts are changed only within their list.
@@ -66,6 +71,8 @@ class MyRoom : public engine::Behaviour {
     int32_t furnitureOld = 0;                       // the value the piece being set replaced
     static constexpr int32_t furnitureNumMax = 15;  // no rule compares with it
     Menu* menuScript = nullptr;                     // set by the scene
+    // Set by the scene: a held piece first shows off the hamster's cell.
+    const engine::SceneObject* hamsterObject = nullptr;
     engine::SceneObject* turnButton = nullptr;
     engine::SceneObject* doneButton = nullptr;
     engine::SceneObject* cancelButton = nullptr;
@@ -76,6 +83,11 @@ class MyRoom : public engine::Behaviour {
     static constexpr int FloorMin = -6;
     static constexpr int FloorMax = -2;
     static constexpr int CursorOrder = 20;
+    // A pointer moved this far (world units) from where it was on opening takes the cursor.
+    static constexpr float PointerMoveThreshold = 4;
+    // On the floor the cursor image hovers this far (world units) over its cell's anchor, so
+    // the cell's mark shows under it: a piece in hand, about to be put down there.
+    static constexpr float CursorLift = 10;
     static constexpr float DoneDimmedAlpha = 0.3f;
     static constexpr int32_t DoneOpensAt = 10;  // room tutorial step
     static constexpr const char* EraserSprite = "UI/FurnitureEraserButton01";
@@ -99,6 +111,11 @@ class MyRoom : public engine::Behaviour {
     int32_t CellValue(engine::Vec3i cell) const;
     // The world point under the pointer, through the camera.
     engine::Vec2 PointerWorld() const;
+    // The floor cell the cursor image stands on, if there is an image and it is on the floor.
+    std::optional<engine::Vec3i> CursorCell() const { return cursorCell_; }
+    // Where a held piece first shows on opening: the free cell nearest the floor's middle, not
+    // the hamster's (the middle itself when nothing is free).
+    engine::Vec3i LandingCell() const;
     // "furture" + row + "," + column.
     static std::string MapKey(int row, int column);
 
@@ -117,6 +134,13 @@ class MyRoom : public engine::Behaviour {
     void RestartStep();
     // Puts the owned count of `item` into the store, to be committed with the map.
 
+    // Moves the cursor image for the pointer at `world` over `cell`.
+    void PlaceCursorImage(engine::Vec2 world, engine::Vec3i cell);
+
+    std::optional<engine::Vec3i> cursorCell_;
+    bool awaitingPointer_ = false;  // the cursor image waits on its landing cell
+    bool landingPending_ = false;   // chosen again once the hamster stands where it starts
+    engine::Vec2 pointerAtOpen_;
     const engine::Sprite* eraserSprite_ = nullptr;
     const engine::Sprite* eraserCancelSprite_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/physics.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
+#include "room/cell_highlight.h"
 #include "room/furniture_sub_collider.h"
 #include "room/hamster.h"
 #include "room/my_room.h"
@@ -47,6 +48,8 @@ constexpr float SettingMarkerAbove = 40;
 constexpr int FloorOrder = -3;
 constexpr int LeftWallOrder = -2;
 constexpr int RightWallOrder = -1;
+// Over the floor and the walls, under every piece (a piece draws at 4 or more).
+constexpr int CellHighlightOrder = 0;
 // The hamster's tap area over its body (its feet are at its position).
 constexpr Vec2 HamsterTapSize{40, 46};
 constexpr float HamsterFramesPerSecond = 4;
@@ -104,6 +107,7 @@ std::shared_ptr<engine::AnimatorController> HamsterAnimations(engine::Resources&
 void AddHamster(engine::Scene& scene, MyRoom& room) {
     engine::Resources& res = scene.GetEngine().GetResources();
     SceneObject& o = scene.CreateObject("Hamster");
+    room.hamsterObject = &o;
     o.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Room/Hamster_Stand_F01"), 0);
     auto& hamster = o.AddComponent<Hamster>();
     hamster.roomGrid = room.roomGrid;
@@ -208,6 +212,11 @@ void BuildMyRoomScene(engine::Scene& scene) {
     room.roomGrid.origin = RoomOrigin;
     room.tilemapGround = &floor;
     room.presetFurniture = &AddFurnitureTemplate(scene, room.roomGrid);
+
+    SceneObject& highlight = AddWorldSprite(scene, "CellHighlight", "Sprites/Room/CellHighlight",
+                                            FloorAt, CellHighlightOrder);
+    highlight.GetComponent<engine::SpriteRenderer>()->enabled = false;
+    highlight.AddComponent<CellHighlight>(room);
 
     AddHamster(scene, room);
     AddRoomButtons(scene, room);

@@ -1,5 +1,6 @@
 #include "room/furniture_node.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/engine.h"
@@ -59,9 +60,19 @@ void FurnitureNode::Start() {
     if (row.GetHeght() >= 2)
         thumb.size = TallThumbSize;
 
+    if (nameText) {
+        nameText->SetText(row.GetName());
+        // A long name is set smaller, to stay inside its box (a letter is an em wide).
+        const float letters = static_cast<float>(
+            std::count_if(row.GetName().begin(), row.GetName().end(),
+                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (letters * nameText->fontSize > nameText->size.x)
+            nameText->fontSize = nameText->size.x / letters;
+    }
     if (!isShop) {
         const int32_t owned = OwnedCount();
         fName->SetText(std::to_string(owned));
+        LayOutCount();
         if (owned <= 0)
             Destroy(Object());
         return;
@@ -69,6 +80,22 @@ void FurnitureNode::Start() {
     furnitureShop = FindComponent<FurnitureShop>("Content");
     assert(furnitureShop && "FurnitureNode: a shop tile needs the shop on \"Content\"");
     fName->SetText(number == 0 ? std::string("無料") : ToReadableString(row.GetValue()) + "タネ");
+}
+
+void FurnitureNode::LayOutCount() {
+    if (!countMark)
+        return;
+    countMark->SetText("×");
+    // The font sets a digit in half an em and the mark in a whole one.
+    const float em = fName->fontSize;
+    const float width = em + em / 2 * static_cast<float>(fName->text.size());
+    const float left = -width / 2;
+    engine::SceneObject& mark = countMark->Object();
+    engine::SceneObject& label = fName->Object();
+    const engine::Vec3 at = label.LocalPosition();
+    mark.SetLocalPosition({left + em / 2, at.y, at.z});
+    fName->align = engine::TextAlign::Left;
+    label.SetLocalPosition({left + em + fName->size.x / 2, at.y, at.z});
 }
 
 void FurnitureNode::Update() {

@@ -1,8 +1,8 @@
 #pragma once
-// One tile of the furniture shop or of the selection list: the piece's thumbnail and a label
-// (the price in the shop, the owned count in the list). Tapping it shows the piece's
-// description; in the shop it then asks whether to buy (or, for the free eraser entry, goes
-// straight to the room), in the list it takes the piece into the room.
+// One tile of the furniture shop or of the selection list: the piece's thumbnail, its name and a
+// label (the price in the shop, the owned count in the list, shown after a "×"). Tapping it shows
+// the piece's description; in the shop it then asks whether to buy (or, for the free eraser entry,
+// goes straight to the room), in the list it takes the piece into the room.
 //
 // The list that builds the tile sets `number` (and `isShop`) before the tile's creation step.
 // The template holds, depth-first: the tile's own image, the thumbnail image, the label text;
@@ -47,6 +47,10 @@ class FurnitureNode : public engine::Behaviour {
     GameData* gameData = nullptr;
     SoundControl* soundControl = nullptr;
     engine::UIText* textDescription = nullptr;  // "Description"
+    // Set by the template, when it has them: the piece's name, and the "×" set before the owned
+    // count of a selection tile (the label itself stays the bare count).
+    engine::UIText* nameText = nullptr;
+    engine::UIText* countMark = nullptr;
 
     // A tall piece's thumbnail frame, world units.
     static constexpr engine::Vec2 TallThumbSize{30, 60};
@@ -71,6 +75,8 @@ class FurnitureNode : public engine::Behaviour {
     int32_t OwnedCount() const;
     void SelectInList(int32_t num);
     void SelectInShop(int32_t num);
+    // Sets "×" and the count side by side, the pair centred where the label was.
+    void LayOutCount();
 };
 
 // The list building the shop and the selection list share: one copy of `node` per catalogue

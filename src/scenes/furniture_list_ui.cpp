@@ -14,9 +14,13 @@ using engine::Vec3;
 
 constexpr engine::Color Cream{1.0f, 0.96f, 0.88f, 1};
 constexpr Vec2 TileSize{100, 120};
-// The tile's picture well and label strip, from the tile's centre.
-constexpr Vec3 ThumbAt{0, 14, 0};
-constexpr Vec2 ThumbSize{60, 60};
+// The tile's picture well (the thumbnail over the piece's name) and label strip, from the
+// tile's centre. The longest names have eight letters: the name's font fits them in the well.
+constexpr Vec3 ThumbAt{0, 21, 0};
+constexpr Vec2 ThumbSize{56, 56};
+constexpr Vec3 NameAt{0, -15, 0};
+constexpr Vec2 NameSize{76, 12};
+constexpr float NameFont = 10;
 constexpr Vec3 LabelAt{0, -39, 0};
 constexpr Vec2 LabelSize{84, 20};
 constexpr float LabelFont = 14;
@@ -48,6 +52,19 @@ const engine::Template& AddFurnitureTileTemplate(engine::Scene& scene) {
         auto& text = label.AddComponent<engine::UIText>("", LabelFont, FurnitureNode::LabelColor);
         text.size = LabelSize;
         text.outline = true;
+        // After the label, which must stay the tile's first text.
+        SceneObject& mark = s.CreateObject("CountMark", &root);
+        mark.SetLocalPosition(LabelAt);
+        auto& markText =
+            mark.AddComponent<engine::UIText>("", LabelFont, FurnitureNode::LabelColor);
+        markText.size = {LabelFont, LabelSize.y};
+        markText.outline = true;
+        node.countMark = &markText;
+        SceneObject& name = s.CreateObject("Name", &root);
+        name.SetLocalPosition(NameAt);
+        auto& nameText = name.AddComponent<engine::UIText>("", NameFont, engine::kOutlineBrown);
+        nameText.size = NameSize;
+        node.nameText = &nameText;
     });
 }
 
@@ -75,7 +92,8 @@ SceneObject& AddFurnitureListFrame(engine::Scene& scene, SceneObject& canvas, co
 
     SceneObject& box = scene.CreateObject("DescriptionBox", &canvas);
     box.SetLocalPosition({0, FurnitureListLayout::DescriptionY, 0});
-    box.AddComponent<engine::UIImage>(res.LoadSprite("UI/Panel"),
+    // A window over the footer's cover: tiles scrolled under it are hidden by it.
+    box.AddComponent<engine::UIPanel>(res.LoadSprite("UI/Panel"),
                                       Vec2{344, FurnitureListLayout::DescriptionHeight});
     SceneObject& description = scene.CreateObject("Description", &box);
     auto& text =

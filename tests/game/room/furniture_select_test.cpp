@@ -3,6 +3,7 @@
 // catalogue of the free entry alone gives a shop of one tile, an empty list and a room that
 // opens without its first-start pieces.
 
+#include <algorithm>
 #include <fstream>
 
 #include "game/room/room_test_kit.h"
@@ -46,6 +47,46 @@ TEST_F(FurnitureSelectTest, ListsOnlyOwnedPiecesWithTheirCounts) {
     EXPECT_FLOAT_EQ(Tile(10)->Object().Position().y, y);
     EXPECT_LT(Tile(1)->Object().Position().x, Tile(5)->Object().Position().x);
     EXPECT_LT(Tile(5)->Object().Position().x, Tile(10)->Object().Position().x);
+}
+
+// Each tile names its piece and reads "×" and the owned count, the pair centred on the tile;
+// the label itself stays the bare count. Shop tiles name their piece and show no mark.
+TEST_F(FurnitureSelectTest, TilesShowTheNameAndTimesTheCount) {
+    const std::pair<int, int> owned[] = {{1, 1}, {5, 12}, {15, 100}};
+    for (auto [item, count] : owned)
+        Data().furnitureNum[static_cast<size_t>(item)] = count;
+    OpenList();
+    for (auto [item, count] : owned) {
+        SCOPED_TRACE(testing::Message() << "item " << item);
+        FurnitureNode* n = Tile(item);
+        ASSERT_NE(n, nullptr);
+        ASSERT_NE(n->nameText, nullptr);
+        ASSERT_NE(n->countMark, nullptr);
+        EXPECT_EQ(n->nameText->text, Row(item).GetName());
+        EXPECT_EQ(n->fName->text, std::to_string(count));
+        EXPECT_EQ(n->countMark->text, "×");
+        // The mark is an em wide and ends where the count's box begins.
+        const float em = n->fName->fontSize;
+        const float markRight = n->countMark->Object().Position().x + em / 2;
+        const float labelLeft = n->fName->Object().Position().x - n->fName->size.x / 2;
+        EXPECT_NEAR(markRight, labelLeft, 0.01);
+        const float inkRight = labelLeft + em / 2 * static_cast<float>(n->fName->text.size());
+        EXPECT_NEAR((markRight - em + inkRight) / 2, n->Object().Position().x, 0.01);
+        // The name fits its box, an em a letter.
+        const std::string& name = Row(item).GetName();
+        const auto letters = std::count_if(name.begin(), name.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        EXPECT_LE(static_cast<float>(letters) * n->nameText->fontSize, n->nameText->size.x + 0.01f);
+    }
+
+    Enter("FurnitureShop");
+    Step();
+    for (FurnitureNode* n : Tiles()) {
+        SCOPED_TRACE(testing::Message() << "shop tile " << n->number);
+        EXPECT_EQ(n->nameText->text, Row(n->number).GetName());
+        EXPECT_EQ(n->countMark->text, "");
+    }
 }
 
 TEST_F(FurnitureSelectTest, PickingAPieceTakesItIntoTheRoom) {

@@ -128,4 +128,33 @@ void ListScroll::Update() {
     }
 }
 
+void ListScrollHint::Update() {
+    const float max = list_.MaxScroll();
+    const float scroll = list_.Scroll();
+    const auto fadeIn = [](engine::UIImage* fade, float distance) {
+        if (fade)
+            fade->color.a = std::clamp(distance / FadeDistance, 0.0f, 1.0f);
+    };
+    fadeIn(topFade, scroll);
+    fadeIn(bottomFade, max - scroll);
+    if (!track || !thumb)
+        return;
+    const bool scrolls = max > 0;
+    track->Object().SetActive(scrolls);
+    thumb->Object().SetActive(scrolls);
+    if (!scrolls)
+        return;
+    const float top = list_.WindowTop() - BarInset;
+    const float length = list_.windowHeight - 2 * BarInset;
+    const float x = list_.windowRight - BarInset - BarWidth / 2;
+    track->size = {BarWidth, length};
+    track->Object().SetPosition({x, top - length / 2, 0});
+    // The thumb's share of the bar is the window's share of the list.
+    const float shown = list_.windowHeight / (list_.windowHeight + max);
+    const float thumbLength = std::max(MinThumb, length * shown);
+    const float thumbTop = top - (length - thumbLength) * (scroll / max);
+    thumb->size = {BarWidth, thumbLength};
+    thumb->Object().SetPosition({x, thumbTop - thumbLength / 2, 0});
+}
+
 }  // namespace game

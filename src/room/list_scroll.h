@@ -16,6 +16,10 @@
 
 #include "platform/component.h"
 
+namespace engine {
+class UIImage;
+}
+
 namespace game {
 
 class ListScroll : public engine::Behaviour {
@@ -45,6 +49,8 @@ class ListScroll : public engine::Behaviour {
     // The number of tiles laid out (the live children).
     int TileCount() const { return tileCount_; }
     bool IsDragging() const { return dragging_; }
+    // World y of the window's top.
+    float WindowTop() const { return windowTop_; }
 
   private:
     void Layout();
@@ -63,6 +69,34 @@ class ListScroll : public engine::Behaviour {
     float pressX_ = 0;
     float pressY_ = 0;
     float scrollAtPress_ = 0;
+};
+
+// Shows that a ListScroll's content goes on past its window: a soft fade at each edge beyond
+// which more rows lie, and a slim bar at the window's right whose thumb shows how much of the
+// list is in view and where. With every row in view nothing shows. The images are set by the
+// scene (drawn after the tiles, before the covers) and only their colour, size and place change
+// here; none of them takes the pointer.
+//
+// Cost: a few arithmetic operations a frame.
+class ListScrollHint : public engine::Behaviour {
+  public:
+    explicit ListScrollHint(const ListScroll& list) : list_(list) {}
+
+    engine::UIImage* topFade = nullptr;
+    engine::UIImage* bottomFade = nullptr;
+    engine::UIImage* track = nullptr;
+    engine::UIImage* thumb = nullptr;
+
+    // Scrolling this far (world units) from an end brings its fade fully in.
+    static constexpr float FadeDistance = 24;
+    static constexpr float BarWidth = 4;
+    static constexpr float MinThumb = 24;
+    static constexpr float BarInset = 6;  // from the window's top, bottom and right
+
+    void Update() override;
+
+  private:
+    const ListScroll& list_;
 };
 
 }  // namespace game

@@ -25,12 +25,43 @@ constexpr Vec3 LabelAt{0, -39, 0};
 constexpr Vec2 LabelSize{84, 20};
 constexpr float LabelFont = 14;
 
+constexpr float FadeHeight = 28;
+constexpr engine::Color BarTrackColor{0.353f, 0.227f, 0.102f, 0.15f};
+constexpr engine::Color BarThumbColor{0.353f, 0.227f, 0.102f, 0.55f};
+
 // An opaque strip of the view between two heights.
 void AddCover(engine::Scene& scene, SceneObject& canvas, const char* name, float top,
               float bottom) {
     SceneObject& cover = scene.CreateObject(name, &canvas);
     cover.SetLocalPosition({0, (top + bottom) / 2, 0});
     cover.AddComponent<engine::UIPanel>(nullptr, Vec2{360, top - bottom}, Cream);
+}
+
+// The fades at the window's edges and the scroll bar, over the tiles, under the covers.
+void AddScrollHint(engine::Scene& scene, SceneObject& canvas) {
+    engine::Resources& res = scene.GetEngine().GetResources();
+    SceneObject* content = scene.Find("Content");
+    auto* list = content ? content->GetComponent<ListScroll>() : nullptr;
+    if (!list)
+        return;
+    SceneObject& hint = scene.CreateObject("ScrollHint", &canvas);
+    auto& behaviour = hint.AddComponent<ListScrollHint>(*list);
+    const auto fade = [&](const char* name, const char* sprite, float y) {
+        SceneObject& o = scene.CreateObject(name, &hint);
+        o.SetLocalPosition({0, y, 0});
+        return &o.AddComponent<engine::UIImage>(res.LoadSprite(sprite), Vec2{360, FadeHeight},
+                                                engine::Color::White(0));
+    };
+    behaviour.topFade =
+        fade("ListFadeTop", "UI/ListFadeTop", FurnitureListLayout::ListTop - FadeHeight / 2);
+    behaviour.bottomFade = fade("ListFadeBottom", "UI/ListFadeBottom",
+                                FurnitureListLayout::ListBottom + FadeHeight / 2);
+    const auto bar = [&](const char* name, engine::Color color) {
+        SceneObject& o = scene.CreateObject(name, &hint);
+        return &o.AddComponent<engine::UIImage>(nullptr, Vec2{ListScrollHint::BarWidth, 0}, color);
+    };
+    behaviour.track = bar("ScrollTrack", BarTrackColor);
+    behaviour.thumb = bar("ScrollThumb", BarThumbColor);
 }
 
 }  // namespace
@@ -81,6 +112,7 @@ SceneObject& AddFurnitureListContent(engine::Scene& scene, SceneObject& canvas) 
 
 SceneObject& AddFurnitureListFrame(engine::Scene& scene, SceneObject& canvas, const char* title) {
     engine::Resources& res = scene.GetEngine().GetResources();
+    AddScrollHint(scene, canvas);
     AddCover(scene, canvas, "HeaderCover", 320, FurnitureListLayout::ListTop);
     AddCover(scene, canvas, "FooterCover", FurnitureListLayout::ListBottom, -320);
 

@@ -82,5 +82,59 @@ TEST_F(ListScrollTest, PressesOutsideTheWindowOrOnThePanelDoNotScroll) {
     EXPECT_FLOAT_EQ(List().Scroll(), 0);
 }
 
+// The fades and the bar follow the scroll: the bottom fade while rows lie below, the top fade
+// once rows lie above, the thumb from the bar's top to its foot; a list that fits shows none.
+TEST_F(ListScrollTest, FadesAndBarShowWhereMoreRowsLie) {
+    auto* hint = FindBehaviour<ListScrollHint>("ScrollHint");
+    ASSERT_NE(hint, nullptr);
+    ListScroll& list = List();
+    const float max = list.MaxScroll();
+    ASSERT_GT(max, 2 * ListScrollHint::FadeDistance);
+    const float barTop = list.WindowTop() - ListScrollHint::BarInset;
+    const float barFoot = list.WindowTop() - list.windowHeight + ListScrollHint::BarInset;
+    const auto thumbTop = [&] {
+        return hint->thumb->Object().Position().y + hint->thumb->size.y / 2;
+    };
+    const auto thumbFoot = [&] {
+        return hint->thumb->Object().Position().y - hint->thumb->size.y / 2;
+    };
+    struct Case {
+        float scroll;
+        float topAlpha, bottomAlpha;
+    };
+    const Case cases[] = {
+        {0, 0, 1}, {ListScrollHint::FadeDistance / 2, 0.5f, 1}, {max / 2, 1, 1}, {max, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scrolled " << c.scroll);
+        list.SetScroll(c.scroll);
+        Step();
+        EXPECT_FLOAT_EQ(hint->topFade->color.a, c.topAlpha);
+        EXPECT_FLOAT_EQ(hint->bottomFade->color.a, c.bottomAlpha);
+        EXPECT_TRUE(hint->thumb->Object().ActiveInHierarchy());
+        EXPECT_LT(hint->thumb->size.y, barTop - barFoot);
+        EXPECT_LE(thumbTop(), barTop + 0.01f);
+        EXPECT_GE(thumbFoot(), barFoot - 0.01f);
+    }
+    list.SetScroll(0);
+    Step();
+    EXPECT_FLOAT_EQ(thumbTop(), barTop);
+    list.SetScroll(max);
+    Step();
+    EXPECT_FLOAT_EQ(thumbFoot(), barFoot);
+
+    // Two owned pieces fit in the window: no fade, no bar.
+    Data().furnitureNum[1] = 2;
+    Data().furnitureNum[3] = 1;
+    Enter("FurnitureSelect");
+    Step(2);
+    hint = FindBehaviour<ListScrollHint>("ScrollHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(List().MaxScroll(), 0);
+    EXPECT_FLOAT_EQ(hint->topFade->color.a, 0);
+    EXPECT_FLOAT_EQ(hint->bottomFade->color.a, 0);
+    EXPECT_FALSE(hint->thumb->Object().ActiveInHierarchy());
+    EXPECT_FALSE(hint->track->Object().ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace game::test

@@ -75,6 +75,7 @@ void FurnitureShop::TapYesButton() {
                 gameData->tutorialRoom = 3;
             gameData->seeds -= Price(currentNum);
             gameData->AddOwned(currentNum, 1);
+            gameData->roomPayoff = {GameData::RoomPayoff::Kind::Bought};
             soundControl->SEPurchase();
         }
         LoadScene("MyRoom");

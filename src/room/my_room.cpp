@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "room/floor_paths.h"
 #include "room/furniture_sub_collider.h"
+#include "room/room_payoffs.h"
 #include "state/furniture_data.h"
 #include "state/game_data.h"
 #include "state/sound_control.h"
@@ -130,11 +131,23 @@ void MyRoom::Start() {
     }
     if (gameData->currentFurniture != 0)
         FurnitureInstallationMode();
+    PlayArrivalPayoff();
     // Before the room tutorial there is nothing to erase, but with something in hand the
     // eraser button is the only way to put it back: the list and the shop's free entry can
     // hand the player a piece or the eraser at any step.
     if (gameData->tutorialRoom <= 1 && gameData->currentFurniture == 0)
         SetShown(eraserButton, false);
+}
+
+// A bought piece sparkles where it lands (placed on the first frame, once the hamster stands
+// where it starts); an erased one goes in a puff on the cell it stood on.
+void MyRoom::PlayArrivalPayoff() {
+    GameData::RoomPayoff& payoff = gameData->roomPayoff;
+    using Kind = GameData::RoomPayoff::Kind;
+    if (payoff.kind == Kind::Erased && IsFloorCell({payoff.x, payoff.y, 0}))
+        PuffWhereErased(GetScene(), roomGrid.CellToWorld({payoff.x, payoff.y, 0}));
+    sparklePending_ = payoff.kind == Kind::Bought && furnitureImage;
+    payoff = {};
 }
 
 bool MyRoom::MapEverStored() const {
@@ -272,6 +285,9 @@ void MyRoom::PlaceCursorImage(engine::Vec2 world, engine::Vec3i cell) {
         cursorCell_ = LandingCell();
         furnitureImage->SetPosition(roomGrid.CellToWorld(*cursorCell_) +
                                     engine::Vec3{0, CursorLift, 0});
+        if (sparklePending_)
+            SparkleOnArrival(GetScene(), furnitureImage->Position());
+        sparklePending_ = false;
     }
     if (awaitingPointer_) {
         const engine::Input& input = GetEngine().GetInput();
@@ -347,6 +363,7 @@ void MyRoom::SetFurniture(engine::Vec3i pos) {
         store.SetInt(Key_FurnitureMap[static_cast<size_t>(-pos.x)][static_cast<size_t>(-pos.y)], 0);
         gameData->StoreOwnedCount(returned);
         store.Flush();
+        gameData->roomPayoff = {GameData::RoomPayoff::Kind::Erased, pos.x, pos.y};
         LoadScene("MyRoom");
         soundControl->SERmRemove();
         return;
@@ -412,6 +429,7 @@ void MyRoom::TapTurnButton() {
         ShowSprite(*furniture, SpriteOf(held, NE));
         value += NE;
     }
+    HopOnTurn(GetScene(), *furniture, roomGrid.CellToWorld(currentFurniturePos));
     soundControl->SETap();
 }
 
@@ -428,6 +446,8 @@ void MyRoom::TapDoneSetFurnitureButton() {
     gameData->AddOwned(returned, 1);
     gameData->currentFurniture = 0;
     isSetting = false;
+    if (furniture)
+        SettleOnDone(GetScene(), *furniture, roomGrid.CellToWorld(currentFurniturePos));
     // The counts changed with the map travel in the map's own commit: saved apart (the state
     // record saves only at the next scene change), a crash in between would leave a confirmed
     // piece both on the floor and in hand, or an erased one in neither.

@@ -134,12 +134,14 @@ class MyRoom : public engine::Behaviour {
     void RestartStep();
     // Puts the owned count of `item` into the store, to be committed with the map.
 
+    void PlayArrivalPayoff();
     // Moves the cursor image for the pointer at `world` over `cell`.
     void PlaceCursorImage(engine::Vec2 world, engine::Vec3i cell);
 
     std::optional<engine::Vec3i> cursorCell_;
     bool awaitingPointer_ = false;  // the cursor image waits on its landing cell
     bool landingPending_ = false;   // chosen again once the hamster stands where it starts
+    bool sparklePending_ = false;   // a bought piece sparkles where it lands
     engine::Vec2 pointerAtOpen_;
     const engine::Sprite* eraserSprite_ = nullptr;
     const engine::Sprite* eraserCancelSprite_ = nullptr;

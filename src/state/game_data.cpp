@@ -229,6 +229,7 @@ void GameData::GameSceneLoaded(engine::Scene& loadedScene) {
     next->hamsterPos = hamsterPos;
     next->furnitureNum = furnitureNum;
     next->toldUnsaved = toldUnsaved;
+    next->roomPayoff = roomPayoff;
 }
 
 void GameData::GameDataDelete() {
@@ -243,6 +244,7 @@ void GameData::GameDataDelete() {
                                           : furnitureNum.size(),
                         0);
     hamsterPos = NewHamsterPos();
+    roomPayoff = {};
 }
 
 }  // namespace game

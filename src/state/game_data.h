@@ -56,6 +56,15 @@ class GameData : public engine::Behaviour {
     // The player has been told that progress cannot be saved, and saving has not worked since.
     // Not stored; carried.
     bool toldUnsaved = false;
+    // What the next room scene marks on opening, once: a sparkle on a piece just bought, a
+    // puff on the cell (x, y) a piece was just erased from. Not stored; carried.
+    struct RoomPayoff {
+        enum class Kind { None, Bought, Erased };
+        Kind kind = Kind::None;
+        int x = 0;
+        int y = 0;
+    };
+    RoomPayoff roomPayoff;
     static constexpr double MaxLimit = 1e16;
     double requiredSeed = 0;
     static constexpr float requiredBasicSeed = 1.2f;

@@ -114,3 +114,51 @@ shot room_shop_confirm FurnitureShop "step 30
 tap 0 130
 step 20"
 shot room_select FurnitureSelect "step 30"
+
+# The room's moments, on a furnished floor: a bought piece landing with a sparkle, a held piece
+# over a piece it would replace, a turn's hop, done's puff, an erased piece's puff, and the shop
+# scrolled part way (the fades and the bar).
+ROOM_MAP="INSERT OR REPLACE INTO entries VALUES ('furture2,2',40),('furture2,3',20),
+ ('furture2,4',13),('furture2,6',30),('furture3,2',13),('furture3,4',50),('furture4,4',60),
+ ('furture4,5',53),('furture5,2',33),('furture6,2',43),('furture6,5',22);"
+BUY_STOOL="step 30
+tap 0 130
+step 20
+tap -70 -42"
+shot room_bought FurnitureShop "$BUY_STOOL
+step 8" "$ROOM_MAP"
+shot room_placing_replace FurnitureShop "$BUY_STOOL
+step 30
+move 0 -56
+step 20" "$ROOM_MAP"
+shot room_turn FurnitureShop "$BUY_STOOL
+step 30
+tap 0 -24
+step 20
+tap 0 -200
+step 5" "$ROOM_MAP"
+shot room_done FurnitureShop "$BUY_STOOL
+step 30
+tap 0 -24
+step 20
+tap 100 -200
+step 6" "$ROOM_MAP"
+shot room_erase MyRoom "step 30
+tap 136 222
+step 10
+tap 0 -56
+step 6" "$ROOM_MAP"
+shot shop_scrolled FurnitureShop "step 30
+press 0 -100
+step 2
+move 0 -60
+step 2
+move 0 20
+step 2
+move 0 100
+step 2
+release 0 100
+step 20"
+# The hamster walking behind a tall shelf and a clock, which turn see-through.
+shot room_see_through MyRoom "step 700" "INSERT OR REPLACE INTO entries VALUES
+ ('furture5,5',130),('furture4,5',110),('furture5,4',40),('furture3,3',60);"

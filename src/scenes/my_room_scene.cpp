@@ -12,6 +12,7 @@
 #include "room/furniture_sub_collider.h"
 #include "room/hamster.h"
 #include "room/my_room.h"
+#include "room/see_through.h"
 #include "room/seed_balance.h"
 #include "scenes/menu_bar.h"
 #include "scenes/scene_kit.h"
@@ -113,6 +114,7 @@ void AddHamster(engine::Scene& scene, MyRoom& room) {
     hamster.roomGrid = room.roomGrid;
     hamster.myRoom = &room;
     o.AddComponent<engine::Animator>(HamsterAnimations(res));
+    o.AddComponent<SeeThroughFurniture>().cursorOrder = MyRoom::CursorOrder;
     auto& area = o.AddComponent<engine::BoxCollider2D>(HamsterTapSize);
     area.offset = {0, HamsterTapSize.y / 2};
     area.tapHandler = HM_HANDLER(&hamster, Hamster, TapHamster);

@@ -131,12 +131,15 @@ shot room_placing_replace FurnitureShop "$BUY_STOOL
 step 30
 move 0 -56
 step 20" "$ROOM_MAP"
-shot room_turn FurnitureShop "$BUY_STOOL
+shot room_turn FurnitureShop "step 30
+tap -112 9
+step 20
+tap -70 -42
 step 30
 tap 0 -24
 step 20
 tap 0 -200
-step 5" "$ROOM_MAP"
+step 6" "$ROOM_MAP"
 shot room_done FurnitureShop "$BUY_STOOL
 step 30
 tap 0 -24

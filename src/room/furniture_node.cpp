@@ -111,6 +111,9 @@ void FurnitureNode::Update() {
         thumb.color = DimmedColor;
         fName->color = DimmedColor;
     }
+    // The name dims with the rest of the tile.
+    if (nameText)
+        nameText->color.a = furnitureShop->selectable ? 1 : DimmedColor.a;
 }
 
 void FurnitureNode::TapThisNode() {

@@ -86,7 +86,14 @@ TEST_F(FurnitureSelectTest, TilesShowTheNameAndTimesTheCount) {
         SCOPED_TRACE(testing::Message() << "shop tile " << n->number);
         EXPECT_EQ(n->nameText->text, Row(n->number).GetName());
         EXPECT_EQ(n->countMark->text, "");
+        EXPECT_FLOAT_EQ(n->nameText->color.a, 1);
     }
+    // The names dim with their tiles while the purchase question is up.
+    Data().seeds = 100;
+    TapTile(1);
+    Step();
+    for (FurnitureNode* n : Tiles())
+        EXPECT_FLOAT_EQ(n->nameText->color.a, FurnitureNode::DimmedColor.a);
 }
 
 TEST_F(FurnitureSelectTest, PickingAPieceTakesItIntoTheRoom) {

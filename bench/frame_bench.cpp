@@ -407,6 +407,17 @@ void BM_WindowBusyMine(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBusyMine)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// An exchange run at the wheel, the hamster jumping (the wheel turns every frame), 10 s.
+void BM_WindowExchangeRun(benchmark::State& state) {
+    std::optional<bench::SessionScript> player;
+    PacedScreen(state, "Exchange", 600, [&](engine::Engine& engine) {
+        if (!player)
+            player.emplace(bench::SessionScript::AtTheExchange(engine));
+        player->BeforeFrame();
+    });
+}
+BENCHMARK(BM_WindowExchangeRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 // A screen left alone for 10 s: what is still shown costs what a changed picture costs, an
 // unchanged one next to nothing.
 void BM_WindowAtRest(benchmark::State& state, const char* scene) {

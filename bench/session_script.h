@@ -41,6 +41,13 @@ class SessionScript {
         player.act_ = Act::Mine;
         return player;
     }
+    // A player already at the exchange (the scene loaded), starting a run after half a second
+    // and jumping over the burrs until its result; the rest of the session follows.
+    static SessionScript AtTheExchange(engine::Engine& engine) {
+        SessionScript player(engine);
+        player.act_ = Act::Exchange;
+        return player;
+    }
 
     // Queues this frame's pointer events; call once before every frame.
     void BeforeFrame() {

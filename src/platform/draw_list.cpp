@@ -179,11 +179,62 @@ void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& r
         world.tx += want.x - now.x;
         world.ty += want.y - now.y;
     }
-    const Affine2D m = Affine2D::FromTRS({shift.x, shift.y, 0}, 0, {1, 1, 1}) * world *
-                       MirrorOf(renderer.flipX, renderer.flipY);
+    Affine2D m = Affine2D::FromTRS({shift.x, shift.y, 0}, 0, {1, 1, 1}) * world *
+                 MirrorOf(renderer.flipX, renderer.flipY);
+    if (renderer.upright) {
+        // The turn taken out, the scale (a mirroring included) kept.
+        const float sx = std::hypot(m.a, m.b);
+        const float sy = std::hypot(m.c, m.d);
+        m = {m.Determinant() < 0 ? -sx : sx, 0, 0, sy, m.tx, m.ty};
+    }
     const Vec2 lo{-s->pivot.x * s->width, -(1 - s->pivot.y) * s->height};
     const Vec2 hi{(1 - s->pivot.x) * s->width, s->pivot.y * s->height};
-    AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, s, renderer.color);
+    if (s->round)
+        AddRound(&object, m, lo, hi, s, renderer.color);
+    else
+        AddQuad(&object, m, lo, hi, {0, 0}, {1, 1}, s, renderer.color);
+}
+
+void DrawList::AddRound(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi,
+                        const Sprite* sprite, Color color) {
+    // A regular polygon about the inscribed ellipse, its corners at the same angles on the
+    // screen however the picture is turned, cut into bands across the screen: a software
+    // rasteriser visits each triangle's bounding box, and a band's box is little more than the
+    // band. The picture is taken from under each corner.
+    constexpr int kSteps = kRoundSides / 2;  // bands from the bottom to the top
+    const uint32_t first = static_cast<uint32_t>(vertices_.size());
+    const uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
+    const Vec2 centre{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+    const Vec2 radius{(hi.x - lo.x) / 2, (hi.y - lo.y) / 2};
+    const float turn = std::atan2(m.b, m.a);
+    const bool mirrored = m.Determinant() < 0;
+    auto push = [&](float screenAngle) {
+        // The local angle whose point lands at screenAngle.
+        const float a = mirrored ? turn - screenAngle : screenAngle - turn;
+        const Vec2 p{centre.x + radius.x * std::cos(a), centre.y + radius.y * std::sin(a)};
+        vertices_.push_back(
+            {m.Apply(p.x, p.y), {(p.x - lo.x) / (hi.x - lo.x), (hi.y - p.y) / (hi.y - lo.y)}});
+    };
+    constexpr float kPi = 3.14159265358979f;
+    // The right side from the bottom to the top, then the left side back down between them.
+    for (int i = 0; i <= kSteps; ++i)
+        push(-kPi / 2 + kPi * static_cast<float>(i) / kSteps);
+    for (int i = kSteps - 1; i >= 1; --i)
+        push(kPi / 2 + kPi * static_cast<float>(kSteps - i) / kSteps);
+    // Right corner i, left corner at the same height.
+    auto left = [](int i) { return i == 0 ? 0 : i == kSteps ? kSteps : 2 * kSteps - i; };
+    for (int i = 0; i < kSteps; ++i) {
+        const int r0 = i, r1 = i + 1, l0 = left(i), l1 = left(i + 1);
+        if (l0 != r0) {
+            for (int v : {l0, r0, r1})
+                indices_.push_back(v);
+        }
+        if (l1 != r1) {
+            for (int v : {l0, r1, l1})
+                indices_.push_back(v);
+        }
+    }
+    FinishMesh(object, first, firstIndex, sprite, color);
 }
 
 void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& system, Vec2 shift) {

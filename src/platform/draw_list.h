@@ -105,6 +105,7 @@ class DrawList {
     // Frames of a scene's fade-in; 0 (the default) draws none.
     void SetSceneFade(int frames) { sceneFadeFrames_ = frames; }
     static constexpr float kPressedScale = 0.94f;
+    static constexpr int kRoundSides = 48;  // corners of the polygon a round sprite is drawn as
     static constexpr float kPressedShade = 0.82f;  // colour factor of a held button
 
     const std::vector<DrawItem>& Items() const { return items_; }
@@ -130,6 +131,9 @@ class DrawList {
     void AddQuad(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi, Vec2 uvLo,
                  Vec2 uvHi, const Sprite* sprite, Color color,
                  DrawItem::Kind kind = DrawItem::Kind::Mesh);
+    // A round sprite's picture within the ellipse inscribed in the local box [lo, hi].
+    void AddRound(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi,
+                  const Sprite* sprite, Color color);
     void AddRadial(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
                    Color color, float amount);
     // Ends the mesh begun at vertex `first`: culls it, or records it as one item.

@@ -91,6 +91,7 @@ bool ReadSvgHeader(const std::filesystem::path& file, Sprite& sprite) {
         if (px && py)
             sprite.pivot = {*px, *py};
     }
+    sprite.round = Attribute(tag, "data-round") == "true";
     return true;
 }
 

@@ -29,6 +29,10 @@ struct Sprite {
     float width = 0;             // size in world units at scale 1
     float height = 0;
     Vec2 pivot{0.5f, 0.5f};  // fraction of the size from the top-left corner
+    // Only what lies within the ellipse inscribed in the picture's box is drawn (the SVG root's
+    // data-round="true"): a round picture is drawn as a many-sided polygon, whose cost when
+    // turned is that of its own area rather than of its turned box.
+    bool round = false;
 };
 
 struct AudioClip {

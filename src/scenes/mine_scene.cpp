@@ -156,8 +156,10 @@ const engine::Template& FragmentTemplate(engine::Scene& scene) {
                                        "Sprites/Effects/Spark", OrderFragment + 1);
         glint.AddComponent<Twinkle>();
         glint.SetActive(false);
+        // The glow is round and soft: drawn upright whatever the fragment's turn.
         SceneObject& glow =
             AddSprite(scene, Debri::GlowName, &root, {}, "Sprites/Effects/Glow", OrderFragment - 1);
+        glow.GetComponent<engine::SpriteRenderer>()->upright = true;
         auto& pulse = glow.AddComponent<Twinkle>();
         pulse.minScale = 0.9f;
         pulse.maxScale = 1.4f;

@@ -303,6 +303,58 @@ TEST_F(DrawListTest, SpriteQuadFollowsPivotTransformAndFlips) {
     EXPECT_NEAR(list.Vertices()[0].uv.x, 0, 1e-6) << "the picture's left edge stays at the pivot";
 }
 
+TEST_F(DrawListTest, RoundAndUprightSpritesShowTheirPictureWithoutATurnedBox) {
+    // A round 100 x 100 picture doubled at (20, 10): whatever its turn or mirroring, a polygon
+    // on its circle (radius 100) cut into bands across the screen, each corner showing the
+    // picture's point that lies there.
+    Sprite round = MakeSprite("Round", 100, 100);
+    round.round = true;
+    for (const auto& [turn, mirrored] : std::vector<std::pair<float, bool>>{
+             {0.0f, false}, {30.0f, false}, {45.0f, true}, {117.0f, false}, {-200.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "turn " << turn << (mirrored ? " mirrored" : ""));
+        Scene& scene = Build([&](Scene& s) {
+            SceneObject& o = Sprited(s, "o", &round, 0);
+            o.SetLocalPosition({20, 10, 0});
+            o.SetLocalRotation(turn);
+            o.SetLocalScale({2, 2, 1});
+            o.GetComponent<SpriteRenderer>()->flipX = mirrored;
+        });
+        const DrawItem& item = Only();
+        EXPECT_EQ(item.vertexCount, static_cast<uint32_t>(DrawList::kRoundSides));
+        EXPECT_NEAR(Area(item), 3.14159 * 100 * 100, 0.01 * 3.14159 * 100 * 100);
+        const Affine2D toWorld =
+            scene.Find("o")->WorldMatrix() * Affine2D{mirrored ? -1.0f : 1.0f, 0, 0, 1, 0, 0};
+        std::vector<float> heights;
+        for (uint32_t i = 0; i < item.vertexCount; ++i) {
+            const DrawVertex& v = list.Vertices()[item.firstVertex + i];
+            EXPECT_NEAR(std::hypot(v.world.x - 20, v.world.y - 10), 100, 1e-2);
+            const Vec2 local{-50 + v.uv.x * 100, 50 - v.uv.y * 100};
+            ExpectNear(toWorld.Apply(local.x, local.y), v.world, "the picture under the corner");
+            heights.push_back(std::round(v.world.y * 100));
+        }
+        // Every corner but the top and the bottom has a partner at its height: the bands lie
+        // across the screen.
+        for (float h : heights) {
+            const auto n = std::count(heights.begin(), heights.end(), h);
+            EXPECT_TRUE(n == 2 || h == std::round(110 * 100) || h == std::round(-90 * 100)) << h;
+        }
+    }
+
+    // An upright sprite on a turned, doubled parent keeps the position and the scale only.
+    Build([&](Scene& s) {
+        SceneObject& parent = s.CreateObject("parent");
+        parent.SetLocalRotation(33);
+        parent.SetLocalScale({2, 2, 1});
+        SceneObject& o = Sprited(s, "o", &box, 0, &parent);
+        o.SetLocalPosition({10, 0, 0});
+        o.GetComponent<SpriteRenderer>()->upright = true;
+    });
+    const auto c = Corners(Only());
+    const Vec2 at{20 * std::cos(DegToRad(33)), 20 * std::sin(DegToRad(33))};
+    ExpectNear(c[0], {at.x - 40, at.y + 20}, "top-left");
+    ExpectNear(c[2], {at.x + 40, at.y - 20}, "bottom-right");
+}
+
 TEST_F(DrawListTest, FillsShowTheRightPart) {
     Scene& scene = Build([&](Scene& s) {
         SceneObject& canvas = s.CreateObject("Canvas");

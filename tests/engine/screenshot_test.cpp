@@ -1,6 +1,6 @@
-// The renderer end to end: an engine test scene (turned, scaled, tinted and sorted sprites,
-// particles, a radial and a horizontal fill, a slider, multi-line and aligned texts, the banner
-// strip, a parked panel) drawn by the desktop backend's headless path (SDL's offscreen driver and
+// The renderer end to end: an engine test scene (turned, scaled, tinted and sorted sprites, a
+// turned round one, particles, a radial and a horizontal fill, a slider, multi-line and aligned
+// texts, the banner strip, a parked panel) drawn by the desktop backend's headless path (SDL's offscreen driver and
 // the software renderer) into a PNG, and compared with the reference picture checked in beside the
 // test sprites.
 //
@@ -63,6 +63,9 @@ void BuildTestScene(Scene& s, Resources& resources) {
     stretched.flipX = true;
     stretched.color = {0.6f, 0.8f, 1.0f, 0.6f};
     sprite("edge", box, 0, {175, 90});  // cut by the view's right edge
+    // Round, so drawn as a polygon within its circle: its red corners never show.
+    SpriteRenderer& coin = sprite("coin", resources.LoadSprite("Coin"), 0, {-130, 90});
+    coin.Object().SetLocalRotation(40);
     // Wholly in the letterbox bar: never seen.
     sprite("in-the-bar", ball, 0, {186, 60}).Object().SetLocalScale({0.2f, 0.2f, 1});
     sprite("far", box, 0, {500, 0});

@@ -124,7 +124,9 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const bool bars =
         x0 > 0 || y0 > 0 || viewRect.w < view.pixelWidth || viewRect.h < view.pixelHeight;
-    if (bars) {
+    if (!bars && !calls_.empty() && CoversOutput(calls_.front(), view)) {
+        // An opaque backdrop over the whole output: clearing first would only be painted over.
+    } else if (bars) {
         SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
@@ -134,11 +136,14 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
         SDL_RenderClear(renderer_);
     }
     SDL_RenderSetClipRect(renderer_, &viewRect);
-    // Plain-colour meshes blend with the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const Call& call : calls_) {
         if (call.fade)
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+        // An opaque plain colour is written, not blended: the same pixels, without the software
+        // renderer's blend through a scratch picture.
+        if (!call.texture)
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       call.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, call.texture, screen_.data() + call.firstVertex,
                            static_cast<int>(call.vertexCount), indices_.data() + call.firstIndex,
                            static_cast<int>(call.indexCount));
@@ -168,6 +173,26 @@ void SdlRenderer::AddCall(SDL_Texture* texture, uint64_t content, uint32_t first
     call.fade = fade;
     indices_.insert(indices_.end(), indices, indices + indexCount);
     calls_.push_back(call);
+}
+
+bool SdlRenderer::CoversOutput(const Call& call, const View& view) const {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (!call.texture || call.fade || SDL_GetTextureBlendMode(call.texture, &mode) != 0 ||
+        mode != SDL_BLENDMODE_NONE) {
+        return false;
+    }
+    const SDL_Vertex* v = screen_.data() + call.firstVertex;
+    if (!IsUprightQuad(v, call.vertexCount) || v[0].color.a != 255)
+        return false;
+    float lox = v[0].position.x, hix = lox, loy = v[0].position.y, hiy = loy;
+    for (uint32_t i = 1; i < call.vertexCount; ++i) {
+        lox = std::min(lox, v[i].position.x);
+        hix = std::max(hix, v[i].position.x);
+        loy = std::min(loy, v[i].position.y);
+        hiy = std::max(hiy, v[i].position.y);
+    }
+    return lox <= 0 && loy <= 0 && hix >= static_cast<float>(view.pixelWidth) &&
+           hiy >= static_cast<float>(view.pixelHeight);
 }
 
 void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count) {
@@ -218,12 +243,14 @@ void SdlRenderer::AddMesh(const DrawList& list, const DrawItem& item, const View
     for (uint32_t i = 0; i < item.vertexCount; ++i)
         screen_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
     SnapToPicture(texture, screen_.data() + first, item.vertexCount);
+    const bool opaque = !texture && color.a == 255;
     // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool fade = texture && color.a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&
                       mode == SDL_BLENDMODE_NONE;
     AddCall(texture, reinterpret_cast<uintptr_t>(item.sprite), first,
             list.Indices().data() + item.firstIndex, item.indexCount, fade);
+    calls_.back().opaque = opaque;
 }
 
 void SdlRenderer::AddText(const engine::DrawText& run, Color color, const View& view) {

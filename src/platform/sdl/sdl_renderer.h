@@ -62,7 +62,8 @@ class SdlRenderer {
         uint32_t vertexCount = 0;
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
-        bool fade = false;  // an opaque picture drawn see-through: blended for this call
+        bool fade = false;    // an opaque picture drawn see-through: blended for this call
+        bool opaque = false;  // a plain colour without see-through
         bool operator==(const Call&) const = default;
     };
     void AddCall(SDL_Texture* texture, uint64_t content, uint32_t firstVertex, const int* indices,
@@ -72,6 +73,8 @@ class SdlRenderer {
     // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
     void AddTextQuad(SDL_Texture* texture, uint64_t content, const Affine2D& m, Vec2 lo, Vec2 hi,
                      Color color, const View& view, bool snap);
+    // Whether the call is an opaque upright picture over the whole output.
+    bool CoversOutput(const Call& call, const View& view) const;
     // An upright quad drawn within a pixel of its picture's size is moved to whole pixels at
     // exactly that size.
     static void SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count);

@@ -76,8 +76,8 @@ done
 log "frame_bench: a minute of play in the window"
 "$BENCH_DIR/frame_bench" --benchmark_filter=WindowMinute --histogram="$HISTOGRAM" \
     --benchmark_out="$OUT/frame_minute.json" --benchmark_out_format=json >/dev/null 2>"$OUT/frame_minute.err.txt"
-log "frame_bench: the busy mine and screens at rest, paced at 60 Hz"
-"$BENCH_DIR/frame_bench" --benchmark_filter='WindowBusyMine|WindowAtRest' \
+log "frame_bench: the busy mine, an exchange run and screens at rest, paced at 60 Hz"
+"$BENCH_DIR/frame_bench" --benchmark_filter='WindowBusyMine|WindowExchangeRun|WindowAtRest' \
     --benchmark_out="$OUT/frame_paced.json" --benchmark_out_format=json >/dev/null 2>"$OUT/frame_paced.err.txt"
 log "frame_bench: ten minutes in the window"
 "$BENCH_DIR/frame_bench" --benchmark_filter=WindowSoak \
@@ -307,7 +307,7 @@ one before is neither drawn nor presented:
 
 | screen | processor time | pictures shown | frame median | frame p99 |
 |---|---|---|---|---|
-$(for b in BM_WindowBusyMine BM_WindowAtRest/Title BM_WindowAtRest/Level BM_WindowAtRest/MyRoom BM_WindowAtRest/Mine; do
+$(for b in BM_WindowBusyMine BM_WindowExchangeRun BM_WindowAtRest/Title BM_WindowAtRest/Level BM_WindowAtRest/MyRoom BM_WindowAtRest/Mine; do
     echo "| ${b#BM_Window} | $(fmt "$(figure frame_paced "$b" cpu_percent)" 2) % | $(fmt "$(figure frame_paced "$b" pictures_shown)" 0) of $(fmt "$(figure frame_paced "$b" frames)" 0) | $(fmt "$(awk -v v="$(figure frame_paced "$b" median_us)" 'BEGIN{print v/1000}')" 2) ms | $(fmt "$(awk -v v="$(figure frame_paced "$b" p99_us)" 'BEGIN{print v/1000}')" 2) ms |"
 done)
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "exchange/exchange_game.h"
+#include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -33,6 +34,13 @@ void ResultRowsLook::Update() {
         if (nothing)
             row->color.a = 0.4f;
     }
+}
+
+void WheelTurningLook::Update() {
+    const bool turned = Object().Rotation() != game_.wheelDefRot;
+    // Without its turning picture the wheel keeps the one it has: drawn the same, only dearer.
+    wheel_.sprite = turned && turning_ ? turning_ : atRest_;
+    edge_.enabled = wheel_.sprite == turning_;
 }
 
 }  // namespace game

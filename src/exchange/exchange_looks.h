@@ -8,7 +8,9 @@
 #include "platform/math.h"
 
 namespace engine {
+class SpriteRenderer;
 class UIText;
+struct Sprite;
 }  // namespace engine
 
 namespace game {
@@ -39,6 +41,26 @@ class ResultRowsLook : public engine::Behaviour {
     engine::UIText& source_;
     std::array<engine::UIText*, 3> rows_;
     engine::Color ink_;
+};
+
+// The wheel at rest shows its own picture; turned from its rest, the same wheel made round and
+// opaque (drawn as a copy of its circle, several times cheaper turned than a see-through
+// square), with its outline drawn upright over it for a smooth edge. Runs after the game has
+// turned the wheel for the frame (added after it on the same object).
+class WheelTurningLook : public engine::Behaviour {
+  public:
+    WheelTurningLook(const ExchangeGame& game, engine::SpriteRenderer& wheel,
+                     const engine::Sprite* atRest, const engine::Sprite* turning,
+                     engine::SpriteRenderer& edge)
+        : game_(game), wheel_(wheel), atRest_(atRest), turning_(turning), edge_(edge) {}
+    void Update() override;
+
+  private:
+    const ExchangeGame& game_;
+    engine::SpriteRenderer& wheel_;
+    const engine::Sprite* atRest_;
+    const engine::Sprite* turning_;
+    engine::SpriteRenderer& edge_;
 };
 
 }  // namespace game

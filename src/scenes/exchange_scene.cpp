@@ -221,14 +221,23 @@ void BuildExchangeScene(Scene& scene) {
 
     SceneObject& wheel = scene.CreateObject("Wheel");
     wheel.SetLocalPosition(WheelCentre);
-    wheel.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Exchange/Wheel"),
-                                               WheelOrder);
+    const engine::Sprite* wheelAtRest = res.LoadSprite("Sprites/Exchange/Wheel");
+    auto& wheelPicture = wheel.AddComponent<engine::SpriteRenderer>(wheelAtRest, WheelOrder);
+    // Its outline, the same all round, over the turning picture (WheelTurningLook).
+    SceneObject& edge = scene.CreateObject("WheelEdge", &wheel);
+    auto& edgePicture = edge.AddComponent<engine::SpriteRenderer>(
+        res.LoadSprite("Sprites/Exchange/WheelEdge"), WheelOrder);
+    edgePicture.upright = true;
+    edgePicture.enabled = false;
     ExchangeGame& game = wheel.AddComponent<ExchangeGame>();
     auto& tapArea = wheel.AddComponent<engine::CircleCollider2D>(WheelRadius);
     tapArea.isTrigger = true;
     tapArea.tapHandler = HM_HANDLER(&game, ExchangeGame, HamsterJump);
     game.obstacle = templates.obstacle;
     game.jumpCurve = JumpCurve();
+    wheel.AddComponent<WheelTurningLook>(game, wheelPicture, wheelAtRest,
+                                         res.LoadSprite("Sprites/Exchange/WheelTurning"),
+                                         edgePicture);
 
     SceneObject& hamster = scene.CreateObject("Wheel_ham");
     hamster.SetLocalPosition({WheelCentre.x, WheelCentre.y - HamsterBelowCentre, 0});

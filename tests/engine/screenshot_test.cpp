@@ -1,8 +1,8 @@
 // The renderer end to end: an engine test scene (turned, scaled, tinted and sorted sprites, a
 // turned round one, particles, a radial and a horizontal fill, a slider, multi-line and aligned
-// texts, the banner strip, a parked panel) drawn by the desktop backend's headless path (SDL's offscreen driver and
-// the software renderer) into a PNG, and compared with the reference picture checked in beside the
-// test sprites.
+// texts, the banner strip, a parked panel) drawn by the desktop backend's headless path (SDL's
+// offscreen driver and the software renderer) into a PNG, and compared with the reference picture
+// checked in beside the test sprites.
 //
 // After a deliberate change to the drawing, regenerate the reference with
 //   HM_UPDATE_SCREENSHOTS=1 ./engine_screenshot_test

@@ -19,10 +19,14 @@ OUT = "Sprites/Exchange/"
 
 # ---------------------------------------------------------------- the wheel
 
-def wheel():
-    sp = Sprite(400, 400)
+def wheel(turning=False):
+    """The wheel at rest; turning: the same wheel round and opaque, its corners in the outline's
+    colour (never shown: only its circle is drawn, turned, as a copy of its own area)."""
+    sp = Sprite(400, 400, round=turning)
     c = 200.0
     wl, wb, wd = PAL["wood"]
+    if turning:
+        sp.rect(0, 0, 400, 400, fill=OUTLINE)
     # the back plate: soft pastel sectors between the spokes, so the turning reads at a glance
     sectors = ["#fff6e6", "#fdeedd", "#fff6e6", "#fdeedd", "#fff6e6", "#fde6ea"]
     for i in range(6):
@@ -97,6 +101,13 @@ def wheel():
     sp.circle(c - 2.5, c - 2.5, 2.2, fill="#ffffff", opacity=0.9)
     sp.path("M%s,%s A20,20 0 0 1 %s,%s" % tuple(f(v) for v in (
         *polar(c, c, 20, 195), *polar(c, c, 20, 255))), stroke="#ffffff", sw=3, opacity=0.7)
+    return sp
+
+
+def wheel_edge():
+    """The wheel's outline alone, drawn upright over the turning wheel for a smooth edge."""
+    sp = Sprite(400, 400)
+    sp.circle(200, 200, 198.5, stroke=OUTLINE)
     return sp
 
 
@@ -442,6 +453,8 @@ def main():
     root = resources_root()
     sprites = {
         "Wheel": wheel(),
+        "WheelTurning": wheel(turning=True),
+        "WheelEdge": wheel_edge(),
         "WheelStand": wheel_stand(),
         "Obstacle_F01": gem_item(),
         "Obstacle_Rock": rock_obstacle(),

@@ -200,8 +200,8 @@ def polar(cx, cy, r, deg):
 # ---------------------------------------------------------------- the sprite
 
 class Sprite:
-    def __init__(self, w, h, pivot=None):
-        self.w, self.h, self.pivot = w, h, pivot
+    def __init__(self, w, h, pivot=None, round=False):
+        self.w, self.h, self.pivot, self.round = w, h, pivot, round
         self.defs = []
         self.body = []
         self._ids = {}
@@ -311,6 +311,8 @@ class Sprite:
     # output ----------------------------------------------------------------
     def markup(self):
         piv = (' data-pivot="%s %s"' % (f(self.pivot[0]), f(self.pivot[1]))) if self.pivot else ""
+        if self.round:
+            piv += ' data-round="true"'
         head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" '
                 'viewBox="0 0 %s %s"%s>\n' % (f(self.w), f(self.h), f(self.w), f(self.h), piv))
         defs = ("<defs>\n" + "\n".join(self.defs) + "\n</defs>\n") if self.defs else ""

@@ -225,6 +225,29 @@ TEST_F(ExchangeActorsTest, TheEndOfARunClearsTheWheel) {
     EXPECT_EQ(CountNamed("Crash"), 0);
 }
 
+TEST_F(ExchangeActorsTest, TheTurningWheelShowsItsRoundPictureAndItsOutlineUntilItRests) {
+    Enter({.amethyst = 1000});
+    auto& wheel = *Wheel().GetComponent<engine::SpriteRenderer>();
+    auto& edge = *Scene().FindAny("WheelEdge")->GetComponent<engine::SpriteRenderer>();
+    auto shows = [&] { return wheel.sprite->path + (edge.enabled ? " + edge" : ""); };
+    Step(1);
+    EXPECT_EQ(shows(), "Sprites/Exchange/Wheel");
+    QueueAnyGeneration();
+    TapWheelOnce();
+    Step(1);
+    ASSERT_TRUE(Game().isRuning);
+    EXPECT_EQ(shows(), "Sprites/Exchange/WheelTurning + edge");
+    EXPECT_TRUE(wheel.sprite->round);
+    EXPECT_TRUE(edge.upright) << "the outline stays put while the wheel turns";
+    Game().timeCount = 1;
+    Step(2);
+    ASSERT_FALSE(Game().isRuning);
+    EXPECT_EQ(shows(), "Sprites/Exchange/WheelTurning + edge") << "stopped where the run ended";
+    Step(120);  // the result shows and the wheel is turned back
+    ASSERT_EQ(Wheel().Rotation(), Game().wheelDefRot);
+    EXPECT_EQ(shows(), "Sprites/Exchange/Wheel") << "back at rest, the wheel's own picture";
+}
+
 TEST_F(ExchangeActorsTest, ThePickupSparkleFollowsTheHamsterAndThenGoes) {
     StartQuietRun();
     PlaceOnHamster(/*item=*/true);

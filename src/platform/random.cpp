@@ -76,6 +76,7 @@ ScriptedRandom& ScriptedRandom::QueueFloat(float v) {
 }
 
 int ScriptedRandom::RangeInt(int lo, int hi) {
+    ++draws_;
     if (queue_.empty())
         return fallback_.RangeInt(lo, hi);
     const Value v = queue_.front();
@@ -87,6 +88,7 @@ int ScriptedRandom::RangeInt(int lo, int hi) {
 }
 
 float ScriptedRandom::RangeFloat(float lo, float hi) {
+    ++draws_;
     if (queue_.empty())
         return fallback_.RangeFloat(lo, hi);
     const Value v = queue_.front();

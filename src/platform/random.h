@@ -41,6 +41,8 @@ class ScriptedRandom : public Random {
     ScriptedRandom& QueueFloat(float v);
     size_t Pending() const { return queue_.size(); }
     void Clear() { queue_.clear(); }
+    // Every draw so far, queued or not: what a test counts to see that something draws nothing.
+    uint64_t Draws() const { return draws_; }
 
     int RangeInt(int lo, int hi) override;
     float RangeFloat(float lo, float hi) override;
@@ -53,6 +55,7 @@ class ScriptedRandom : public Random {
     };
     std::deque<Value> queue_;
     SeededRandom fallback_;
+    uint64_t draws_ = 0;
 };
 
 }  // namespace engine

@@ -303,5 +303,23 @@ TEST_F(MineTest, TheWornRockShrinksOnItsFootAndItsTapAreaFollows) {
     EXPECT_NEAR(drawnBottom(), wholeBottom, 0.01f);
 }
 
+// The payoff of a break is looks only: the game's random source sees exactly the draws of an
+// ordinary tap (the tap's three, its fragment's, the fragment's moves), so a seeded run goes on
+// the same with or without the gems, the shake and the puff.
+TEST_F(MineTest, ABreaksPayoffDrawsNothingFromTheGamesRandomSource) {
+    StartMine(22, 8, 3);  // three kinds pay
+    auto drawsOfATap = [&](bool breaking) {
+        Step(100);  // every earlier fragment is gone
+        TheMine().miningProgress = breaking ? 0.40000057f : 0.9f;
+        const uint64_t before = random.Draws();
+        TapRock();
+        Step(80);  // the gems have landed, the shake and the puff are over
+        return random.Draws() - before;
+    };
+    const uint64_t ordinary = drawsOfATap(false);
+    EXPECT_EQ(drawsOfATap(true), ordinary);
+    EXPECT_EQ(CountObjects("FlyingGem"), 0u);
+}
+
 }  // namespace
 }  // namespace game::test

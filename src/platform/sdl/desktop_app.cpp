@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -126,9 +125,12 @@ bool DesktopApp::Init(std::string& error) {
             return fail("could not make a renderer", SDL_GetError());
         SDL_RendererInfo info;
         // The software renderer may report vsync, but copying to the window never waits.
-        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                 (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
-                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        pacer_ = PicturePacer(vsync);
+        if (!vsync)
+            log_.Write("no vsync: pacing the pictures at 60 Hz");
     }
     painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
     painter_->Texts().UseFontFile(config_.font);
@@ -228,8 +230,7 @@ DesktopApp::Ending DesktopApp::RunHeadless(Engine& engine) {
 }
 
 DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
-    double last = Now();
-    double owed = kFrameTime;  // the first picture shows a simulated frame at once
+    clock_.Restart(Now());
     for (;;) {
         const double start = Now();
         PollEvents(engine);
@@ -240,27 +241,20 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
             if (quit_)
                 return Ending::Quit;
             // Time spent hidden is not simulated: the game resumes where it stopped.
-            last = Now();
-            owed = kFrameTime;
+            clock_.Restart(Now());
             continue;
         }
 
-        const double now = Now();
-        owed += now - last;
-        last = now;
-        int ran = 0;
-        while (owed >= kFrameTime - kFrameSlack && ran < kMaxFramesPerPicture && !FramesDone()) {
+        clock_.StartPicture(Now());
+        while (clock_.FrameDue() && !FramesDone()) {
             RunOneFrame(engine);
-            owed -= kFrameTime;
-            ++ran;
+            clock_.FrameRan();
         }
-        if (ran == kMaxFramesPerPicture && owed >= kFrameTime)
-            owed = 0;  // a stall: drop it
         // A scene loaded at the end of the last frame shows nothing until its first frame has
         // set it up: that frame runs now, ahead of its time, rather than the picture waiting.
         if (!SceneReady(engine) && !FramesDone()) {
             RunOneFrame(engine);
-            owed -= kFrameTime;
+            clock_.FrameRan();
         }
 
         const double drawStart = Now();
@@ -293,26 +287,11 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
     }
 }
 
-void DesktopApp::Pace(double now, bool shown) {
-    if (shown && !timerPacing_) {
-        // Vsync is trusted until pictures shown one after the other come too fast.
-        const bool fast = lastPresented_ >= 0 && now - lastPresented_ < kFastPicture;
-        fastPictures_ = fast ? fastPictures_ + 1 : 0;
-        if (!vsync_ || fastPictures_ >= kFastPicturesForTimer) {
-            timerPacing_ = true;
-            log_.Write(vsync_ ? "vsync does not hold the pictures back: pacing them at 60 Hz"
-                              : "no vsync: pacing the pictures at 60 Hz");
-        }
-    }
-    lastPresented_ = shown ? now : -1;
-    // Deadlines advance by whole frames so the average stays at 60 Hz; after a long picture
-    // the schedule restarts from now instead of rushing to catch up.
-    nextDeadline_ = std::max(nextDeadline_ + kFrameTime, now - kFrameTime);
-    if (shown && !timerPacing_) {
-        nextDeadline_ = now;  // vsync held this picture back: the next is due a frame on
-        return;
-    }
-    const double wait = nextDeadline_ - Now();
+void DesktopApp::Pace(double presented, bool shown) {
+    const double due = pacer_.NextDue(presented, shown);
+    if (pacer_.JustGaveUpVsync())
+        log_.Write("vsync does not hold the pictures back: pacing them at 60 Hz");
+    const double wait = due - Now();
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -7,13 +7,12 @@
 // GPU device at all (a virtual display, a container) the accelerated renderer could only be
 // Mesa's software GL, which takes a tenth of a second to start and draws no faster, so the
 // software renderer is used from the start there (SDL_RENDER_DRIVER still overrides). The
-// simulation runs exactly 60 frames per simulated second whatever the display's refresh rate: a
-// fixed-step accumulator over the performance counter runs at most kMaxFramesPerPicture frames per
-// picture (a longer stall is dropped, not caught up), and pictures are paced by vsync, or by a
-// timer at 60 Hz when vsync does not hold them back. Minimised, hidden or sent to the background,
-// the game is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop sleeps in
-// SDL_WaitEventTimeout until it comes back (NotifyPause(false)), waking a few times a second so
-// a quit signal is never missed.
+// simulation runs exactly 60 frames per simulated second and pictures are paced by vsync or a
+// 60 Hz timer, as FrameClock and PicturePacer (platform/frame_clock.h) decide over the
+// performance counter; the sleep is one timer wait a frame. Minimised, hidden or sent to the
+// background, the game is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop
+// sleeps in SDL_WaitEventTimeout until it comes back (NotifyPause(false)), waking a few times a
+// second so a quit signal is never missed.
 //
 // Pictures: the first scene's sprites are rasterised on the sprite cache's loader while SDL
 // opens the window, and once the first picture is up, every other sprite the game can show
@@ -48,6 +47,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/frame_clock.h"
 #include "platform/input.h"
 #include "platform/sdl/pointer_mapper.h"
 
@@ -87,16 +87,6 @@ struct DesktopConfig {
 
 class DesktopApp {
   public:
-    static constexpr int kMaxFramesPerPicture = 4;
-    static constexpr double kFrameTime = 1.0 / 60.0;
-    // A frame is due this much early, so that the jitter of vsync or of a timer's wake-up does
-    // not alternate pictures of 0 and 2 frames. The average stays exactly 60 frames a second:
-    // the time owed only runs this far ahead.
-    static constexpr double kFrameSlack = kFrameTime / 4;
-    // Pictures this much faster than a frame, kFastPicturesForTimer times running, mean vsync
-    // is not holding the loop back (no display sync, or a refresh rate far above 60 Hz).
-    static constexpr double kFastPicture = kFrameTime * 0.75;
-    static constexpr int kFastPicturesForTimer = 10;
     // Time a picture may spend taking sprites rasterised ahead into the cache (copies of their
     // pixels), so that no picture is stretched by it.
     static constexpr double kUploadBudget = 1e-3;
@@ -159,7 +149,7 @@ class DesktopApp {
     // After a picture is presented in the window: the sprites rasterised ahead.
     void AfterPicture(Engine& engine);
     // Waits for the next frame: on the timer unless vsync held back the picture just shown.
-    void Pace(double now, bool shown);
+    void Pace(double presented, bool shown);
     void RunOneFrame(Engine& engine);
     bool FramesDone() const;
 
@@ -186,11 +176,8 @@ class DesktopApp {
     int64_t framesRun_ = 0;
     int64_t picturesShown_ = 0;
 
-    bool vsync_ = false;
-    bool timerPacing_ = false;
-    int fastPictures_ = 0;
-    double lastPresented_ = -1;  // when the last picture was shown; -1 after one skipped
-    double nextDeadline_ = 0;
+    FrameClock clock_;
+    PicturePacer pacer_{false};
 
     PointerMapper pointers_;  // mouse and fingers, gathered between frames
 };

@@ -359,8 +359,11 @@ cat <<'EOF'
 - The window is drawn by SDL's own software renderer on the processor (there is no GPU
   device): every picture whole, through \`SDL_RenderGeometry\`, and presented with SDL's
   \`SDL_RenderPresent\`. A picture that would be drawn exactly as the one before (its draw
-  calls in screen pixels equal, whole) is neither drawn nor presented, so a screen at rest
-  costs the simulation and a comparison of the picture's calls only. That drawing (a full
+  calls in screen pixels equal, whole) is neither drawn nor presented, and a draw list equal to
+  the last one shown is not even made into calls, so a screen at rest costs the simulation, one
+  walk of the scene and a comparison of two lists. Beside that, a frame at rest is one event
+  pump (four reads of the X connection inside Xlib) and one timer sleep; on this virtual
+  machine each wake-up and system call costs tens of microseconds of processor time. That drawing (a full
   screen of the exchange's turning wheel, a dragged list), not the simulation (well under a
   tenth of a frame), sets the whole-frame figure.
 - SDL's software renderer turns a picture through its triangle path (or its rotation of a copy,

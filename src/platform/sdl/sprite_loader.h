@@ -56,7 +56,6 @@ class SpriteLoader {
     static unsigned ForThisMachine();
     // How a picture's file is known here (and in WantAllUnder's `skip`).
     static std::string FileKey(const std::filesystem::path& file);
-    unsigned Threads() const { return static_cast<unsigned>(workers_.size()); }
 
     // Queues the sprite's picture at `scale` pixels per world unit; one already queued for a
     // later need moves up. A picture in hand or made is left as it is.

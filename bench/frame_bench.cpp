@@ -396,25 +396,26 @@ void PacedScreen(benchmark::State& state, const char* scene, int frames,
     whole.Report(state);
 }
 
-// The mine tapped ten times a second (fragments fly, pops rise, totals count), 15 s.
-void BM_WindowBusyMine(benchmark::State& state) {
+// A screen played by a session script, paced, for `frames` frames.
+void PacedScript(benchmark::State& state, const char* scene, int frames,
+                 bench::SessionScript (*start)(engine::Engine&)) {
     std::optional<bench::SessionScript> player;
-    PacedScreen(state, "Mine", 900, [&](engine::Engine& engine) {
+    PacedScreen(state, scene, frames, [&](engine::Engine& engine) {
         if (!player)
-            player.emplace(bench::SessionScript::InTheMine(engine));
+            player.emplace(start(engine));
         player->BeforeFrame();
     });
+}
+
+// The mine tapped ten times a second (fragments fly, pops rise, totals count), 15 s.
+void BM_WindowBusyMine(benchmark::State& state) {
+    PacedScript(state, "Mine", 900, bench::SessionScript::InTheMine);
 }
 BENCHMARK(BM_WindowBusyMine)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // An exchange run at the wheel, the hamster jumping (the wheel turns every frame), 10 s.
 void BM_WindowExchangeRun(benchmark::State& state) {
-    std::optional<bench::SessionScript> player;
-    PacedScreen(state, "Exchange", 600, [&](engine::Engine& engine) {
-        if (!player)
-            player.emplace(bench::SessionScript::AtTheExchange(engine));
-        player->BeforeFrame();
-    });
+    PacedScript(state, "Exchange", 600, bench::SessionScript::AtTheExchange);
 }
 BENCHMARK(BM_WindowExchangeRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

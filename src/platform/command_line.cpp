@@ -32,6 +32,29 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+// The options that take no value: each sets its own field.
+bool* SwitchNamed(CommandLine& options, std::string_view arg) {
+    struct Switch {
+        std::string_view name;
+        bool CommandLine::*field;
+    };
+    static constexpr Switch kSwitches[] = {
+        {"--fullscreen", &CommandLine::fullscreen},
+        {"--mute", &CommandLine::mute},
+        {"--headless", &CommandLine::headless},
+        {"--automation", &CommandLine::automation},
+        {"--stats", &CommandLine::stats},
+        {"--help", &CommandLine::help},
+        {"-h", &CommandLine::help},
+        {"--version", &CommandLine::version},
+    };
+    for (const Switch& s : kSwitches) {
+        if (arg == s.name)
+            return &(options.*s.field);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, std::string& error) {
@@ -112,26 +135,8 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
             if (!v)
                 return std::nullopt;
             options.scene = std::string(*v);
-        } else if (arg == "--fullscreen") {
-            if (!flag(options.fullscreen))
-                return std::nullopt;
-        } else if (arg == "--mute") {
-            if (!flag(options.mute))
-                return std::nullopt;
-        } else if (arg == "--headless") {
-            if (!flag(options.headless))
-                return std::nullopt;
-        } else if (arg == "--automation") {
-            if (!flag(options.automation))
-                return std::nullopt;
-        } else if (arg == "--stats") {
-            if (!flag(options.stats))
-                return std::nullopt;
-        } else if (arg == "--help" || arg == "-h") {
-            if (!flag(options.help))
-                return std::nullopt;
-        } else if (arg == "--version") {
-            if (!flag(options.version))
+        } else if (bool* field = SwitchNamed(options, arg)) {
+            if (!flag(*field))
                 return std::nullopt;
         } else if (arg.rfind("-", 0) == 0) {
             error = "unknown option " + std::string(arg);

@@ -23,7 +23,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/sprite_loader.h"
+#include "platform/sdl/sprite_textures.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
@@ -272,7 +272,7 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
     list.Build(runner.CurrentScene());
 
     SdlRenderer painter(renderer, font, log);
-    painter.Sprites().SetLoader(std::make_unique<SpriteLoader>(2));
+    painter.Sprites().SetLoader(SpriteTextures::NewLoader(2));
     View view;
     for (int frame = 0; frame < 3; ++frame) {
         list.Clear();

@@ -1,232 +1,278 @@
-// Sprites rasterised ahead by the sprite cache's loader, on the software renderer: every SVG
-// under the resource roots is made once at the scale asked for, found by the game path the
-// resource loader would give it (the first root wins), taken into the sprite cache a picture at
-// a time, and never rasterised twice when a picture needs one before its turn; without worker
-// threads a picture makes what it needs itself.
+// The sprite loader's scheduling, without SDL: a rasteriser that only records what it was asked
+// for shows the order of need (the next picture, then the first scene, then the walk under the
+// resource roots, the biggest first, within the byte budget), a picture made once however early
+// it is needed, made again only at a scale too far from its own, and everything made freed.
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "platform/sprite_loader.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "engine/software_target.h"
-#include "platform/draw_list.h"
-#include "platform/font_locator.h"
+#include "engine/sprite_roots.h"
 #include "platform/log.h"
 #include "platform/resources.h"
-#include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/sprite_loader.h"
-#include "platform/sdl/sprite_textures.h"
 
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kData = fs::path(HM_TEST_DATA_DIR) / "screenshot";
-
-// Two resource roots of copied test pictures:
-//   first/Sprites/Deep/Box.svg   60 x 40
-//   first/UI/Ball.svg            40 x 40
-//   first/Broken.svg             no size in its header: the loader refuses it too
-//   first/Shout.SVG, notes.txt   not sprites to the loader
-//   second/UI/Ball.svg           a box: hidden by the first root's Ball
-//   second/Extra.svg             40 x 40
-class Roots {
+// What the fake rasteriser was asked for, shared with the test (the loader owns the rasteriser).
+class Record {
   public:
-    Roots() {
-        std::string pattern = (fs::temp_directory_path() / "hm-loader-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        Copy("Box.svg", first() / "Sprites/Deep/Box.svg");
-        Copy("Ball.svg", first() / "UI/Ball.svg");
-        Copy("Box.svg", first() / "Shout.SVG");
-        Write(first() / "Broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
-        Write(first() / "notes.txt", "not a picture");
-        Copy("Box.svg", second() / "UI/Ball.svg");
-        Copy("Ball.svg", second() / "Extra.svg");
+    struct Made {
+        std::string path;
+        std::filesystem::path file;
+        float scale;
+        std::thread::id thread;
+    };
+
+    // From now on each picture waits for Release before it is made.
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
     }
-    ~Roots() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        changed_.notify_all();
     }
-    fs::path first() const { return dir_ / "first"; }
-    fs::path second() const { return dir_ / "second"; }
-    std::vector<fs::path> Both() const { return {first(), second()}; }
+    // Until `count` pictures have been started.
+    void WaitForStarted(size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return started_ >= count; });
+    }
+    void Add(const Sprite& sprite, float scale) {
+        std::unique_lock lock(mutex_);
+        ++started_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !held_; });
+        made_.push_back({sprite.path, sprite.file, scale, std::this_thread::get_id()});
+    }
+    std::vector<std::string> Paths() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> paths;
+        for (const Made& m : made_)
+            paths.push_back(m.path);
+        return paths;
+    }
+    std::vector<Made> All() const {
+        std::lock_guard lock(mutex_);
+        return made_;
+    }
+
+    std::atomic<int> live{0};  // pictures not yet freed
 
   private:
-    static void Copy(const char* name, const fs::path& to) {
-        fs::create_directories(to.parent_path());
-        fs::copy_file(kData / name, to, fs::copy_options::overwrite_existing);
-    }
-    static void Write(const fs::path& to, const std::string& text) {
-        fs::create_directories(to.parent_path());
-        std::ofstream(to) << text;
-    }
-    fs::path dir_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    size_t started_ = 0;
+    std::vector<Made> made_;
 };
+
+class FakePicture final : public RasterPicture {
+  public:
+    FakePicture(size_t bytes, std::atomic<int>& live) : bytes_(bytes), live_(live) { ++live_; }
+    ~FakePicture() override { --live_; }
+    size_t Bytes() const override { return bytes_; }
+
+  private:
+    size_t bytes_;
+    std::atomic<int>& live_;
+};
+
+// SVGs are made at the scale; anything else as it is. A file named "fails" cannot be made.
+class FakeRasteriser final : public SpriteRasteriser {
+  public:
+    explicit FakeRasteriser(Record& record) : record_(record) {}
+    std::unique_ptr<RasterPicture> Rasterise(const Sprite& sprite, float scale,
+                                             bool& scalable) override {
+        record_.Add(sprite, scale);
+        scalable = sprite.file.extension() == ".svg";
+        if (sprite.file.stem() == "fails")
+            return nullptr;
+        return std::make_unique<FakePicture>(100, record_.live);
+    }
+
+  private:
+    Record& record_;
+};
+
+Sprite Elsewhere(const std::string& name, const char* extension = ".svg") {
+    Sprite sprite;
+    sprite.path = "Elsewhere/" + name;
+    sprite.file = std::filesystem::path("/nowhere") / (name + extension);
+    sprite.width = 10;
+    sprite.height = 10;
+    return sprite;
+}
 
 class SpriteLoaderTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_NE(renderer, nullptr) << SDL_GetError(); }
+    ~SpriteLoaderTest() override { EXPECT_EQ(record.live, 0) << "a picture was never freed"; }
 
-    static int WidthOf(SDL_Texture* texture) {
-        int w = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
-        return w;
+    std::unique_ptr<SpriteLoader> MakeLoader(unsigned threads,
+                                             size_t budget = SpriteLoader::kMaxAheadBytes) {
+        return std::make_unique<SpriteLoader>(std::make_unique<FakeRasteriser>(record), threads,
+                                              budget);
+    }
+    // Takes every finished picture; their paths in the order taken.
+    static std::vector<std::string> TakeAll(SpriteLoader& loader) {
+        std::vector<std::string> paths;
+        SpriteLoader::Picture picture;
+        while (loader.TakeFinished(picture))
+            paths.push_back(picture.path);
+        return paths;
     }
 
-    Roots roots;
-    Log log;
-    test::SoftwareTarget picture;
-    SDL_Renderer* renderer = picture.renderer;
+    Record record;
+    test::SpriteRoots roots;
 };
 
-TEST_F(SpriteLoaderTest, EverySpriteUnderTheRootsIsMadeOnceAndTakenAPictureAtATime) {
-    Resources resources(roots.Both(), log);
-    SpriteTextures textures(renderer, log);
-    auto owned = std::make_unique<SpriteLoader>(2);
-    SpriteLoader& loader = *owned;
-    textures.SetLoader(std::move(owned));
-    loader.WantAllUnder(roots.Both(), 2.0f, {SpriteLoader::FileKey(roots.second() / "Extra.svg")});
-    loader.WaitUntilIdle();
-    EXPECT_EQ(loader.Rasterised(), 2u)
-        << "the box and the first root's ball; not the skipped, hidden, refused or other files";
+TEST_F(SpriteLoaderTest, TheWalkMakesEverySvgUnderTheRootsOnceTheBiggestFirst) {
+    auto loader = MakeLoader(1);
+    loader->WantAllUnder(roots.Both(), 2.0f,
+                         {SpriteLoader::FileKey(roots.first() / "UI/Ball.svg")});
+    loader->WaitUntilIdle();
+    // Not the skipped ball (which also hides the second root's), the refused or the other files.
+    EXPECT_EQ(record.Paths(), (std::vector<std::string>{"Sprites/Deep/Box", "Extra"}));
+    EXPECT_FALSE(loader->Done()) << "made, not yet taken";
 
-    // With no time to spare, each picture still takes one, so the work moves on.
-    textures.BetweenPictures(resources, 2.0f, 0);
-    EXPECT_EQ(textures.Count(), 1u);
-    EXPECT_FALSE(loader.Done());
-    textures.BetweenPictures(resources, 2.0f, 0);
-    EXPECT_EQ(textures.Count(), 2u);
-    EXPECT_TRUE(loader.Done());
-    textures.BetweenPictures(resources, 2.0f, 0);  // nothing left: no harm
-
-    // Each under the resource loader's own Sprite for its path, at the scale, ready to draw.
-    const Sprite* box = resources.LoadSprite("Sprites/Deep/Box");
-    const Sprite* ball = resources.LoadSprite("UI/Ball");
-    ASSERT_NE(box, nullptr);
-    ASSERT_NE(ball, nullptr);
-    EXPECT_FALSE(textures.NeedsRasterising(*box, 2.0f));
-    EXPECT_FALSE(textures.NeedsRasterising(*ball, 2.0f));
-    EXPECT_EQ(WidthOf(textures.Get(*box, 2.0f)), 120);
-    EXPECT_EQ(WidthOf(textures.Get(*ball, 2.0f)), 80) << "the first root's ball, not the box";
-    EXPECT_EQ(textures.Loads(), 0u) << "nothing was rasterised on the frame thread";
-    EXPECT_EQ(textures.Discarded(), 0u);
+    SpriteLoader::Picture picture;
+    ASSERT_TRUE(loader->TakeFinished(picture));
+    EXPECT_EQ(picture.path, "Sprites/Deep/Box");
+    EXPECT_EQ(picture.file, roots.first() / "Sprites/Deep/Box.svg");
+    EXPECT_EQ(picture.scale, 2.0f);
+    EXPECT_EQ(picture.sprite, nullptr) << "found, not wanted: the cache looks its Sprite up";
+    EXPECT_EQ(loader->NextFinishedBytes(), 100u);
+    EXPECT_EQ(TakeAll(*loader), (std::vector<std::string>{"Extra"}));
+    EXPECT_EQ(loader->NextFinishedBytes(), 0u);
+    EXPECT_TRUE(loader->Done());
+    EXPECT_EQ(loader->AheadScale(), 2.0f);
 }
 
-TEST_F(SpriteLoaderTest, PicturesMadeAtAScaleTooFarFromTheViewsAreMadeAgainOrFreed) {
-    Resources resources(roots.Both(), log);
-    SpriteTextures textures(renderer, log);
-    auto owned = std::make_unique<SpriteLoader>(2);
-    SpriteLoader& loader = *owned;
-    textures.SetLoader(std::move(owned));
-    loader.WantAllUnder(roots.Both(), 1.0f, {});
-    loader.WaitUntilIdle();
-    ASSERT_EQ(loader.Rasterised(), 3u);
-
-    // The window has grown to twice the size since: a picture about to be drawn is made again
-    // at the new scale, the others are freed as they come up.
-    const Sprite* ball = resources.LoadSprite("UI/Ball");
-    textures.Prepare({ball}, 2.0f);
-    EXPECT_EQ(WidthOf(textures.Get(*ball, 2.0f)), 80);
-    EXPECT_EQ(loader.Rasterised(), 4u);
-    textures.BetweenPictures(resources, 2.0f, 1.0);
-    EXPECT_EQ(textures.Count(), 1u);
-    EXPECT_EQ(textures.Discarded(), 2u);
-    EXPECT_TRUE(loader.Done());
-    EXPECT_EQ(textures.Loads(), 0u);
-
-    // At a scale close to its own, a picture made ahead is taken whole.
-    SpriteTextures again(renderer, log);
-    auto second = std::make_unique<SpriteLoader>(2);
-    second->WantAllUnder(roots.Both(), 1.0f, {});
-    second->WaitUntilIdle();
-    SpriteLoader& secondLoader = *second;
-    again.SetLoader(std::move(second));
-    again.Prepare({ball}, 1.1f);
-    EXPECT_EQ(WidthOf(again.Get(*ball, 1.1f)), 40);
-    EXPECT_EQ(secondLoader.Rasterised(), 3u) << "not made twice";
+TEST_F(SpriteLoaderTest, TheNextPictureFirstThenTheFirstScenesThenTheWalksWithinItsBudget) {
+    // Room for the 60 x 40 box and one 40 x 40 picture at scale 1.
+    auto loader = MakeLoader(1, (60 * 40 + 40 * 40) * 4);
+    const Sprite inHand = Elsewhere("InHand"), ahead = Elsewhere("Ahead"),
+                 movedUp = Elsewhere("MovedUp"), scene = Elsewhere("Scene"),
+                 next = Elsewhere("Next");
+    record.Hold();
+    loader->Want(inHand, 1.0f, SpriteLoader::Need::Ahead);
+    record.WaitForStarted(1);  // the one worker has it in hand: the rest queue behind it
+    loader->WantAllUnder(roots.Both(), 1.0f, {});
+    loader->Want(ahead, 1.0f, SpriteLoader::Need::Ahead);
+    loader->Want(movedUp, 1.0f, SpriteLoader::Need::Ahead);
+    loader->Want(scene, 1.0f, SpriteLoader::Need::FirstScene);
+    loader->Want(next, 1.0f, SpriteLoader::Need::NextPicture);
+    loader->Want(movedUp, 1.0f, SpriteLoader::Need::NextPicture);
+    loader->Want(scene, 1.0f, SpriteLoader::Need::Ahead);  // a later need leaves it where it is
+    record.Release();
+    loader->WaitUntilIdle();
+    EXPECT_EQ(record.Paths(),
+              (std::vector<std::string>{"Elsewhere/InHand", "Elsewhere/Next", "Elsewhere/MovedUp",
+                                        "Elsewhere/Scene", "Elsewhere/Ahead", "Sprites/Deep/Box",
+                                        "Extra"}))
+        << "the walk's finds queue after what was wanted ahead, and the budget ends them";
+    EXPECT_EQ(TakeAll(*loader).size(), 7u);
+    EXPECT_TRUE(loader->Done());
 }
 
-TEST_F(SpriteLoaderTest, TheByteBudgetKeepsTheBiggestPictures) {
-    Resources resources(roots.Both(), log);
-    SpriteTextures textures(renderer, log);
-    // Room for the 60 x 40 box at scale 1 and nothing else.
-    auto owned = std::make_unique<SpriteLoader>(2, 60 * 40 * 4);
-    SpriteLoader& loader = *owned;
-    textures.SetLoader(std::move(owned));
-    loader.WantAllUnder(roots.Both(), 1.0f, {});
-    loader.WaitUntilIdle();
-    EXPECT_EQ(loader.Rasterised(), 1u);
-    textures.BetweenPictures(resources, 1.0f, 1.0);
-    EXPECT_FALSE(textures.NeedsRasterising(*resources.LoadSprite("Sprites/Deep/Box"), 1.0f));
-    EXPECT_TRUE(textures.NeedsRasterising(*resources.LoadSprite("UI/Ball"), 1.0f));
-    EXPECT_TRUE(loader.Done());
+TEST_F(SpriteLoaderTest, APictureIsMadeAgainOnlyAtAScaleTooFarFromItsOwn) {
+    auto loader = MakeLoader(1);
+    const Sprite svg = Elsewhere("Svg"), png = Elsewhere("Png", ".png");
+    loader->Want(svg, 1.0f, SpriteLoader::Need::Ahead);
+    loader->Want(png, 1.0f, SpriteLoader::Need::Ahead);
+    loader->WaitUntilIdle();
+    ASSERT_EQ(loader->Rasterised(), 2u);
+
+    loader->Want(svg, 1.2f, SpriteLoader::Need::NextPicture);  // within the ratio: kept
+    loader->Want(png, 3.0f, SpriteLoader::Need::NextPicture);  // fixed-size: good at any scale
+    loader->WaitUntilIdle();
+    EXPECT_EQ(loader->Rasterised(), 2u);
+
+    loader->Want(svg, 1.0f * SpriteLoader::kRasteriseAgainRatio, SpriteLoader::Need::NextPicture);
+    SpriteLoader::Picture picture = loader->Await(svg);
+    ASSERT_NE(picture.pixels, nullptr);
+    EXPECT_EQ(picture.scale, SpriteLoader::kRasteriseAgainRatio);
+    EXPECT_EQ(picture.sprite, &svg);
+    EXPECT_EQ(loader->Rasterised(), 3u) << "the old picture freed, a new one made";
+    picture = loader->Await(png);
+    ASSERT_NE(picture.pixels, nullptr);
+    EXPECT_EQ(picture.scale, 0.0f) << "a fixed-size picture";
+    EXPECT_EQ(loader->Await(svg).pixels, nullptr) << "taken already";
+    EXPECT_EQ(loader->Await(Elsewhere("NeverWanted")).pixels, nullptr);
 }
 
 TEST_F(SpriteLoaderTest, StoppedHalfWayItFreesWhatItMade) {
-    // Destroyed at once (mid-walk), and after the work but before anything is taken: no wait
-    // on anything but the picture in hand, and nothing left behind (the leak checker's part).
-    {
-        SpriteLoader loader(2);
-        loader.WantAllUnder(roots.Both(), 1.0f, {});
-    }
-    SpriteLoader loader(2);
-    loader.WantAllUnder(roots.Both(), 1.0f, {});
-    loader.WaitUntilIdle();
-    EXPECT_FALSE(loader.Done());
+    // Destroyed at once (mid-walk), after the work but before anything is taken, and with a
+    // picture in hand that a worker finishes on the way out: nothing is left behind.
+    MakeLoader(2)->WantAllUnder(roots.Both(), 1.0f, {});
+    auto done = MakeLoader(2);
+    done->WantAllUnder(roots.Both(), 1.0f, {});
+    done->WaitUntilIdle();
+    EXPECT_EQ(record.live, 3);
+    done.reset();
+    EXPECT_EQ(record.live, 0);
+
+    auto busy = MakeLoader(1);
+    const Sprite sprite = Elsewhere("Slow");
+    const size_t startedBefore = record.All().size() + 1;
+    record.Hold();
+    busy->Want(sprite, 1.0f, SpriteLoader::Need::Ahead);
+    record.WaitForStarted(startedBefore);
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        record.Release();
+    });
+    busy.reset();
+    release.join();
 }
 
-// A picture that needs sprites before their turn: whatever the workers have reached (not
-// listed yet, queued, in hand, made), each sprite gets one picture, made once; without worker
-// threads, the picture makes each itself and nothing is made ahead.
+// Whatever the workers have reached when a picture needs its sprites (the walk not listed yet,
+// queued, in hand, made), each gets its picture and none is made twice; without workers the
+// picture makes each itself on its own thread, and nothing is made ahead.
 class SpriteLoaderThreadsTest : public SpriteLoaderTest,
                                 public ::testing::WithParamInterface<unsigned> {};
 
-TEST_P(SpriteLoaderThreadsTest, APictureDrawnBeforeItsTurnTakesFromTheLoaderAndNothingIsMadeTwice) {
+TEST_P(SpriteLoaderThreadsTest, APictureTakesWhatItNeedsAndNothingIsMadeTwice) {
     const unsigned threads = GetParam();
-    std::string error;
-    const auto fontFile = FontLocator::Find(error);
-    ASSERT_TRUE(fontFile) << error;
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont(fontFile->c_str(), 24);
-    ASSERT_NE(font, nullptr) << TTF_GetError();
-
-    Sprite outside;  // a picture from elsewhere: never found under the roots
-    outside.path = "Outside/Box";
-    outside.file = kData / "Box.svg";
-    outside.width = 60;
-    outside.height = 40;
-    View view;  // 360 x 640, scale 1: the target's size
-    for (int round = 0; round < (threads ? 20 : 1); ++round) {
+    const Sprite outside = Elsewhere("Outside"), fails = Elsewhere("fails");
+    for (int round = 0; round < (threads ? 50 : 1); ++round) {
+        Log log;
         Resources resources(roots.Both(), log);
-        SdlRenderer painter(renderer, font, log);
-        auto owned = std::make_unique<SpriteLoader>(threads);
-        SpriteLoader& loader = *owned;
-        painter.Sprites().SetLoader(std::move(owned));
-        loader.WantAllUnder(roots.Both(), 1.0f, {});
-        DrawList list;
-        list.AddBanner(resources.LoadSprite("Sprites/Deep/Box"), "");
-        list.AddBanner(resources.LoadSprite("Extra"), "");
-        list.AddBanner(resources.LoadSprite("UI/Ball"), "");
-        list.AddBanner(&outside, "");
-        painter.Draw(list, view);
-        EXPECT_EQ(painter.Sprites().Count(), 4u);
-
-        loader.WaitUntilIdle();
-        painter.Sprites().BetweenPictures(resources, 1.0f, 1.0);
-        EXPECT_TRUE(loader.Done());
-        EXPECT_EQ(loader.Rasterised(), 4u) << "a picture was made twice in round " << round;
-        EXPECT_EQ(painter.Sprites().Discarded(), 0u);
-        EXPECT_EQ(painter.Sprites().Loads(), 0u) << "each made by the loader";
+        const std::vector<const Sprite*> wanted = {
+            resources.LoadSprite("Sprites/Deep/Box"), resources.LoadSprite("Extra"),
+            resources.LoadSprite("UI/Ball"), &outside, &fails};
+        const size_t before = record.All().size();
+        auto loader = MakeLoader(threads);
+        loader->WantAllUnder(roots.Both(), 1.0f, {});
+        for (const Sprite* sprite : wanted)
+            loader->Want(*sprite, 1.0f, SpriteLoader::Need::NextPicture);
+        for (const Sprite* sprite : wanted) {
+            const SpriteLoader::Picture picture = loader->Await(*sprite);
+            EXPECT_EQ(picture.pixels == nullptr, sprite == &fails) << sprite->path;
+            EXPECT_EQ(picture.sprite, picture.pixels ? sprite : nullptr);
+        }
+        loader->WaitUntilIdle();
+        EXPECT_TRUE(TakeAll(*loader).empty()) << "every picture was made for the one wanting it";
+        EXPECT_TRUE(loader->Done());
+        EXPECT_EQ(loader->Rasterised(), wanted.size()) << "made twice in round " << round;
+        if (threads == 0) {
+            for (const Record::Made& made : record.All())
+                EXPECT_EQ(made.thread, std::this_thread::get_id()) << made.path;
+        }
+        EXPECT_EQ(record.All().size() - before, wanted.size());
     }
-    TTF_CloseFont(font);
-    TTF_Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, SpriteLoaderThreadsTest, ::testing::Values(0u, 3u),

@@ -14,7 +14,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/sprite_loader.h"
+#include "platform/sdl/sprite_textures.h"
 
 namespace engine {
 namespace {
@@ -74,7 +74,7 @@ bool DesktopApp::Init(std::string& error) {
     // pictures are rasterised meanwhile. Not before SDL_Init: that may fork (D-Bus starting a
     // session bus), and a fork while other threads hold locks can leave the child stuck.
     // Headless pictures are drawn only at the end, for a screenshot: nothing to make ahead.
-    loader_ = std::make_unique<SpriteLoader>();
+    loader_ = SpriteTextures::NewLoader();
     if (!config_.headless && config_.firstScene) {
         View expected;
         expected.pixelWidth = config_.width;

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/resources.h"
-#include "platform/sdl/sprite_loader.h"
 
 namespace engine {
 namespace {
@@ -47,143 +47,9 @@ bool IsOpaque(SDL_Surface& surface) {
     return opaque;
 }
 
-}  // namespace
-
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
-    }
-}
-
-SpriteTextures::~SpriteTextures() {
-    loader_.reset();  // its workers stop first
-    for (auto& [sprite, entry] : entries_)
-        Replace(entry, nullptr);
-}
-
-bool SpriteTextures::CloseEnough(float madeAt, float scale) {
-    if (madeAt == 0)
-        return true;  // a fixed-size picture
-    const float ratio = scale / madeAt;
-    return ratio < kRasteriseAgainRatio && ratio > 1 / kRasteriseAgainRatio;
-}
-
-bool SpriteTextures::NeedsRasterising(const Sprite& sprite, float scale) const {
-    const auto it = entries_.find(&sprite);
-    if (it == entries_.end())
-        return true;
-    return !it->second.failed && !CloseEnough(it->second.scale, scale);
-}
-
-std::unordered_set<std::string> SpriteTextures::FilesReady(float scale) const {
-    std::unordered_set<std::string> files;
-    for (const auto& [sprite, entry] : entries_) {
-        if (entry.failed || CloseEnough(entry.scale, scale))
-            files.insert(SpriteLoader::FileKey(sprite->file));
-    }
-    return files;
-}
-
-void SpriteTextures::SetLoader(std::unique_ptr<SpriteLoader> loader) {
-    loader_ = std::move(loader);
-}
-
-void SpriteTextures::Prepare(const std::vector<const Sprite*>& sprites, float scale) {
-    if (!loader_)
-        return;
-    wanted_.clear();
-    for (const Sprite* sprite : sprites) {
-        if (sprite && NeedsRasterising(*sprite, scale) &&
-            std::find(wanted_.begin(), wanted_.end(), sprite) == wanted_.end()) {
-            wanted_.push_back(sprite);
-            loader_->Want(*sprite, scale, SpriteLoader::Need::NextPicture);
-        }
-    }
-    for (const Sprite* sprite : wanted_) {
-        // Empty when it could not be made: Get makes it (and reports why) the ordinary way.
-        SpriteLoader::Picture picture = loader_->Await(*sprite);
-        if (!picture.surface)
-            continue;
-        if (CloseEnough(picture.scale, scale)) {
-            Adopt(*sprite, picture.surface, picture.scale);
-        } else {
-            SDL_FreeSurface(picture.surface);
-            ++discarded_;
-        }
-    }
-}
-
-void SpriteTextures::BetweenPictures(Resources& resources, float scale, double budgetSeconds) {
-    if (!loader_)
-        return;
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    for (bool first = true;; first = false) {
-        const double bytes = static_cast<double>(loader_->NextFinishedBytes());
-        // One that would pass the budget waits for the next picture, unless it is the first:
-        // every picture takes at least one, so the work always moves on.
-        if (bytes == 0 || (!first && elapsed() + bytes * secondsPerByte_ > budgetSeconds))
-            break;
-        SpriteLoader::Picture picture;
-        if (!loader_->TakeFinished(picture))
-            break;
-        const Sprite* sprite = picture.sprite ? picture.sprite : resources.LoadSprite(picture.path);
-        if (sprite && sprite->file == picture.file && CloseEnough(picture.scale, scale) &&
-            NeedsRasterising(*sprite, scale)) {
-            const double before = elapsed();
-            Adopt(*sprite, picture.surface, picture.scale);
-            // Large pictures tell the rate; small ones are mostly the fixed cost of a call.
-            if (bytes >= kRateSampleBytes)
-                secondsPerByte_ += ((elapsed() - before) / bytes - secondsPerByte_) / 4;
-        } else {
-            SDL_FreeSurface(picture.surface);
-            ++discarded_;
-        }
-        if (elapsed() >= budgetSeconds)
-            break;
-    }
-
-    steadyPictures_ = scale == lastScale_ ? std::min(steadyPictures_ + 1, kSettlePictures) : 0;
-    lastScale_ = scale;
-    const float ahead = loader_->AheadScale();
-    const bool rescaled = ahead != 0 && !CloseEnough(ahead, scale) &&
-                          steadyPictures_ >= kSettlePictures && loader_->Done();
-    if (ahead == 0 || rescaled)
-        loader_->WantAllUnder(resources.Roots(), scale, FilesReady(scale));
-}
-
-void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture) {
-    if (entry.texture)
-        SDL_DestroyTexture(entry.texture);
-    entry.texture = texture;
-}
-
-SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
-    auto [it, fresh] = entries_.try_emplace(&sprite);
-    Entry& entry = it->second;
-    if (entry.failed)
-        return nullptr;
-    if (!fresh && CloseEnough(entry.scale, scale))
-        return entry.texture;
-    bool scalable = false;
-    SDL_Texture* texture = Load(sprite, scale, scalable);
-    if (!texture) {
-        // A failed first load draws nothing from now on; a failed rasterising at a new scale
-        // keeps the old picture, taken as good enough for this scale so it is not retried.
-        if (entry.texture) {
-            entry.scale = scale;
-        } else {
-            entry.failed = true;
-        }
-        return entry.texture;
-    }
-    Replace(entry, texture);
-    entry.scale = scalable ? scale : 0;
-    return texture;
-}
-
+// The sprite's picture as a new surface (the caller frees it): an SVG at `scale` pixels per
+// world unit (`scalable` set), kept within maxSide pixels a side; anything else as the file
+// has it. Null with `error` set when the file cannot be read. Safe on any thread.
 SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, bool& scalable,
                              std::string& error) {
     SDL_RWops* file = SDL_RWFromFile(sprite.file.c_str(), "rb");
@@ -210,6 +76,9 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, boo
     return surface;
 }
 
+// A rasterised picture made ready for a texture: a wholly opaque one is converted to the
+// window's own format without alpha, any other to ARGB8888 (and `surface` freed). Done where
+// it was rasterised, it leaves only a copy of the pixels to the frame thread. Safe on any thread.
 SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
     if (!surface || surface->format->format == SDL_PIXELFORMAT_RGB888)
         return surface;
@@ -231,6 +100,171 @@ SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
         return plain;
     }
     return surface;
+}
+
+// An SDL surface as the loader's picture.
+class SurfacePicture final : public RasterPicture {
+  public:
+    explicit SurfacePicture(SDL_Surface* surface) : surface_(surface) {}
+    ~SurfacePicture() override { SDL_FreeSurface(surface_); }
+    size_t Bytes() const override {
+        return static_cast<size_t>(surface_->h) * static_cast<size_t>(surface_->pitch);
+    }
+    SDL_Surface* Release() { return std::exchange(surface_, nullptr); }
+
+  private:
+    SDL_Surface* surface_;
+};
+
+// The surface of a picture made by NewLoader's rasteriser.
+SDL_Surface* Release(SpriteLoader::Picture& picture) {
+    return picture.pixels ? static_cast<SurfacePicture&>(*picture.pixels).Release() : nullptr;
+}
+
+class SurfaceRasteriser final : public SpriteRasteriser {
+  public:
+    std::unique_ptr<RasterPicture> Rasterise(const Sprite& sprite, float scale,
+                                             bool& scalable) override {
+        std::string ignored;  // a failure is reported by the cache when the sprite is drawn
+        SDL_Surface* surface = PrepareForTexture(
+            RasteriseSprite(sprite, scale, SpriteLoader::kMaxSide, scalable, ignored));
+        return surface ? std::make_unique<SurfacePicture>(surface) : nullptr;
+    }
+    // SDL keeps an error message per thread; threads it did not start must hand theirs back.
+    void WorkerEnds() override { SDL_TLSCleanup(); }
+};
+
+}  // namespace
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    }
+}
+
+SpriteTextures::~SpriteTextures() {
+    loader_.reset();  // its workers stop first
+    for (auto& [sprite, entry] : entries_)
+        Replace(entry, nullptr);
+}
+
+bool SpriteTextures::NeedsRasterising(const Sprite& sprite, float scale) const {
+    const auto it = entries_.find(&sprite);
+    if (it == entries_.end())
+        return true;
+    return !it->second.failed && !SpriteLoader::CloseEnough(it->second.scale, scale);
+}
+
+std::unordered_set<std::string> SpriteTextures::FilesReady(float scale) const {
+    std::unordered_set<std::string> files;
+    for (const auto& [sprite, entry] : entries_) {
+        if (entry.failed || SpriteLoader::CloseEnough(entry.scale, scale))
+            files.insert(SpriteLoader::FileKey(sprite->file));
+    }
+    return files;
+}
+
+void SpriteTextures::SetLoader(std::unique_ptr<SpriteLoader> loader) {
+    loader_ = std::move(loader);
+}
+
+std::unique_ptr<SpriteLoader> SpriteTextures::NewLoader(unsigned threads, size_t maxAheadBytes) {
+    return std::make_unique<SpriteLoader>(std::make_unique<SurfaceRasteriser>(), threads,
+                                          maxAheadBytes);
+}
+
+void SpriteTextures::Prepare(const std::vector<const Sprite*>& sprites, float scale) {
+    if (!loader_)
+        return;
+    wanted_.clear();
+    for (const Sprite* sprite : sprites) {
+        if (sprite && NeedsRasterising(*sprite, scale) &&
+            std::find(wanted_.begin(), wanted_.end(), sprite) == wanted_.end()) {
+            wanted_.push_back(sprite);
+            loader_->Want(*sprite, scale, SpriteLoader::Need::NextPicture);
+        }
+    }
+    for (const Sprite* sprite : wanted_) {
+        // Empty when it could not be made: Get makes it (and reports why) the ordinary way.
+        SpriteLoader::Picture picture = loader_->Await(*sprite);
+        if (!picture.pixels)
+            continue;
+        if (SpriteLoader::CloseEnough(picture.scale, scale)) {
+            Adopt(*sprite, Release(picture), picture.scale);
+        } else {
+            ++discarded_;  // freed with the picture
+        }
+    }
+}
+
+void SpriteTextures::BetweenPictures(Resources& resources, float scale, double budgetSeconds) {
+    if (!loader_)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    for (bool first = true;; first = false) {
+        const double bytes = static_cast<double>(loader_->NextFinishedBytes());
+        // One that would pass the budget waits for the next picture, unless it is the first:
+        // every picture takes at least one, so the work always moves on.
+        if (bytes == 0 || (!first && elapsed() + bytes * secondsPerByte_ > budgetSeconds))
+            break;
+        SpriteLoader::Picture picture;
+        if (!loader_->TakeFinished(picture))
+            break;
+        const Sprite* sprite = picture.sprite ? picture.sprite : resources.LoadSprite(picture.path);
+        if (sprite && sprite->file == picture.file &&
+            SpriteLoader::CloseEnough(picture.scale, scale) && NeedsRasterising(*sprite, scale)) {
+            const double before = elapsed();
+            Adopt(*sprite, Release(picture), picture.scale);
+            // Large pictures tell the rate; small ones are mostly the fixed cost of a call.
+            if (bytes >= kRateSampleBytes)
+                secondsPerByte_ += ((elapsed() - before) / bytes - secondsPerByte_) / 4;
+        } else {
+            ++discarded_;  // freed with the picture
+        }
+        if (elapsed() >= budgetSeconds)
+            break;
+    }
+
+    steadyPictures_ = scale == lastScale_ ? std::min(steadyPictures_ + 1, kSettlePictures) : 0;
+    lastScale_ = scale;
+    const float ahead = loader_->AheadScale();
+    const bool rescaled = ahead != 0 && !SpriteLoader::CloseEnough(ahead, scale) &&
+                          steadyPictures_ >= kSettlePictures && loader_->Done();
+    if (ahead == 0 || rescaled)
+        loader_->WantAllUnder(resources.Roots(), scale, FilesReady(scale));
+}
+
+void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture) {
+    if (entry.texture)
+        SDL_DestroyTexture(entry.texture);
+    entry.texture = texture;
+}
+
+SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
+    auto [it, fresh] = entries_.try_emplace(&sprite);
+    Entry& entry = it->second;
+    if (entry.failed)
+        return nullptr;
+    if (!fresh && SpriteLoader::CloseEnough(entry.scale, scale))
+        return entry.texture;
+    bool scalable = false;
+    SDL_Texture* texture = Load(sprite, scale, scalable);
+    if (!texture) {
+        // A failed first load draws nothing from now on; a failed rasterising at a new scale
+        // keeps the old picture, taken as good enough for this scale so it is not retried.
+        if (entry.texture) {
+            entry.scale = scale;
+        } else {
+            entry.failed = true;
+        }
+        return entry.texture;
+    }
+    Replace(entry, texture);
+    entry.scale = scalable ? scale : 0;
+    return texture;
 }
 
 SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {

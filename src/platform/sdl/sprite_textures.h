@@ -4,16 +4,17 @@
 //
 // SVG sprites are rasterised at the display scale, width x scale by height x scale pixels, so
 // they are sharp at any window size; when the scale has since moved by more than
-// kRasteriseAgainRatio either way (the window was resized a lot), the sprite is rasterised
-// again at the new scale. PNG sprites are loaded once as they are. A sprite that cannot be
-// loaded is logged once and then reads as null every time: it draws nothing, and never stops
-// the game.
+// SpriteLoader::kRasteriseAgainRatio either way (the window was resized a lot), the sprite is
+// rasterised again at the new scale. PNG sprites are loaded once as they are. A sprite that cannot
+// be loaded is logged once and then reads as null every time: it draws nothing, and never stops the
+// game.
 //
 // Cost: a hit is one hash lookup. A miss reads and rasterises the file on the calling (frame)
 // thread: a fraction of a millisecond for an icon, tens of milliseconds for a detailed
 // full-screen background. With a SpriteLoader, the pictures are made ahead on its threads
-// instead: Prepare makes those of the next picture side by side, and BetweenPictures takes
-// those made ahead, within a time budget; taking one costs a copy of its pixels. Lifetime:
+// instead (NewLoader gives one that rasterises into SDL surfaces): Prepare makes those of the
+// next picture side by side, and BetweenPictures takes those made ahead, within a time budget;
+// taking one costs a copy of its pixels. Lifetime:
 // textures belong to the renderer given at construction and are destroyed with this cache,
 // which must go before the renderer.
 
@@ -25,6 +26,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/sprite_loader.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -33,25 +36,10 @@ namespace engine {
 
 class Log;
 class Resources;
-class SpriteLoader;
 struct Sprite;
-
-// The sprite's picture as a new surface (the caller frees it): an SVG at `scale` pixels per
-// world unit (`scalable` set), kept within maxSide pixels a side; anything else as the file
-// has it. Null with `error` set when the file cannot be read. Touches no renderer and no
-// shared state, so it may run on any thread.
-SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, bool& scalable,
-                             std::string& error);
-
-// A rasterised picture made ready for SpriteTextures: a wholly opaque one is converted to the
-// window's own format without alpha, any other to ARGB8888 (and `surface` freed).
-// Done on the rasterising thread, it leaves only a copy of the pixels to the frame thread; a
-// scan of the pixels and, for an opaque picture, one conversion. Safe on any thread.
-SDL_Surface* PrepareForTexture(SDL_Surface* surface);
 
 class SpriteTextures {
   public:
-    static constexpr float kRasteriseAgainRatio = 1.25f;
     // Pictures the scale must hold for, after a large change, before every sprite is made
     // ahead again at the new one.
     static constexpr int kSettlePictures = 30;
@@ -68,6 +56,12 @@ class SpriteTextures {
     // Sprites are made ahead by `loader` from now on (it may already be at work); null: each
     // where it is first drawn.
     void SetLoader(std::unique_ptr<SpriteLoader> loader);
+    // A loader whose pictures are SDL surfaces made ready for this cache (opaque ones without
+    // alpha, the rest in the renderer's order of channels), so taking one is a copy of its
+    // pixels; it may start before SDL's video does.
+    static std::unique_ptr<SpriteLoader> NewLoader(
+        unsigned threads = SpriteLoader::ForThisMachine(),
+        size_t maxAheadBytes = SpriteLoader::kMaxAheadBytes);
     SpriteLoader* Loader() { return loader_.get(); }
     // Before a picture: every sprite of `sprites` is given its picture at `scale`, those
     // without one made side by side on the loader's threads and this one. Nothing without a
@@ -85,14 +79,12 @@ class SpriteTextures {
     // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
     // one made at a scale too far from this one. False for sprites known not to load.
     bool NeedsRasterising(const Sprite& sprite, float scale) const;
-    // Whether a picture rasterised at `madeAt` pixels per world unit may be drawn at `scale`.
-    static bool CloseEnough(float madeAt, float scale);
     // The files of the sprites that need no rasterising at `scale` (drawable as they are, or
     // known not to load).
     std::unordered_set<std::string> FilesReady(float scale) const;
 
     // Takes a picture rasterised elsewhere at `scale` (0 for a fixed-size one), in place of
-    // any older one, and frees the surface. Cheapest after PrepareForTexture.
+    // any older one, and frees the surface. Cheapest for a NewLoader picture.
     void Adopt(const Sprite& sprite, SDL_Surface* surface, float scale);
 
     size_t Count() const { return entries_.size(); }

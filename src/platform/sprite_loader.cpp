@@ -1,6 +1,4 @@
-#include "platform/sdl/sprite_loader.h"
-
-#include <SDL.h>
+#include "platform/sprite_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +7,6 @@
 #include "platform/draw_list.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "platform/sdl/sprite_textures.h"
 
 #if defined(__EMSCRIPTEN__) || defined(HM_NO_WORKER_THREADS)
 #define HM_WORKER_THREADS 0
@@ -40,7 +37,7 @@ void LowerThisThreadsPriority() {
 }
 #endif
 
-// The pixels' bytes of the picture at `scale`, as RasteriseSprite sizes it.
+// The pixels' bytes of the picture at `scale`, within kMaxSide a side as the rasteriser keeps it.
 size_t PictureBytes(float width, float height, float scale) {
     const float limit = static_cast<float>(SpriteLoader::kMaxSide);
     const float s =
@@ -91,6 +88,13 @@ std::string SpriteLoader::FileKey(const fs::path& file) {
     return file.lexically_normal().generic_string();
 }
 
+bool SpriteLoader::CloseEnough(float madeAt, float scale) {
+    if (madeAt == 0)
+        return true;  // a fixed-size picture
+    const float ratio = scale / madeAt;
+    return ratio < kRasteriseAgainRatio && ratio > 1 / kRasteriseAgainRatio;
+}
+
 unsigned SpriteLoader::ForThisMachine() {
 #if HM_WORKER_THREADS
     // Never every core: one stays free for the frame thread (and the display server).
@@ -101,7 +105,9 @@ unsigned SpriteLoader::ForThisMachine() {
 #endif
 }
 
-SpriteLoader::SpriteLoader(unsigned threads, size_t maxAheadBytes) : maxAheadBytes_(maxAheadBytes) {
+SpriteLoader::SpriteLoader(std::unique_ptr<SpriteRasteriser> rasteriser, unsigned threads,
+                           size_t maxAheadBytes)
+    : rasteriser_(std::move(rasteriser)), maxAheadBytes_(maxAheadBytes) {
 #if HM_WORKER_THREADS
     for (unsigned i = 0; i < threads; ++i)
         workers_.emplace_back([this] { Work(); });
@@ -118,10 +124,6 @@ SpriteLoader::~SpriteLoader() {
     changed_.notify_all();
     for (std::thread& t : workers_)
         t.join();
-    for (Job& job : jobs_) {
-        if (job.surface)
-            SDL_FreeSurface(job.surface);
-    }
 }
 
 SpriteLoader::Job& SpriteLoader::JobFor(const Sprite& sprite) {
@@ -138,10 +140,7 @@ SpriteLoader::Job& SpriteLoader::JobFor(const Sprite& sprite) {
 }
 
 void SpriteLoader::Queue(Job& job, float scale, Need need) {
-    if (job.surface) {
-        SDL_FreeSurface(job.surface);  // made at a scale no longer wanted
-        job.surface = nullptr;
-    }
+    job.pixels.reset();  // made at a scale no longer wanted
     if (job.state == State::Taken)
         ++open_;
     job.state = State::Queued;
@@ -164,9 +163,9 @@ void SpriteLoader::Want(const Sprite& sprite, float scale, Need need) {
                     job.scale = scale;
                 break;
             case State::InHand:
-                break;  // Await tells the scale it was made at
-            case State::Made:
-                if (!SpriteTextures::CloseEnough(job.scale, scale))
+                break;         // Await tells the scale it was made at
+            case State::Made:  // again only when made at a scale, and too far from this one
+                if (job.scalable && !CloseEnough(job.scale, scale))
                     Queue(job, scale, need);
                 break;
             case State::Taken:  // new, handed over, or failed: the cache wants it (again)
@@ -229,16 +228,14 @@ void SpriteLoader::Rasterise(std::unique_lock<std::mutex>& lock, Job& job) {
     lock.unlock();
 
     bool scalable = false;
-    std::string ignored;  // a failure is reported by the cache when the sprite is drawn
-    SDL_Surface* surface =
-        PrepareForTexture(RasteriseSprite(sprite, scale, kMaxSide, scalable, ignored));
+    std::unique_ptr<RasterPicture> pixels = rasteriser_->Rasterise(sprite, scale, scalable);
 
     lock.lock();
     --inHand_;
     ++rasterised_;
     job.scalable = scalable;
-    if (surface) {
-        job.surface = surface;
+    if (pixels) {
+        job.pixels = std::move(pixels);
         job.state = State::Made;
         made_.push_back(job.index);
     } else {
@@ -268,7 +265,7 @@ void SpriteLoader::RunWalk(std::unique_lock<std::mutex>& lock) {
         if (it != byFile_.end()) {
             const Job& job = jobs_[it->second];
             // Wanted already, or made at a scale close enough (and handed over, or left to be).
-            if (job.state != State::Taken || SpriteTextures::CloseEnough(job.scale, walk.scale))
+            if (job.state != State::Taken || CloseEnough(job.scale, walk.scale))
                 continue;
         }
         const size_t b = PictureBytes(sprite.width, sprite.height, walk.scale);
@@ -307,19 +304,17 @@ void SpriteLoader::Work() {
             RunWalk(lock);
     }
     lock.unlock();
-    // SDL keeps an error message per thread; threads it did not start must hand theirs back.
-    SDL_TLSCleanup();
+    rasteriser_->WorkerEnds();
 #endif
 }
 
 SpriteLoader::Picture SpriteLoader::Hand(Job& job) {
     Picture picture;
-    picture.surface = job.surface;
+    picture.pixels = std::move(job.pixels);
     picture.scale = job.scalable ? job.scale : 0;
     picture.sprite = job.sprite;
     picture.path = job.path;
     picture.file = job.file;
-    job.surface = nullptr;
     job.state = State::Taken;
     --open_;
     return picture;
@@ -363,7 +358,7 @@ size_t SpriteLoader::NextFinishedBytes() const {
     for (size_t index : made_) {
         const Job& job = jobs_[index];
         if (job.state == State::Made)
-            return static_cast<size_t>(job.surface->h) * static_cast<size_t>(job.surface->pitch);
+            return job.pixels->Bytes();
     }
     return 0;
 }

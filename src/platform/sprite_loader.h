@@ -1,24 +1,25 @@
 #pragma once
-// Rasterises sprites ahead of need on a few worker threads (never every core), below the frame
-// thread's priority once the work is only ahead of need, from one queue in order of need: the
-// sprites of the picture about to be drawn first, then the first scene's, then every other SVG
-// under the resource roots, the biggest first, within a byte budget. The sprite cache
-// (SpriteTextures) owns it and takes the pictures; this class touches no renderer, no resource
-// loader and no log, and a sprite that fails here is left to the cache, which reports it when it is
-// drawn.
-//
-// Without threads (the browser build; HM_NO_WORKER_THREADS) nothing is made ahead: a picture
-// that awaits a sprite rasterises it on the frame thread there and then.
-//
-// Lifetime: the sprites wanted must outlive the loader. Destroying it stops the work; the
-// workers finish the picture in hand (at most tens of milliseconds) and what was not taken is
-// freed.
+/// Rasterises sprites ahead of need on a few worker threads (never every core), below the frame
+/// thread's priority once the work is only ahead of need, from one queue in order of need: the
+/// sprites of the picture about to be drawn first, then the first scene's, then every other SVG
+/// under the resource roots, the biggest first, within a byte budget. The pictures themselves
+/// are made by the SpriteRasteriser it is given (the renderer backend's); this class only
+/// decides what is made when, and touches no renderer, no resource loader and no log. A sprite
+/// that fails here is left to the sprite cache, which reports it when it is drawn.
+///
+/// Without threads (the browser build; HM_NO_WORKER_THREADS) nothing is made ahead: a picture
+/// that awaits a sprite rasterises it on the frame thread there and then.
+///
+/// Lifetime: the sprites wanted must outlive the loader. Destroying it stops the work; the
+/// workers finish the picture in hand (at most tens of milliseconds) and what was not taken is
+/// freed.
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,12 +27,33 @@
 #include <unordered_set>
 #include <vector>
 
-struct SDL_Surface;
-
 namespace engine {
 
 class Scene;
 struct Sprite;
+
+/// A picture a SpriteRasteriser made, in the rasteriser's own form; the loader keeps it, hands
+/// it over and frees it by destroying it.
+class RasterPicture {
+  public:
+    virtual ~RasterPicture() = default;
+    /// The bytes of its pixels: what taking it into a texture copies.
+    virtual size_t Bytes() const = 0;
+};
+
+/// Makes the loader's pictures, on its workers and the frame thread at the same time: an
+/// implementation shares no state between calls.
+class SpriteRasteriser {
+  public:
+    virtual ~SpriteRasteriser() = default;
+    /// The sprite's picture at `scale` pixels per world unit, within SpriteLoader::kMaxSide
+    /// pixels a side; `scalable` tells whether it was made at the scale (an SVG) or as the
+    /// file has it. Null when it cannot be made.
+    virtual std::unique_ptr<RasterPicture> Rasterise(const Sprite& sprite, float scale,
+                                                     bool& scalable) = 0;
+    /// On each worker thread as it ends (a library may keep state per thread).
+    virtual void WorkerEnds() {}
+};
 
 class SpriteLoader {
   public:
@@ -41,13 +63,16 @@ class SpriteLoader {
     static constexpr int kMaxSide = 4096;
     // Scheduling niceness of the workers: the frame thread goes first on a busy processor.
     static constexpr int kWorkerNice = 10;
+    // A picture made at one scale serves scales within this ratio of it either way.
+    static constexpr float kRasteriseAgainRatio = 1.25f;
 
     // The queue's order, first served first.
     enum class Need : uint8_t { NextPicture, FirstScene, Ahead };
 
     // `threads` workers (ForThisMachine(): a few, one core left free); 0 or a build without
     // threads: none, and a picture rasterises what it awaits itself.
-    explicit SpriteLoader(unsigned threads = ForThisMachine(),
+    explicit SpriteLoader(std::unique_ptr<SpriteRasteriser> rasteriser,
+                          unsigned threads = ForThisMachine(),
                           size_t maxAheadBytes = kMaxAheadBytes);
     ~SpriteLoader();
     SpriteLoader(const SpriteLoader&) = delete;
@@ -56,6 +81,9 @@ class SpriteLoader {
     static unsigned ForThisMachine();
     // How a picture's file is known here (and in WantAllUnder's `skip`).
     static std::string FileKey(const std::filesystem::path& file);
+    // Whether a picture rasterised at `madeAt` pixels per world unit may be drawn at `scale`
+    // (0: a fixed-size picture, good at any scale).
+    static bool CloseEnough(float madeAt, float scale);
 
     // Queues the sprite's picture at `scale` pixels per world unit; one already queued for a
     // later need moves up. A picture in hand or made is left as it is.
@@ -70,8 +98,8 @@ class SpriteLoader {
                       std::unordered_set<std::string> skip);
 
     struct Picture {
-        SDL_Surface* surface = nullptr;  // the caller's to free; null: could not be made
-        float scale = 0;                 // rasterised at; 0 for a fixed-size picture (PNG)
+        std::unique_ptr<RasterPicture> pixels;  // null: could not be made
+        float scale = 0;                        // rasterised at; 0 for a fixed-size picture (PNG)
         const Sprite* sprite = nullptr;  // the sprite wanted, or null for one found under roots
         std::string path;                // its game path
         std::filesystem::path file;
@@ -106,7 +134,7 @@ class SpriteLoader {
         const Sprite* sprite = nullptr;
         Need need = Need::Ahead;
         State state = State::Taken;  // until first queued
-        SDL_Surface* surface = nullptr;
+        std::unique_ptr<RasterPicture> pixels;
         bool scalable = false;
     };
     struct Walk {
@@ -126,6 +154,7 @@ class SpriteLoader {
     void Work();
     Picture Hand(Job& job);
 
+    const std::unique_ptr<SpriteRasteriser> rasteriser_;
     const size_t maxAheadBytes_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,8 +1,5 @@
 #include "platform/sdl/desktop_app.h"
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -18,9 +15,6 @@
 
 namespace engine {
 namespace {
-
-// The size the font is opened at; every text sets its own size before it is rasterised.
-constexpr int kOpeningFontSize = 24;
 
 // Whether the machine has a GPU device the accelerated renderer could use. Only a Linux
 // desktop can tell (Android keeps its devices out of sight; other systems always have one).
@@ -44,18 +38,8 @@ std::unique_ptr<DesktopApp> DesktopApp::Start(const DesktopConfig& config, Log& 
 }
 
 bool DesktopApp::Init(std::string& error) {
-    auto fail = [&](const std::string& what, const char* why) {
-        error = what + ": " + (why && *why ? why : "no reason given");
-        return false;
-    };
-    // A mouse is never also a finger; fingers still make mouse events, which the pointer mapper
-    // ignores.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A click that also brings the window to the front is a tap, as every touch is on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // Draw calls are queued and sent together whichever renderer is chosen.
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // The software renderer's picture goes to the window directly, not through a GL texture
     // (which would load the GL driver after all). The accelerated renderers do not use this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -64,9 +48,8 @@ bool DesktopApp::Init(std::string& error) {
 
     // Events even headless: SDL turns SIGINT and SIGTERM into SDL_QUIT, so the game saves.
     const Uint32 systems = SDL_INIT_EVENTS | (config_.pictures ? SDL_INIT_VIDEO : 0);
-    if (SDL_Init(systems) != 0)
-        return fail("SDL_Init failed", SDL_GetError());
-    sdlStarted_ = true;
+    if (!screen_.StartSdl(systems, error))
+        return false;
     if (!config_.pictures)
         return true;
 
@@ -82,84 +65,60 @@ bool DesktopApp::Init(std::string& error) {
         loader_->WantScene(*config_.firstScene, expected.Scale());
     }
 
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        return fail("IMG_Init failed", IMG_GetError());
-    imageStarted_ = true;
-    if (TTF_Init() != 0)
-        return fail("TTF_Init failed", TTF_GetError());
-    ttfStarted_ = true;
-    font_ = TTF_OpenFont(config_.font.c_str(), kOpeningFontSize);
-    if (!font_)
-        return fail("could not open the font " + config_.font.string(), TTF_GetError());
-
+    if (!screen_.OpenFont(config_.font, error))
+        return false;
     if (config_.headless) {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-        if (!target_)
-            return fail("could not make the offscreen picture", SDL_GetError());
-        renderer_ = SDL_CreateSoftwareRenderer(target_);
-        if (!renderer_)
-            return fail("could not make the software renderer", SDL_GetError());
-    } else {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (config_.fullscreen)
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(DesktopConfig::kTitle, SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
-        if (!window_)
-            return fail("could not open the window", SDL_GetError());
-        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if ((chosen && *chosen) || HasGpuDevice()) {
-            renderer_ = SDL_CreateRenderer(window_, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!renderer_) {
-                log_.Write(std::string("no accelerated renderer (") + SDL_GetError() +
-                           "): drawing in software");
-            }
-        } else {
-            log_.Write("no GPU device: drawing in software");
-        }
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_)
-            return fail("could not make a renderer", SDL_GetError());
-        SDL_RendererInfo info;
-        // The software renderer may report vsync, but copying to the window never waits.
-        const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                           (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
-                           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        pacer_ = PicturePacer(vsync);
-        if (!vsync)
-            log_.Write("no vsync: pacing the pictures at 60 Hz");
+        if (!screen_.OpenOffscreen(config_.width, config_.height, error))
+            return false;
+    } else if (!OpenWindow(error)) {
+        return false;
     }
-    painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
+    screen_.StartPainter();
+    window_ = screen_.Window();
+    renderer_ = screen_.Renderer();
+    painter_ = screen_.Painter();
     painter_->Texts().UseFontFile(config_.font);
     painter_->Sprites().SetLoader(std::move(loader_));
     return true;
 }
 
+bool DesktopApp::OpenWindow(std::string& error) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!screen_.OpenWindow(DesktopConfig::kTitle, config_.width, config_.height, flags, error))
+        return false;
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool made = false;
+    if ((chosen && *chosen) || HasGpuDevice()) {
+        made = screen_.MakeRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!made) {
+            log_.Write(std::string("no accelerated renderer (") + SDL_GetError() +
+                       "): drawing in software");
+        }
+    } else {
+        log_.Write("no GPU device: drawing in software");
+    }
+    if (!made && !screen_.MakeRenderer(SDL_RENDERER_SOFTWARE))
+        return SdlScreen::Fail(error, "could not make a renderer", SDL_GetError());
+    SDL_RendererInfo info;
+    // The software renderer may report vsync, but copying to the window never waits.
+    const bool vsync = SDL_GetRendererInfo(screen_.Renderer(), &info) == 0 &&
+                       (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    pacer_ = PicturePacer(vsync);
+    if (!vsync)
+        log_.Write("no vsync: pacing the pictures at 60 Hz");
+    return true;
+}
+
 DesktopApp::DesktopApp(PassKey, const DesktopConfig& config, Log& log)
-    : config_(config), log_(log) {}
+    : config_(config), log_(log), screen_(log) {}
 
 DesktopApp::~DesktopApp() {
     loader_.reset();  // a start that failed half way: the workers finish before SDL goes
     if (config_.audio)
         config_.audio->Close();
-    painter_.reset();  // its textures go before their renderer
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
-    if (target_)
-        SDL_FreeSurface(target_);
-    if (window_)
-        SDL_DestroyWindow(window_);
-    if (font_)
-        TTF_CloseFont(font_);
-    if (ttfStarted_)
-        TTF_Quit();
-    if (imageStarted_)
-        IMG_Quit();
-    if (sdlStarted_)
-        SDL_Quit();
 }
 
 double DesktopApp::Seconds(uint64_t counter) const {
@@ -182,10 +141,7 @@ void DesktopApp::UpdateView(Engine& engine) const {
 }
 
 std::string DesktopApp::RendererName() const {
-    SDL_RendererInfo info;
-    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name)
-        return "nothing";
-    return info.name;
+    return screen_.RendererName();
 }
 
 bool DesktopApp::FramesDone() const {

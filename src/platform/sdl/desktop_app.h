@@ -50,8 +50,7 @@
 #include "platform/frame_clock.h"
 #include "platform/input.h"
 #include "platform/sdl/pointer_mapper.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl/sdl_screen.h"
 
 namespace engine {
 
@@ -133,6 +132,8 @@ class DesktopApp {
 
   private:
     bool Init(std::string& error);
+    // The window and its renderer, accelerated where it can be, and the pacing that follows.
+    bool OpenWindow(std::string& error);
     Ending RunWindowed(Engine& engine);
     Ending RunHeadless(Engine& engine);
     void PollEvents(Engine& engine);
@@ -158,14 +159,11 @@ class DesktopApp {
 
     DesktopConfig config_;
     Log& log_;
-    bool sdlStarted_ = false;
-    bool imageStarted_ = false;
-    bool ttfStarted_ = false;
+    SdlScreen screen_;
+    // The screen's, once it has them.
     SDL_Window* window_ = nullptr;
-    SDL_Surface* target_ = nullptr;  // headless pictures
     SDL_Renderer* renderer_ = nullptr;
-    TTF_Font* font_ = nullptr;
-    std::unique_ptr<SdlRenderer> painter_;
+    SdlRenderer* painter_ = nullptr;
     std::unique_ptr<SpriteLoader> loader_;  // only while starting: then the sprite cache's
     DrawList list_;
 

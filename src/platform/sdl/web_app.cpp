@@ -1,7 +1,5 @@
 #include "platform/sdl/web_app.h"
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <emscripten.h>
 
 #include "platform/engine.h"
@@ -11,24 +9,11 @@
 #include "platform/sdl/sdl_renderer.h"
 
 namespace engine {
-namespace {
-
-constexpr int kOpeningFontSize = 24;
-
-}  // namespace
 
 WebApp::WebApp(PassKey, const Config& config, Engine& engine, Log& log)
-    : config_(config), engine_(engine), log_(log) {}
+    : config_(config), engine_(engine), screen_(log) {}
 
-WebApp::~WebApp() {
-    painter_.reset();
-    if (font_)
-        TTF_CloseFont(font_);
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
-    if (window_)
-        SDL_DestroyWindow(window_);
-}
+WebApp::~WebApp() = default;
 
 std::unique_ptr<WebApp> WebApp::Start(const Config& config, Engine& engine, Log& log,
                                       std::string& error) {
@@ -39,45 +24,29 @@ std::unique_ptr<WebApp> WebApp::Start(const Config& config, Engine& engine, Log&
 }
 
 bool WebApp::Init(std::string& error) {
-    auto fail = [&](const std::string& what, const char* why) {
-        error = what + ": " + (why && *why ? why : "no reason given");
-        return false;
-    };
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Keys go to the page too (the browser's own shortcuts keep working).
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail("SDL_Init failed", SDL_GetError());
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        return fail("IMG_Init failed", IMG_GetError());
-    if (TTF_Init() != 0)
-        return fail("TTF_Init failed", TTF_GetError());
-    font_ = TTF_OpenFont(config_.font.c_str(), kOpeningFontSize);
-    if (!font_)
-        return fail("could not open the font " + config_.font, TTF_GetError());
-
+    if (!screen_.StartSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error) ||
+        !screen_.OpenFont(config_.font, error)) {
+        return false;
+    }
     // Sized by the page's style sheet: SDL then follows the canvas's CSS size, in pixels of the
     // device (high DPI), whenever the page is resized or turned.
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 360, 640,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_)
-        return fail("could not make the window on the canvas", SDL_GetError());
+    if (!screen_.OpenWindow(kTitle, 360, 640, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
+                            error)) {
+        return false;
+    }
     // The browser paces the pictures (one per animation frame): no vsync of SDL's own.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_)
-        return fail("could not make the WebGL renderer", SDL_GetError());
-    painter_ = std::make_unique<SdlRenderer>(renderer_, font_, log_);
+    if (!screen_.MakeRenderer(SDL_RENDERER_ACCELERATED))
+        return SdlScreen::Fail(error, "could not make the WebGL renderer", SDL_GetError());
+    screen_.StartPainter();
     UpdateView();
     return true;
 }
 
 std::string WebApp::RendererName() const {
-    SDL_RendererInfo info;
-    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name)
-        return "nothing";
-    return info.name;
+    return screen_.RendererName();
 }
 
 void WebApp::Run() {
@@ -125,14 +94,14 @@ void WebApp::Paint() {
         list_.Build(*scene);
     if (config_.services && config_.services->BannerShown())
         list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
-    painter_->Draw(list_, engine_.GetView());
-    SDL_RenderPresent(renderer_);
+    screen_.Painter()->Draw(list_, engine_.GetView());
+    SDL_RenderPresent(screen_.Renderer());
 }
 
 void WebApp::UpdateView() {
     View& view = engine_.GetView();
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+    if (SDL_GetRendererOutputSize(screen_.Renderer(), &w, &h) == 0 && w > 0 && h > 0) {
         view.pixelWidth = w;
         view.pixelHeight = h;
     }
@@ -155,7 +124,7 @@ void WebApp::PageLeft() {
 }
 
 void WebApp::Handle(const SDL_Event& e) {
-    if (pointers_.Handle(e, window_, renderer_, engine_.GetView())) {
+    if (pointers_.Handle(e, screen_.Window(), screen_.Renderer(), engine_.GetView())) {
         const bool press = e.type == SDL_FINGERDOWN ||
                            (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT);
         if (press && !soundStarted_ && config_.audio) {

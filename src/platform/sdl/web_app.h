@@ -21,8 +21,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/pointer_mapper.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl/sdl_screen.h"
 
 namespace engine {
 
@@ -30,7 +29,6 @@ class DesktopServices;
 class Engine;
 class Log;
 class SdlAudioDevice;
-class SdlRenderer;
 
 class WebApp {
   public:
@@ -79,11 +77,7 @@ class WebApp {
 
     Config config_;
     Engine& engine_;
-    Log& log_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    TTF_Font* font_ = nullptr;
-    std::unique_ptr<SdlRenderer> painter_;
+    SdlScreen screen_;
     DrawList list_;
     PointerMapper pointers_;
     bool automated_ = false;

@@ -1,6 +1,6 @@
 // The SDL renderer's caches, on the software renderer with the game's font: texts are
-// rasterised once per (string, size), the text cache stays within its bounds by dropping the
-// least recently drawn, and sprites are rasterised once, again only after a large change of
+// rasterised once per (string, size, colours), the text cache stays within its bounds by dropping
+// the least recently drawn, and sprites are rasterised once, again only after a large change of
 // scale, and a sprite that cannot be loaded is logged once and draws nothing. A picture is drawn
 // again exactly when its draw list changes.
 
@@ -105,6 +105,40 @@ TEST_F(SdlRendererTest, ATextIsRasterisedOncePerStringAndSize) {
     ASSERT_NE(outlined, nullptr);
     EXPECT_NE(outlined->outline, nullptr);
     EXPECT_EQ(outlined->outlinePx, TextCache::OutlineWidth(24));
+}
+
+// A text is rasterised in its colours, so that an opaque one is drawn untinted: each colour's
+// picture is the white one's coverage in that colour, and each colour is a picture of its own.
+TEST_F(SdlRendererTest, ATextIsRasterisedInItsColours) {
+    TextCache cache(renderer, font, log);
+    auto inked = [](std::vector<Uint32> pixels, TextInk ink) {
+        const Uint32 rgb = Uint32{ink.r} << 16 | Uint32{ink.g} << 8 | ink.b;
+        for (size_t i = 2; i < pixels.size(); ++i)  // past the width and height
+            pixels[i] = (pixels[i] & 0xff000000u) | rgb;
+        return pixels;
+    };
+    const struct {
+        TextInk fill, outline;
+    } inks[] = {{{255, 120, 160}, {90, 50, 20}}, {{0, 0, 0}, {255, 255, 255}}, {{90, 50, 20}, {}}};
+    for (const char* text : {"縁 35", "縁 3.5"}) {  // set whole, and in runs round the stop
+        const auto* white = cache.Get(text, 24, TextAlign::Center, true);
+        ASSERT_NE(white, nullptr);
+        const std::vector<Uint32> whiteFill = PixelsOf(white->fill);
+        const std::vector<Uint32> whiteOutline = PixelsOf(white->outline);
+        for (const auto& ink : inks) {
+            const auto* p = cache.Get(text, 24, TextAlign::Center, true, ink.fill, ink.outline);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(PixelsOf(p->fill), inked(whiteFill, ink.fill)) << text;
+            EXPECT_EQ(PixelsOf(p->outline), inked(whiteOutline, ink.outline)) << text;
+        }
+    }
+    EXPECT_EQ(cache.Rasterised(), 8u);
+    cache.Get("縁 3.5", 24, TextAlign::Center, true, inks[0].fill, inks[0].outline);
+    EXPECT_EQ(cache.Rasterised(), 8u) << "a colour drawn before costs nothing";
+    // Without an outline its colour is no part of the picture.
+    cache.Get("縁", 24, TextAlign::Center, false, {1, 2, 3}, {4, 5, 6});
+    cache.Get("縁", 24, TextAlign::Center, false, {1, 2, 3}, {7, 8, 9});
+    EXPECT_EQ(cache.Rasterised(), 9u);
 }
 
 // The font's digits are monospaced and its full stop takes a whole digit cell; a decimal number
@@ -370,6 +404,12 @@ TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
         {"the text's colour",
          [&] {
              count->color = Color{0.9f, 0.2f, 0.1f, 1};
+         },
+         true},
+        {"the text faded", [&] { count->color.a = 0.5f; }, true},
+        {"the text's colour back, faded",
+         [&] {
+             count->color = {0.3f, 0.2f, 0.1f, 0.5f};
          },
          true},
         {"hidden", [&] { ball->SetActive(false); }, true},

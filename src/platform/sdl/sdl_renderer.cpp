@@ -256,14 +256,23 @@ void SdlRenderer::AddMesh(const DrawList& list, const DrawItem& item, const View
 void SdlRenderer::AddText(const engine::DrawText& run, Color color, const View& view) {
     const float scale = view.Scale();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
-    const TextCache::Picture* picture = texts_.Get(run.text, pixelSize, run.align, run.outline);
+    // The colours are in the pictures; only the alpha is left to the draw (a fade).
+    const SDL_Color fill = ToSdl(color);
+    Color outlineColor = run.outlineColor;
+    outlineColor.a *= color.a;  // the outline fades with its text
+    const SDL_Color outline = ToSdl(outlineColor);
+    const TextCache::Picture* picture =
+        texts_.Get(run.text, pixelSize, run.align, run.outline, {fill.r, fill.g, fill.b},
+                   {outline.r, outline.g, outline.b});
     if (!picture)
         return;
     // What the picture shows, so that a text's texture made again at the same address for
-    // another string is never taken for the one drawn before.
-    const uint64_t content = std::hash<std::string_view>()(run.text) ^
-                             (static_cast<uint64_t>(pixelSize) << 48) ^
-                             (static_cast<uint64_t>(run.align) << 40);
+    // another string or colour is never taken for the one drawn before.
+    const uint64_t content =
+        std::hash<std::string_view>()(run.text) ^ (static_cast<uint64_t>(pixelSize) << 48) ^
+        (static_cast<uint64_t>(run.align) << 40) ^
+        (uint64_t{fill.r} << 32 | uint64_t{fill.g} << 24 | uint64_t{fill.b} << 16) ^
+        (uint64_t{outline.r} << 8 | uint64_t{outline.g} | uint64_t{outline.b} << 56);
 
     // The picture's extent in the element's own units; the block is centred vertically and
     // placed by the alignment within the element's width.
@@ -280,16 +289,14 @@ void SdlRenderer::AddText(const engine::DrawText& run, Color color, const View& 
 
     if (picture->outline) {
         const float o = static_cast<float>(picture->outlinePx) / scale;
-        Color outline = run.outlineColor;
-        outline.a *= color.a;  // the outline fades with its text
         AddTextQuad(picture->outline, content + 1, run.transform, {lo.x - o, lo.y - o},
-                    {hi.x + o, hi.y + o}, outline, view, snap);
+                    {hi.x + o, hi.y + o}, outline.a, view, snap);
     }
-    AddTextQuad(picture->fill, content, run.transform, lo, hi, color, view, snap);
+    AddTextQuad(picture->fill, content, run.transform, lo, hi, fill.a, view, snap);
 }
 
 void SdlRenderer::AddTextQuad(SDL_Texture* texture, uint64_t content, const Affine2D& m, Vec2 lo,
-                              Vec2 hi, Color color, const View& view, bool snap) {
+                              Vec2 hi, Uint8 alpha, const View& view, bool snap) {
     SDL_FPoint tl = ToScreen(view, m.Apply(lo.x, hi.y));
     SDL_FPoint tr = ToScreen(view, m.Apply(hi.x, hi.y));
     SDL_FPoint br = ToScreen(view, m.Apply(hi.x, lo.y));
@@ -303,7 +310,7 @@ void SdlRenderer::AddTextQuad(SDL_Texture* texture, uint64_t content, const Affi
         br = {tl.x + static_cast<float>(tw), tl.y + static_cast<float>(th)};
         bl = {tl.x, tl.y + static_cast<float>(th)};
     }
-    const SDL_Color c = ToSdl(color);
+    const SDL_Color c{255, 255, 255, alpha};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     const uint32_t first = static_cast<uint32_t>(screen_.size());
     screen_.push_back({tl, c, {0, 0}});

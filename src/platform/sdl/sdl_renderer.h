@@ -3,8 +3,9 @@
 // 360 x 640 view is letterboxed into the renderer's output (its size in pixels, so HiDPI
 // windows are sharp) and everything outside the view is clipped away. Meshes go out with the
 // sprite's texture (none for plain colours; the soft dot for particles without a sprite) and
-// the tint as vertex colour; texts are rasterised at fontSize x the view scale and drawn
-// pixel-aligned when their element is neither turned nor scaled. Textures are made on demand
+// the tint as vertex colour; texts are rasterised in their colours at fontSize x the view scale,
+// drawn with their alpha alone, and pixel-aligned when their element is neither turned nor
+// scaled. Textures are made on demand
 // by the sprite and text caches; the sprites a picture shows for the first time are made side
 // by side before it is drawn (SpriteTextures::Prepare).
 //
@@ -70,9 +71,10 @@ class SdlRenderer {
                  uint32_t indexCount, bool fade);
     void AddMesh(const DrawList& list, const DrawItem& item, const View& view);
     void AddText(const engine::DrawText& run, Color color, const View& view);
-    // One textured quad of local corners through `m`; snapped to whole pixels when `snap`.
+    // One textured quad of local corners through `m`, its picture drawn at `alpha`; snapped to
+    // whole pixels when `snap`.
     void AddTextQuad(SDL_Texture* texture, uint64_t content, const Affine2D& m, Vec2 lo, Vec2 hi,
-                     Color color, const View& view, bool snap);
+                     Uint8 alpha, const View& view, bool snap);
     // Whether the call is an opaque upright picture over the whole output.
     bool CoversOutput(const Call& call, const View& view) const;
     // An upright quad drawn within a pixel of its picture's size is moved to whole pixels at

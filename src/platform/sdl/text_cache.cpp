@@ -58,20 +58,22 @@ std::pair<int, int> StopColumns(TTF_Font* face, int cellWidth) {
     return {from, to};
 }
 
-// Blending white onto clear darkens the edges; the glyphs are white, only their alpha counts.
-void Whiten(SDL_Surface* s) {
+// Glyphs blended onto clear have darkened edges; only their alpha counts, and every pixel takes
+// the ink's colour: what a white picture tinted by the ink would show.
+void Ink(SDL_Surface* s, TextInk ink) {
+    const uint32_t rgb = SDL_MapRGB(s->format, ink.r, ink.g, ink.b) & ~s->format->Amask;
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
                                                 static_cast<ptrdiff_t>(y) * s->pitch);
         for (int i = 0; i < s->w; ++i)
-            row[i] |= 0x00FFFFFFu;
+            row[i] = (row[i] & s->format->Amask) | rgb;
     }
     SDL_UnlockSurface(s);
 }
 
-// One line of white glyphs, laid out run by run with full stops narrowed; null on failure.
-SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlinePx) {
+// One line of glyphs, laid out run by run with full stops narrowed; null on failure.
+SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlinePx, TextInk ink) {
     struct Piece {
         SDL_Surface* surface;
         SDL_Rect from;
@@ -117,7 +119,7 @@ SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlin
             SDL_BlitSurface(p.surface, &p.from, out, &to);
             x += p.from.w - 2 * outlinePx;
         }
-        Whiten(out);
+        Ink(out, ink);
     }
     for (Piece& p : pieces)
         SDL_FreeSurface(p.surface);
@@ -125,14 +127,15 @@ SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlin
 }
 
 // Lines of RenderTightLine stacked a line skip apart and aligned by `align`.
-SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign align, int outlinePx) {
+SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign align, int outlinePx,
+                         TextInk ink) {
     std::vector<SDL_Surface*> lines;
     size_t start = 0;
     bool failed = false;
     for (;;) {
         const size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        SDL_Surface* s = line.empty() ? nullptr : RenderTightLine(face, line, outlinePx);
+        SDL_Surface* s = line.empty() ? nullptr : RenderTightLine(face, line, outlinePx, ink);
         if (!line.empty() && !s)
             failed = true;
         lines.push_back(s);
@@ -166,7 +169,7 @@ SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign alig
             SDL_Rect to{x, skip * static_cast<int>(i), lines[i]->w, lines[i]->h};
             SDL_BlitSurface(lines[i], nullptr, out, &to);
         }
-        Whiten(out);
+        Ink(out, ink);
     }
     for (SDL_Surface* s : lines)
         if (s)
@@ -181,6 +184,11 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
     uint64_t h = std::hash<std::string_view>()(k.text);
     h ^= static_cast<uint64_t>(k.pixelSize) * 0x9E3779B97F4A7C15ull;
     h ^= (static_cast<uint64_t>(k.align) << 1 | static_cast<uint64_t>(k.outline)) << 56;
+    const uint64_t inks = static_cast<uint64_t>(k.fill.r) << 40 |
+                          static_cast<uint64_t>(k.fill.g) << 32 | uint64_t{k.fill.b} << 24 |
+                          uint64_t{k.outlineInk.r} << 16 | uint64_t{k.outlineInk.g} << 8 |
+                          uint64_t{k.outlineInk.b};
+    h ^= inks * 0xC2B2AE3D27D4EB4Full;
     return static_cast<size_t>(h ^ (h >> 32));
 }
 
@@ -239,9 +247,12 @@ int TextCache::OutlineWidth(int pixelSize) {
 }
 
 const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, TextAlign align,
-                                         bool outline) {
+                                         bool outline, TextInk fill, TextInk outlineInk) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    if (auto it = index_.find(Key{text, pixelSize, align, outline}); it != index_.end()) {
+    if (!outline)
+        outlineInk = TextInk{};
+    const Key key{text, pixelSize, align, outline, fill, outlineInk};
+    if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         const Entry& e = *it->second;
         return e.failed ? nullptr : &e.picture;
@@ -250,7 +261,8 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, T
     lru_.emplace_front();
     Entry& entry = lru_.front();
     entry.text = std::string(text);
-    entry.key = Key{entry.text, pixelSize, align, outline};
+    entry.key = key;
+    entry.key.text = entry.text;
     Rasterise(entry);
     index_.emplace(entry.key, lru_.begin());
     bytes_ += entry.bytes;
@@ -269,9 +281,8 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, T
 void TextCache::Rasterise(Entry& entry) {
     ++rasterised_;
     const Key& key = entry.key;
-    const SDL_Color white{255, 255, 255, 255};
     // Wrap length 0: lines break at "\n" only.
-    auto render = [&](TTF_Font* face, int outlinePx) {
+    auto render = [&](TTF_Font* face, int outlinePx, TextInk ink) {
         if (!face) {
             // The shared font, set to this size and outline and back.
             face = font_;
@@ -284,17 +295,19 @@ void TextCache::Rasterise(Entry& entry) {
         TTF_SetFontWrappedAlign(face, WrappedAlign(key.align));
         SDL_Surface* glyphs =
             HasNarrowPunctuation(entry.text)
-                ? RenderTight(face, entry.text, key.align, outlinePx)
-                : TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), white, 0);
+                ? RenderTight(face, entry.text, key.align, outlinePx, ink)
+                : TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(),
+                                                 SDL_Color{ink.r, ink.g, ink.b, 255}, 0);
         if (face == font_ && outlinePx != 0)
             TTF_SetFontOutline(font_, 0);
         return glyphs;
     };
     Picture& p = entry.picture;
-    p.fill = ToTexture(renderer_, render(Face(key.pixelSize, 0), 0));
+    p.fill = ToTexture(renderer_, render(Face(key.pixelSize, 0), 0, key.fill));
     if (p.fill && key.outline) {
         p.outlinePx = OutlineWidth(key.pixelSize);
-        p.outline = ToTexture(renderer_, render(Face(key.pixelSize, p.outlinePx), p.outlinePx));
+        p.outline = ToTexture(
+            renderer_, render(Face(key.pixelSize, p.outlinePx), p.outlinePx, key.outlineInk));
     }
     if (!p.fill || (key.outline && !p.outline)) {
         log_.Write("could not draw the text \"" + entry.text + "\": " + TTF_GetError());

@@ -1,12 +1,15 @@
 #pragma once
-// Rasterised texts, kept by (string, pixel size, alignment, outline) and independent of colour:
-// the glyphs are white and the renderer tints them (texture colour and alpha modulation), so a
-// text that only changes colour, or is set to the same string again, costs a hash lookup.
+// Rasterised texts, kept by (string, pixel size, alignment, outline, colours). The colour of
+// the glyphs and of the outline is in the picture itself, so that a text drawn opaque needs no
+// tint: SDL's software renderer then blends it with its plain per-pixel blend, which skips
+// clear and solid pixels, instead of its modulated one. A fade stays a draw-time alpha. A text
+// set to the same string in the same colours costs a hash lookup; one in another colour is
+// another picture (the game's texts take a few colours each, never a colour tween).
 //
 // The cache is bounded by entry count and by texture bytes; past either bound the least
-// recently drawn pictures go first, so a long session with ever-changing numbers stays flat.
-// A text that cannot be rasterised (bad UTF-8, a font error) is logged once and then reads as
-// null, like a missing sprite: it draws nothing.
+// recently drawn pictures go first, so a long session with ever-changing numbers or colours
+// stays flat. A text that cannot be rasterised (bad UTF-8, a font error) is logged once and then
+// reads as null, like a missing sprite: it draws nothing.
 //
 // Cost: a hit is a hash of the string and a list splice. A miss rasterises on the calling
 // (frame) thread: cheap for a short number once its glyphs are known to its face (UseFontFile),
@@ -34,6 +37,12 @@ namespace engine {
 
 class Log;
 
+// The colour a text is rasterised in, 0-255 a channel; its alpha is the draw's.
+struct TextInk {
+    uint8_t r = 255, g = 255, b = 255;
+    bool operator==(const TextInk&) const = default;
+};
+
 class TextCache {
   public:
     static constexpr size_t kMaxEntries = 256;
@@ -41,8 +50,8 @@ class TextCache {
     static constexpr int kMaxPixelSize = 512;  // larger requests are drawn at this size
 
     struct Picture {
-        SDL_Texture* fill = nullptr;     // white glyphs
-        SDL_Texture* outline = nullptr;  // white outline, outlinePx larger on every side
+        SDL_Texture* fill = nullptr;     // the glyphs in their colour
+        SDL_Texture* outline = nullptr;  // the outline in its colour, outlinePx larger every side
         int width = 0;                   // of the fill, in pixels
         int height = 0;
         int outlinePx = 0;
@@ -54,9 +63,11 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The picture of `text` with lines pixelSize pixels apart, lines aligned by `align`, or
-    // null when it cannot be rasterised. The pointer is valid until the next call.
-    const Picture* Get(std::string_view text, int pixelSize, TextAlign align, bool outline);
+    // The picture of `text` with lines pixelSize pixels apart, lines aligned by `align`, the
+    // glyphs in `fill` and the outline (when asked for) in `outlineInk`, or null when it cannot
+    // be rasterised. The pointer is valid until the next call.
+    const Picture* Get(std::string_view text, int pixelSize, TextAlign align, bool outline,
+                       TextInk fill = {}, TextInk outlineInk = {});
 
     // Opens a face of the font in `file` (the one given at construction) for each size and
     // outline drawn, kMaxFaces at most, so that SDL_ttf keeps every face's glyphs: a single
@@ -80,6 +91,8 @@ class TextCache {
         int pixelSize = 0;
         TextAlign align = TextAlign::Center;
         bool outline = false;
+        TextInk fill;
+        TextInk outlineInk;  // white when not outlined
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

@@ -19,12 +19,12 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/sdl/desktop_services.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/web_app.h"
-#include "platform/sdl/web_save.h"
-#include "platform/sdl/web_services.h"
 #include "platform/settings.h"
 #include "platform/sqlite_store.h"
+#include "platform/write_through_store.h"
 #include "room/my_room.h"
 #include "scenes/scenes.h"
 #include "state/content_check.h"
@@ -33,12 +33,18 @@
 // The page's own hooks (platform/sdl/web_library.js).
 extern "C" void hm_tell_page_started();
 extern "C" void hm_tell_page_cannot_start(const char* why);
+// Starts writing the save folder through to IndexedDB in one transaction, or marks another
+// write due when one is under way (so what the browser keeps is always a whole flush).
+extern "C" void hm_write_save_through();
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kFont = "/fonts/MTLmr3m.ttf";
+// Its files are kept in the page's IndexedDB (emscripten's IDBFS); page.js fills it from there
+// before the program starts.
+constexpr const char* kSaveFolder = "/save";
 
 // Everything the page's game is made of. Made once and kept for the page's life: the frames run
 // from the browser after main has returned.
@@ -46,10 +52,10 @@ struct WebGame {
     engine::Log log{/*echoToStderr=*/true};
     engine::Resources resources{engine::Resources::DefaultRoots(), log};
     std::unique_ptr<engine::SqliteStore> file;
-    std::unique_ptr<engine::WebSave> save;
+    std::unique_ptr<engine::WriteThroughStore> save;
     engine::Settings settings;
     engine::SdlAudioDevice audio{log};
-    engine::WebServices services{resources};
+    engine::DesktopServices services{resources, engine::DesktopServices::kPackedPages};
     engine::SeededRandom random{
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
     std::unique_ptr<engine::Engine> engine;
@@ -124,13 +130,12 @@ int main(int argc, char** argv) {
     engine::Log& log = web->log;
     if (options->seed)
         web->random.Seed(*options->seed);
-    web->file = engine::SqliteStore::Open(engine::WebSave::kFolder, log);
-    web->save = std::make_unique<engine::WebSave>(*web->file);
+    web->file = engine::SqliteStore::Open(kSaveFolder, log);
+    web->save = std::make_unique<engine::WriteThroughStore>(*web->file, hm_write_save_through);
     const fs::path shipped =
         web->resources.Locate("config", ".json")
             .value_or(engine::Resources::DefaultRoots().front() / "config.json");
-    web->settings =
-        engine::Settings::Load(shipped, fs::path(engine::WebSave::kFolder) / "config.json", log);
+    web->settings = engine::Settings::Load(shipped, fs::path(kSaveFolder) / "config.json", log);
     if (const auto broken = game::CheckContent(web->resources))
         return CannotStart(*broken);
 

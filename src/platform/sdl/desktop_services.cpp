@@ -8,7 +8,8 @@
 namespace engine {
 
 bool DesktopServices::OpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
+    const bool beside = !servedBeside_.empty() && url.starts_with(servedBeside_);
+    if (SDL_OpenURL(beside ? url.c_str() + servedBeside_.size() : url.c_str()) != 0) {
         resources_.GetLog().Write("the browser did not start: " + std::string(SDL_GetError()));
         return false;
     }

@@ -3,11 +3,14 @@
 // browser (SDL_OpenURL, which starts the browser without a shell), and the banner advert,
 // which on the desktop is the game's own house banner: the "UI/Banner_House" picture across
 // the top of the view with one line of text, shown from the first request on. Nothing goes to
-// the network.
+// the network. In a browser page, web addresses open in a new tab, and the game's own pages,
+// which the engine hands on as file:// addresses under the packed resources, open as the
+// copies the build serves beside the page.
 //
 // Lifetime: borrows the resource loader, which must outlive it.
 
 #include <string>
+#include <utility>
 
 #include "platform/services.h"
 
@@ -21,7 +24,13 @@ class DesktopServices : public PlatformServices {
     static constexpr const char* kBannerSprite = "UI/Banner_House";
     static constexpr const char* kBannerLine = "マイルームを家具でかざろう！";
 
-    explicit DesktopServices(Resources& resources) : resources_(resources) {}
+    // What the game's own pages are under in the browser's packed file system.
+    static constexpr const char* kPackedPages = "file:///resources/";
+
+    // `servedBeside`: addresses under this prefix open relative to the page that shows the
+    // game (the browser build passes kPackedPages); empty on the desktop.
+    explicit DesktopServices(Resources& resources, std::string servedBeside = "")
+        : resources_(resources), servedBeside_(std::move(servedBeside)) {}
 
     bool OpenUrl(const std::string& url) override;
     void LoadBanner(const BannerRequest& request) override;
@@ -32,6 +41,7 @@ class DesktopServices : public PlatformServices {
 
   private:
     Resources& resources_;
+    std::string servedBeside_;
     bool bannerShown_ = false;
     const Sprite* bannerSprite_ = nullptr;
 };

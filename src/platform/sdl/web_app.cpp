@@ -49,8 +49,12 @@ std::string WebApp::RendererName() const {
     return screen_.RendererName();
 }
 
+double WebApp::Now() {
+    return emscripten_get_now() / 1000.0;
+}
+
 void WebApp::Run() {
-    last_ = emscripten_get_now() / 1000.0;
+    clock_.Restart(Now());
     emscripten_set_main_loop_arg([](void* app) { static_cast<WebApp*>(app)->AnimationFrame(); },
                                  this, 0, /*simulate_infinite_loop=*/0);
 }
@@ -66,20 +70,16 @@ void WebApp::AnimationFrame() {
     }
     if (hidden_)
         return;
-    const double now = emscripten_get_now() / 1000.0;
-    owed_ += now - last_;
-    last_ = now;
-    int ran = 0;
-    // A little early, so that a display at exactly 60 Hz does not alternate 0 and 2 frames.
-    while (owed_ >= kFrameTime * 0.75 && ran < kMaxFramesPerPicture) {
+    clock_.StartPicture(Now());
+    bool ran = false;
+    // A stall (the tab was throttled) is dropped, not caught up.
+    while (clock_.FrameDue()) {
         pointers_.Flush(engine_.GetInput());
         engine_.RunFrame();
-        owed_ -= kFrameTime;
-        ++ran;
+        clock_.FrameRan();
+        ran = true;
     }
-    if (ran == kMaxFramesPerPicture && owed_ >= kFrameTime)
-        owed_ = 0;  // a stall (the tab was throttled): dropped, not caught up
-    if (ran > 0)
+    if (ran)
         Paint();  // a faster display shows the same picture again without a new one
 }
 
@@ -115,8 +115,7 @@ void WebApp::PageHidden(bool hidden) {
         config_.audio->SetPaused(hidden);
     engine_.NotifyPause(hidden);
     // Time spent hidden is not simulated: the game resumes where it stopped.
-    last_ = emscripten_get_now() / 1000.0;
-    owed_ = kFrameTime;
+    clock_.Restart(Now());
 }
 
 void WebApp::PageLeft() {

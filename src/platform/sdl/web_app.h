@@ -1,7 +1,8 @@
 #pragma once
 /// The game in a browser page: SDL on the page's canvas, pictures through SDL's renderer on
 /// WebGL, one simulated frame per 1/60 s of real time run from the page's animation frames
-/// (emscripten_set_main_loop, never a busy loop), and the page's life mapped onto the game's.
+/// (emscripten_set_main_loop, never a busy loop) as FrameClock decides, as on the desktop, and
+/// the page's life mapped onto the game's.
 ///
 /// The canvas is sized by the page (CSS); its pixels follow the CSS size times the device's
 /// pixel ratio, and the view is letterboxed into them. Fingers and the mouse are the engine's
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "platform/draw_list.h"
+#include "platform/frame_clock.h"
 #include "platform/sdl/pointer_mapper.h"
 #include "platform/sdl/sdl_screen.h"
 
@@ -32,9 +34,6 @@ class SdlAudioDevice;
 
 class WebApp {
   public:
-    static constexpr double kFrameTime = 1.0 / 60.0;
-    // An animation frame runs at most this many simulated frames; a longer stall is dropped.
-    static constexpr int kMaxFramesPerPicture = 4;
     static constexpr const char* kCanvas = "#canvas";
     static constexpr const char* kTitle = "ハムスターマイン";
 
@@ -74,6 +73,7 @@ class WebApp {
     void Handle(const SDL_Event& e);
     void UpdateView();
     void Paint();
+    static double Now();  // seconds of the page's clock
 
     Config config_;
     Engine& engine_;
@@ -83,8 +83,7 @@ class WebApp {
     bool automated_ = false;
     bool hidden_ = false;
     bool soundStarted_ = false;
-    double last_ = 0;
-    double owed_ = kFrameTime;  // the first picture shows a simulated frame at once
+    FrameClock clock_;
 };
 
 }  // namespace engine

@@ -141,6 +141,50 @@ TEST_F(SdlRendererTest, ATextIsRasterisedInItsColours) {
     EXPECT_EQ(cache.Rasterised(), 9u);
 }
 
+// Drawn opaque, an outlined text is one picture, its glyphs over its outline: it shows what the
+// outline and then the glyphs drawn over it show, within the rounding of a blend.
+TEST_F(SdlRendererTest, AnOpaqueOutlinedTextIsOnePictureOfItsGlyphsOverItsOutline) {
+    TextCache cache(renderer, font, log);
+    constexpr Uint32 kBackdrop = 0xfffdf6e9;
+    auto drawn = [&](const std::vector<std::pair<SDL_Texture*, int>>& layers) {
+        SDL_FillRect(target, nullptr, kBackdrop);
+        for (const auto& [texture, inset] : layers) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            const SDL_Rect at{8 + inset, 8 + inset, w, h};
+            SDL_RenderCopy(renderer, texture, nullptr, &at);
+        }
+        SDL_RenderFlush(renderer);
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 200; ++x)
+                pixels.push_back(PixelAt(x, y));
+        }
+        return pixels;
+    };
+    for (const char* text : {"縁 35", "縁 3.5", "一\n二"}) {
+        const auto* p = cache.Get(text, 30, TextAlign::Center, true, {255, 120, 160}, {90, 50, 20});
+        ASSERT_TRUE(p && p->both) << text;
+        int ow = 0, oh = 0, bw = 0, bh = 0;
+        SDL_QueryTexture(p->outline, nullptr, nullptr, &ow, &oh);
+        SDL_QueryTexture(p->both, nullptr, nullptr, &bw, &bh);
+        EXPECT_EQ(std::make_pair(bw, bh), std::make_pair(ow, oh)) << text;
+        const auto two = drawn({{p->outline, 0}, {p->fill, p->outlinePx}});
+        const auto one = drawn({{p->both, 0}});
+        int worst = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            for (int shift : {0, 8, 16}) {
+                const int a = static_cast<int>(one[i] >> shift & 0xff);
+                const int b = static_cast<int>(two[i] >> shift & 0xff);
+                worst = std::max(worst, std::abs(a - b));
+            }
+        }
+        EXPECT_LE(worst, 2) << text;
+        EXPECT_NE(one, drawn({})) << text << ": drawn at all";
+    }
+    EXPECT_EQ(cache.Get("縁", 30, TextAlign::Center, false)->both, nullptr) << "no outline";
+}
+
 // The font's digits are monospaced and its full stop takes a whole digit cell; a decimal number
 // is set with the stop narrowed to its dot, outlined or not, on one line or several, so "3.33"
 // never reads "3. 33".
@@ -334,6 +378,7 @@ TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     SceneObject* box = nullptr;
     SceneObject* ball = nullptr;
     UIText* count = nullptr;
+    UIText* label = nullptr;
     runner.GetEngine().RegisterScene("Still", [&](Scene& s) {
         Resources& res = runner.GetResources();
         box = &s.CreateObject("box");
@@ -346,6 +391,9 @@ TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
         count = &s.CreateObject("count", &canvas)
                      .AddComponent<UIText>("12", 24, Color{0.3f, 0.2f, 0.1f, 1});
         count->Object().SetLocalPosition({0, -200, 0});
+        label = &s.CreateObject("label", &canvas).AddComponent<UIText>("縁 3.5", 30);
+        label->outline = true;
+        label->Object().SetLocalPosition({0, 200, 0});
     });
     ASSERT_TRUE(runner.GetEngine().StartWith("Still"));
     Scene& scene = runner.CurrentScene();
@@ -360,7 +408,10 @@ TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     auto scribble = [&] { SDL_FillRect(target, nullptr, 0xff00ff00); };
     auto samePixelsAsAFreshRenderer = [&] {
         test::SoftwareTarget fresh;
-        SdlRenderer other(fresh.renderer, font, log);
+        // A font of its own: a text cache resizes the font it is given.
+        std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> ownFont(
+            TTF_OpenFont(fontPath.c_str(), 24), TTF_CloseFont);
+        SdlRenderer other(fresh.renderer, ownFont.get(), log);
         EXPECT_TRUE(other.Draw(list, view));
         SDL_RenderFlush(fresh.renderer);
         SDL_RenderFlush(renderer);
@@ -412,6 +463,14 @@ TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
              count->color = {0.3f, 0.2f, 0.1f, 0.5f};
          },
          true},
+        {"an outlined text faded", [&] { label->color.a = 0.6f; }, true},
+        {"its outline alone faded",
+         [&] {
+             label->color.a = 1;
+             label->outlineColor.a = 0.6f;
+         },
+         true},
+        {"both opaque again", [&] { label->outlineColor.a = 1; }, true},
         {"hidden", [&] { ball->SetActive(false); }, true},
         {"nothing, once more", [] {}, false},
     };

@@ -289,8 +289,15 @@ void SdlRenderer::AddText(const engine::DrawText& run, Color color, const View& 
 
     if (picture->outline) {
         const float o = static_cast<float>(picture->outlinePx) / scale;
-        AddTextQuad(picture->outline, content + 1, run.transform, {lo.x - o, lo.y - o},
-                    {hi.x + o, hi.y + o}, outline.a, view, snap);
+        const Vec2 outerLo{lo.x - o, lo.y - o}, outerHi{hi.x + o, hi.y + o};
+        // Opaque, the two are one picture; a fade shows the outline through the glyphs.
+        if (fill.a == 255 && outline.a == 255) {
+            AddTextQuad(picture->both, content + 2, run.transform, outerLo, outerHi, 255, view,
+                        snap);
+            return;
+        }
+        AddTextQuad(picture->outline, content + 1, run.transform, outerLo, outerHi, outline.a, view,
+                    snap);
     }
     AddTextQuad(picture->fill, content, run.transform, lo, hi, fill.a, view, snap);
 }

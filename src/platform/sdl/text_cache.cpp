@@ -303,25 +303,39 @@ void TextCache::Rasterise(Entry& entry) {
         return glyphs;
     };
     Picture& p = entry.picture;
-    p.fill = ToTexture(renderer_, render(Face(key.pixelSize, 0), 0, key.fill));
-    if (p.fill && key.outline) {
+    SDL_Surface* fill = render(Face(key.pixelSize, 0), 0, key.fill);
+    SDL_Surface* outline = nullptr;
+    if (fill && key.outline) {
         p.outlinePx = OutlineWidth(key.pixelSize);
-        p.outline = ToTexture(
-            renderer_, render(Face(key.pixelSize, p.outlinePx), p.outlinePx, key.outlineInk));
+        outline = render(Face(key.pixelSize, p.outlinePx), p.outlinePx, key.outlineInk);
     }
-    if (!p.fill || (key.outline && !p.outline)) {
+    if (outline) {
+        // The glyphs over their outline, where the outline is solid: what drawing the two
+        // opaque, one over the other, shows.
+        SDL_Surface* both = SDL_DuplicateSurface(outline);
+        if (both) {
+            SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{p.outlinePx, p.outlinePx, fill->w, fill->h};
+            SDL_BlitSurface(fill, nullptr, both, &at);
+        }
+        p.both = ToTexture(renderer_, both);
+    }
+    p.fill = ToTexture(renderer_, fill);
+    p.outline = ToTexture(renderer_, outline);
+    if (!p.fill || (key.outline && (!p.outline || !p.both))) {
         log_.Write("could not draw the text \"" + entry.text + "\": " + TTF_GetError());
         Release(entry);
         entry.failed = true;
         return;
     }
-    SDL_QueryTexture(p.fill, nullptr, nullptr, &p.width, &p.height);
-    entry.bytes = static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
-    if (p.outline) {
+    auto bytesOf = [](SDL_Texture* texture) {
         int w = 0, h = 0;
-        SDL_QueryTexture(p.outline, nullptr, nullptr, &w, &h);
-        entry.bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    }
+        if (texture)
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    };
+    SDL_QueryTexture(p.fill, nullptr, nullptr, &p.width, &p.height);
+    entry.bytes = bytesOf(p.fill) + bytesOf(p.outline) + bytesOf(p.both);
 }
 
 void TextCache::Release(Entry& entry) {
@@ -329,6 +343,8 @@ void TextCache::Release(Entry& entry) {
         SDL_DestroyTexture(entry.picture.fill);
     if (entry.picture.outline)
         SDL_DestroyTexture(entry.picture.outline);
+    if (entry.picture.both)
+        SDL_DestroyTexture(entry.picture.both);
     entry.picture = Picture{};
 }
 

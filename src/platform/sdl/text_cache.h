@@ -4,7 +4,8 @@
 // tint: SDL's software renderer then blends it with its plain per-pixel blend, which skips
 // clear and solid pixels, instead of its modulated one. A fade stays a draw-time alpha. A text
 // set to the same string in the same colours costs a hash lookup; one in another colour is
-// another picture (the game's texts take a few colours each, never a colour tween).
+// another picture (the game's texts take a few colours each, never a colour tween). An outlined
+// text keeps its glyphs, its outline and the two together, to draw opaque in one blend.
 //
 // The cache is bounded by entry count and by texture bytes; past either bound the least
 // recently drawn pictures go first, so a long session with ever-changing numbers or colours
@@ -14,7 +15,8 @@
 // Cost: a hit is a hash of the string and a list splice. A miss rasterises on the calling
 // (frame) thread: cheap for a short number once its glyphs are known to its face (UseFontFile),
 // far dearer for new glyphs or a long multi-line text. Lifetime: textures belong to the renderer
-// given at construction; the cache must be destroyed before it and before the font.
+// given at construction; the cache must be destroyed before it and before the font, which is the
+// cache's own meanwhile (it changes the font's size and outline).
 
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +54,10 @@ class TextCache {
     struct Picture {
         SDL_Texture* fill = nullptr;     // the glyphs in their colour
         SDL_Texture* outline = nullptr;  // the outline in its colour, outlinePx larger every side
-        int width = 0;                   // of the fill, in pixels
+        // Outlined texts: the glyphs over the outline, the outline's size; drawn instead of the
+        // two when both are opaque, one blend instead of two over the glyphs' box.
+        SDL_Texture* both = nullptr;
+        int width = 0;  // of the fill, in pixels
         int height = 0;
         int outlinePx = 0;
     };

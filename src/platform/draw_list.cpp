@@ -99,31 +99,40 @@ void DrawList::Build(const Scene& scene) {
         return nullptr;
     };
     // World sprites (to be sorted) and UI elements (kept in hierarchy order), in scene order.
+    chain_.clear();
     scene.ForEachActive([&](const SceneObject& o, bool underCanvas) {
+        // Objects are visited after their parents.
+        while (!chain_.empty() && chain_.back().first != o.Parent())
+            chain_.pop_back();
+        const Affine2D world =
+            chain_.empty() ? o.LocalMatrix() : chain_.back().second * o.LocalMatrix();
+        chain_.emplace_back(&o, world);
         for (const auto& c : o.Components()) {
             if (c->RemovedItself())
                 continue;
             switch (c->GetKind()) {
                 case ComponentKind::Sprite: {
                     const auto* r = static_cast<const SpriteRenderer*>(c.get());
-                    world_.push_back({r->sortingOrder, sceneOrder++, &o, r});
+                    world_.push_back({r->sortingOrder, sceneOrder++, &o, r, world});
                     break;
                 }
                 case ComponentKind::Particles: {
                     // Under a canvas an effect belongs to the UI: drawn in its place there.
                     const auto* p = static_cast<const ParticleSystem*>(c.get());
                     if (underCanvas)
-                        ui_.push_back({&o, p, nullptr});
+                        ui_.push_back({&o, p, nullptr, world});
                     else
-                        particles_.push_back({p->sortingOrder, sceneOrder++, &o, p});
+                        particles_.push_back({p->sortingOrder, sceneOrder++, &o, p, world});
                     break;
                 }
                 case ComponentKind::UIElement:
                     if (underCanvas) {
-                        ui_.push_back({&o, c.get(), pressedAbove(o)});
-                        if (const auto* veil = dynamic_cast<const UIImage*>(c.get());
-                            veil && veil->overBanner && veil->color.a > bannerVeil_.a) {
-                            bannerVeil_ = veil->color;
+                        ui_.push_back({&o, c.get(), pressedAbove(o), world});
+                        const auto* e = static_cast<const UIElement*>(c.get());
+                        if (e->GetLook() == UIElement::Look::Image) {
+                            const auto* veil = static_cast<const UIImage*>(e);
+                            if (veil->overBanner && veil->color.a > bannerVeil_.a)
+                                bannerVeil_ = veil->color;
                         }
                     }
                     break;
@@ -140,7 +149,7 @@ void DrawList::Build(const Scene& scene) {
     const Vec2 shift = scene.WorldDrawOffset();
     std::sort(world_.begin(), world_.end(), painted);
     for (const WorldEntry& e : world_) {
-        AddWorldSprite(*e.object, static_cast<const SpriteRenderer&>(*e.component), shift);
+        AddWorldSprite(*e.object, e.world, static_cast<const SpriteRenderer&>(*e.component), shift);
     }
     // Effects belong over the things they burst from, whatever order those sort at.
     std::sort(particles_.begin(), particles_.end(), painted);
@@ -149,7 +158,7 @@ void DrawList::Build(const Scene& scene) {
     }
 
     for (const UiEntry& e : ui_)
-        AddUi(*e.object, *e.component, e.pressed);
+        AddUi(*e.object, e.world, *e.component, e.pressed);
 
     const uint64_t frames = scene.GetEngine().FramesInScene();
     if (sceneFadeFrames_ > 0 && frames < static_cast<uint64_t>(sceneFadeFrames_)) {
@@ -160,14 +169,14 @@ void DrawList::Build(const Scene& scene) {
     }
 }
 
-void DrawList::AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer,
-                              Vec2 shift) {
+void DrawList::AddWorldSprite(const SceneObject& object, const Affine2D& objectWorld,
+                              const SpriteRenderer& renderer, Vec2 shift) {
     const Sprite* s = renderer.sprite;
     if (!renderer.enabled || !s || !Visible(renderer.color))
         return;
     // Flips mirror the picture about the object's origin (the sprite's pivot), as the object's
     // own negative scale would.
-    Affine2D world = object.WorldMatrix();
+    Affine2D world = objectWorld;
     if (const Vec2 a = renderer.scaleAnchor; a.x != 0 || a.y != 0) {
         // Moved so that the anchor lies where the object's unscaled transform puts it.
         const SceneObject* parent = object.Parent();
@@ -253,13 +262,13 @@ void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& sys
     }
 }
 
-void DrawList::AddUi(const SceneObject& object, const Component& component,
+void DrawList::AddUi(const SceneObject& object, const Affine2D& world, const Component& component,
                      const SceneObject* pressed) {
     if (component.GetKind() == ComponentKind::Particles) {
         AddParticles(object, static_cast<const ParticleSystem&>(component), {});
         return;
     }
-    Affine2D m = object.WorldMatrix();
+    Affine2D m = world;
     shade_ = 1;
     if (pressed) {
         const Vec3 c = pressed->Position();
@@ -267,17 +276,26 @@ void DrawList::AddUi(const SceneObject& object, const Component& component,
             Affine2D::FromTRS({-c.x, -c.y, 0}, 0, {1, 1, 1}) * m;
         shade_ = kPressedShade;
     }
-    if (auto* text = dynamic_cast<const UIText*>(&component)) {
-        if (text->evenScale > 0)
-            m = EvenlyScaled(m, text->evenScale);
-        AddText(&object, m, *text);
-    } else if (auto* slider = dynamic_cast<const UISlider*>(&component)) {
-        AddSlider(object, m, *slider);
-    } else if (auto* image = dynamic_cast<const UIImage*>(&component)) {
-        AddImage(object, m, image->size, image->sprite, image->color, image->fillMethod,
-                 image->fillAmount);
+    switch (static_cast<const UIElement&>(component).GetLook()) {
+        case UIElement::Look::Text: {
+            const auto& text = static_cast<const UIText&>(component);
+            if (text.evenScale > 0)
+                m = EvenlyScaled(m, text.evenScale);
+            AddText(&object, m, text);
+            break;
+        }
+        case UIElement::Look::Slider:
+            AddSlider(object, m, static_cast<const UISlider&>(component));
+            break;
+        case UIElement::Look::Image: {
+            const auto& image = static_cast<const UIImage&>(component);
+            AddImage(object, m, image.size, image.sprite, image.color, image.fillMethod,
+                     image.fillAmount);
+            break;
+        }
+        case UIElement::Look::Nothing:
+            break;  // a UIButton: its look is the images and texts around it
     }
-    // A UIButton draws nothing: its look is the images and texts around it.
     shade_ = 1;
 }
 

@@ -119,9 +119,12 @@ class DrawList {
 
   private:
     // `shift`: the scene's world draw offset (none for particles under a canvas).
-    void AddWorldSprite(const SceneObject& object, const SpriteRenderer& renderer, Vec2 shift);
+    // `world`: the object's world matrix.
+    void AddWorldSprite(const SceneObject& object, const Affine2D& world,
+                        const SpriteRenderer& renderer, Vec2 shift);
     void AddParticles(const SceneObject& object, const ParticleSystem& system, Vec2 shift);
-    void AddUi(const SceneObject& object, const Component& component, const SceneObject* pressed);
+    void AddUi(const SceneObject& object, const Affine2D& world, const Component& component,
+               const SceneObject* pressed);
     void AddImage(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
                   Color color, FillMethod fill, float amount);
     void AddSlider(const SceneObject& object, const Affine2D& m, const UISlider& slider);
@@ -145,6 +148,7 @@ class DrawList {
         uint32_t sceneOrder;
         const SceneObject* object;
         const Component* component;  // a SpriteRenderer or a ParticleSystem
+        Affine2D world;              // the object's (a sprite's only)
     };
 
     std::vector<DrawItem> items_;
@@ -157,8 +161,12 @@ class DrawList {
         const SceneObject* object;
         const Component* component;
         const SceneObject* pressed;  // the held button it belongs to, or null
+        Affine2D world;              // the object's
     };
     std::vector<UiEntry> ui_;
+    // The world matrices of the object being visited and of the objects above it, so that
+    // each is made once a walk from its parent's.
+    std::vector<std::pair<const SceneObject*, Affine2D>> chain_;
     float shade_ = 1;  // colour factor of the items being added
     Color bannerVeil_{0, 0, 0, 0};
     int sceneFadeFrames_ = 0;

@@ -6,6 +6,7 @@
 // every press while it is shown, wherever it lands: only what draws over it (its own children)
 // can still be reached.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/component.h"
@@ -23,6 +24,13 @@ class Canvas : public Component {};
 
 class UIElement : public Component {
   public:
+    // What the element draws, fixed by its class, so that the draw list need not ask the class
+    // of every element every frame.
+    enum class Look : uint8_t { Nothing, Text, Image, Slider };
+
+    UIElement() = default;
+    Look GetLook() const { return look_; }
+
     Vec2 size{100, 30};
     bool blocksPointer = false;
     bool modal = false;  // with blocksPointer: takes presses anywhere in the view
@@ -30,15 +38,21 @@ class UIElement : public Component {
     // The element's rectangle in world units (centre and full size, object scale applied).
     Vec2 WorldSize() const;
     bool Contains(Vec2 world) const;
+
+  protected:
+    explicit UIElement(Look look) : look_(look) {}
+
+  private:
+    Look look_ = Look::Nothing;
 };
 
 enum class TextAlign { Left, Center, Right };
 
 class UIText : public UIElement {
   public:
-    UIText() = default;
+    UIText() : UIElement(Look::Text) {}
     UIText(std::string t, float fontSize_, Color c = {})
-        : text(std::move(t)), fontSize(fontSize_), color(c) {}
+        : UIElement(Look::Text), text(std::move(t)), fontSize(fontSize_), color(c) {}
 
     // Setting the same string again is free: renderers cache the picture by content.
     void SetText(std::string t) {
@@ -63,8 +77,10 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 class UIImage : public UIElement {
   public:
-    UIImage() = default;
-    UIImage(const Sprite* s, Vec2 sz, Color c = {}) : sprite(s), color(c) { size = sz; }
+    UIImage() : UIElement(Look::Image) {}
+    UIImage(const Sprite* s, Vec2 sz, Color c = {}) : UIElement(Look::Image), sprite(s), color(c) {
+        size = sz;
+    }
 
     const Sprite* sprite = nullptr;  // null draws a plain rectangle of `color`
     Color color;
@@ -101,6 +117,8 @@ class UIButton : public UIElement {
 // A horizontal bar showing value within [minValue, maxValue].
 class UISlider : public UIElement {
   public:
+    UISlider() : UIElement(Look::Slider) {}
+
     float minValue = 0;
     float maxValue = 1;
     float value = 0;

@@ -1,6 +1,7 @@
 #include "platform/sprite_loader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -306,6 +307,67 @@ void SpriteLoader::Work() {
     lock.unlock();
     rasteriser_->WorkerEnds();
 #endif
+}
+
+void SpriteLoader::Prepare(const std::vector<const Sprite*>& sprites, float scale,
+                           SpriteCache& cache) {
+    wanted_.clear();
+    for (const Sprite* sprite : sprites) {
+        if (sprite && cache.NeedsRasterising(*sprite, scale) &&
+            std::find(wanted_.begin(), wanted_.end(), sprite) == wanted_.end()) {
+            wanted_.push_back(sprite);
+            Want(*sprite, scale, Need::NextPicture);
+        }
+    }
+    for (const Sprite* sprite : wanted_) {
+        // Empty when it could not be made: the cache makes it (and reports why) its own way.
+        Picture picture = Await(*sprite);
+        if (!picture.pixels)
+            continue;
+        if (CloseEnough(picture.scale, scale)) {
+            cache.Adopt(*sprite, std::move(picture.pixels), picture.scale);
+        } else {
+            ++discarded_;  // freed with the picture
+        }
+    }
+}
+
+void SpriteLoader::BetweenPictures(Resources& resources, float scale, double budgetSeconds,
+                                   SpriteCache& cache) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    for (bool first = true;; first = false) {
+        const double bytes = static_cast<double>(NextFinishedBytes());
+        // One that would pass the budget waits for the next picture, unless it is the first:
+        // every picture takes at least one, so the work always moves on.
+        if (bytes == 0 || (!first && elapsed() + bytes * secondsPerByte_ > budgetSeconds))
+            break;
+        Picture picture;
+        if (!TakeFinished(picture))
+            break;
+        const Sprite* sprite = picture.sprite ? picture.sprite : resources.LoadSprite(picture.path);
+        if (sprite && sprite->file == picture.file && CloseEnough(picture.scale, scale) &&
+            cache.NeedsRasterising(*sprite, scale)) {
+            const double before = elapsed();
+            cache.Adopt(*sprite, std::move(picture.pixels), picture.scale);
+            // Large pictures tell the rate; small ones are mostly the fixed cost of a call.
+            if (bytes >= kRateSampleBytes)
+                secondsPerByte_ += ((elapsed() - before) / bytes - secondsPerByte_) / 4;
+        } else {
+            ++discarded_;  // freed with the picture
+        }
+        if (elapsed() >= budgetSeconds)
+            break;
+    }
+
+    steadyPictures_ = scale == lastScale_ ? std::min(steadyPictures_ + 1, kSettlePictures) : 0;
+    lastScale_ = scale;
+    const float ahead = AheadScale();
+    const bool rescaled =
+        ahead != 0 && !CloseEnough(ahead, scale) && steadyPictures_ >= kSettlePictures && Done();
+    if (ahead == 0 || rescaled)
+        WantAllUnder(resources.Roots(), scale, cache.FilesReady(scale));
 }
 
 SpriteLoader::Picture SpriteLoader::Hand(Job& job) {

@@ -5,7 +5,10 @@
 /// under the resource roots, the biggest first, within a byte budget. The pictures themselves
 /// are made by the SpriteRasteriser it is given (the renderer backend's); this class only
 /// decides what is made when, and touches no renderer, no resource loader and no log. A sprite
-/// that fails here is left to the sprite cache, which reports it when it is drawn.
+/// that fails here is left to the sprite cache, which reports it when it is drawn. On the
+/// frame thread, Prepare and BetweenPictures hand the pictures to the cache (a SpriteCache):
+/// those of the next picture before it is drawn, those made ahead after it, within a time
+/// budget.
 ///
 /// Without threads (the browser build; HM_NO_WORKER_THREADS) nothing is made ahead: a picture
 /// that awaits a sprite rasterises it on the frame thread there and then.
@@ -29,6 +32,7 @@
 
 namespace engine {
 
+class Resources;
 class Scene;
 struct Sprite;
 
@@ -55,6 +59,21 @@ class SpriteRasteriser {
     virtual void WorkerEnds() {}
 };
 
+/// Where the loader's pictures go (the renderer backend's textures). Frame thread only.
+class SpriteCache {
+  public:
+    virtual ~SpriteCache() = default;
+    /// Whether the sprite has no picture drawable at `scale` yet; false for one known not to
+    /// load.
+    virtual bool NeedsRasterising(const Sprite& sprite, float scale) const = 0;
+    /// The files (by SpriteLoader::FileKey) of the sprites that need no rasterising at `scale`.
+    virtual std::unordered_set<std::string> FilesReady(float scale) const = 0;
+    /// Takes a picture this loader's rasteriser made at `scale` (0: fixed-size), in place of
+    /// any older one.
+    virtual void Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture,
+                       float scale) = 0;
+};
+
 class SpriteLoader {
   public:
     static constexpr unsigned kMaxThreads = 3;
@@ -65,6 +84,9 @@ class SpriteLoader {
     static constexpr int kWorkerNice = 10;
     // A picture made at one scale serves scales within this ratio of it either way.
     static constexpr float kRasteriseAgainRatio = 1.25f;
+    // Pictures the scale must hold for, after a large change, before every sprite is made
+    // ahead again at the new one.
+    static constexpr int kSettlePictures = 30;
 
     // The queue's order, first served first.
     enum class Need : uint8_t { NextPicture, FirstScene, Ahead };
@@ -112,6 +134,20 @@ class SpriteLoader {
     bool TakeFinished(Picture& picture);
     // The bytes of the oldest finished picture not yet taken (0: none).
     size_t NextFinishedBytes() const;
+
+    // Frame thread, before a picture: every sprite of `sprites` that `cache` needs at `scale`
+    // is wanted for it and awaited, made side by side on the workers and this thread, and
+    // adopted.
+    void Prepare(const std::vector<const Sprite*>& sprites, float scale, SpriteCache& cache);
+    // Frame thread, after a picture: `cache` adopts what was made ahead for up to
+    // `budgetSeconds` (at least one picture when any is ready), each under the Sprite
+    // `resources` gives for it. The first time, every sprite under the resource roots is
+    // wanted ahead; again at a new scale once it has held for kSettlePictures.
+    void BetweenPictures(Resources& resources, float scale, double budgetSeconds,
+                         SpriteCache& cache);
+    // Pictures made that were freed unused: their sprite had a picture by then, or the scale
+    // had moved too far (a test's window into the work).
+    uint64_t Discarded() const { return discarded_; }
 
     // Whether the last WantAllUnder has been walked and every picture wanted is taken.
     bool Done() const;
@@ -171,6 +207,16 @@ class SpriteLoader {
     size_t open_ = 0;    // jobs queued, in hand or made
     uint64_t rasterised_ = 0;
     std::vector<std::thread> workers_;
+
+    // The frame thread's own.
+    std::vector<const Sprite*> wanted_;  // Prepare's, kept for its capacity
+    float lastScale_ = 0;
+    int steadyPictures_ = 0;
+    uint64_t discarded_ = 0;
+    // What adopting a picture costs, learnt from the large ones (a copy of the pixels and the
+    // pages it touches first), so BetweenPictures keeps to its budget.
+    static constexpr double kRateSampleBytes = 256 * 1024;
+    double secondsPerByte_ = 1e-9;
 };
 
 }  // namespace engine

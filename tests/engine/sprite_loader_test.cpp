@@ -10,10 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/sprite_roots.h"
@@ -236,6 +238,62 @@ TEST_F(SpriteLoaderTest, StoppedHalfWayItFreesWhatItMade) {
     });
     busy.reset();
     release.join();
+}
+
+// The cache's side: what it was given, at which scale.
+class FakeCache final : public SpriteCache {
+  public:
+    bool NeedsRasterising(const Sprite& sprite, float scale) const override {
+        const auto it = scales.find(&sprite);
+        return it == scales.end() || !SpriteLoader::CloseEnough(it->second, scale);
+    }
+    std::unordered_set<std::string> FilesReady(float scale) const override {
+        std::unordered_set<std::string> files;
+        for (const auto& [sprite, madeAt] : scales) {
+            if (SpriteLoader::CloseEnough(madeAt, scale))
+                files.insert(SpriteLoader::FileKey(sprite->file));
+        }
+        return files;
+    }
+    void Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture, float scale) override {
+        EXPECT_NE(picture, nullptr);
+        scales[&sprite] = scale;
+    }
+    std::map<const Sprite*, float> scales;
+};
+
+TEST_F(SpriteLoaderTest, TheCacheTakesAPictureAtLeastEachTimeAndAllAgainOnceANewScaleHolds) {
+    Log log;
+    Resources resources(roots.Both(), log);
+    FakeCache cache;
+    auto loader = MakeLoader(1);
+    loader->BetweenPictures(resources, 1.0f, 0, cache);  // the first: everything wanted ahead
+    loader->WaitUntilIdle();
+    for (size_t taken = 1; taken <= 3; ++taken) {
+        loader->BetweenPictures(resources, 1.0f, 0, cache);  // no time: one all the same
+        EXPECT_EQ(cache.scales.size(), taken);
+    }
+    EXPECT_TRUE(loader->Done());
+    const Sprite* box = resources.LoadSprite("Sprites/Deep/Box");
+    ASSERT_TRUE(cache.scales.count(box)) << "under the resource loader's own Sprite";
+
+    // The window doubled: after the settling pictures, everything is made again at 2.
+    for (int picture = 0; picture <= SpriteLoader::kSettlePictures; ++picture) {
+        EXPECT_EQ(loader->AheadScale(), 1.0f) << picture;
+        loader->BetweenPictures(resources, 2.0f, 1.0, cache);
+    }
+    EXPECT_EQ(loader->AheadScale(), 2.0f);
+    loader->WaitUntilIdle();
+    loader->BetweenPictures(resources, 2.0f, 1.0, cache);
+    EXPECT_EQ(cache.scales[box], 2.0f);
+    EXPECT_EQ(loader->Rasterised(), 6u);
+
+    // Before a picture only what the cache lacks is made, and given to it at once.
+    const Sprite fresh = Elsewhere("Fresh");
+    loader->Prepare({box, &fresh, &fresh, nullptr}, 2.0f, cache);
+    EXPECT_EQ(loader->Rasterised(), 7u);
+    EXPECT_EQ(cache.scales[&fresh], 2.0f);
+    EXPECT_EQ(loader->Discarded(), 0u);
 }
 
 // Whatever the workers have reached when a picture needs its sprites (the walk not listed yet,

@@ -69,7 +69,7 @@ TEST_F(SpriteTexturesTest, EverySpriteUnderTheRootsIsMadeOnceAndTakenAPictureAtA
     EXPECT_EQ(WidthOf(textures.Get(*box, 2.0f)), 120);
     EXPECT_EQ(WidthOf(textures.Get(*ball, 2.0f)), 80) << "the first root's ball, not the box";
     EXPECT_EQ(textures.Loads(), 0u) << "nothing was rasterised on the frame thread";
-    EXPECT_EQ(textures.Discarded(), 0u);
+    EXPECT_EQ(loader.Discarded(), 0u);
 }
 
 TEST_F(SpriteTexturesTest, PicturesMadeAtAScaleTooFarFromTheViewsAreMadeAgainOrFreed) {
@@ -90,7 +90,7 @@ TEST_F(SpriteTexturesTest, PicturesMadeAtAScaleTooFarFromTheViewsAreMadeAgainOrF
     EXPECT_EQ(loader.Rasterised(), 4u);
     textures.BetweenPictures(resources, 2.0f, 1.0);
     EXPECT_EQ(textures.Count(), 1u);
-    EXPECT_EQ(textures.Discarded(), 2u);
+    EXPECT_EQ(loader.Discarded(), 2u);
     EXPECT_TRUE(loader.Done());
     EXPECT_EQ(textures.Loads(), 0u);
 
@@ -147,7 +147,7 @@ TEST_P(SpriteTexturesThreadsTest,
         painter.Sprites().BetweenPictures(resources, 1.0f, 1.0);
         EXPECT_TRUE(loader.Done());
         EXPECT_EQ(loader.Rasterised(), 4u) << "a picture was made twice in round " << round;
-        EXPECT_EQ(painter.Sprites().Discarded(), 0u);
+        EXPECT_EQ(loader.Discarded(), 0u);
         EXPECT_EQ(painter.Sprites().Loads(), 0u) << "each made by the loader";
     }
     TTF_CloseFont(font);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -116,11 +115,6 @@ class SurfacePicture final : public RasterPicture {
     SDL_Surface* surface_;
 };
 
-// The surface of a picture made by NewLoader's rasteriser.
-SDL_Surface* Release(SpriteLoader::Picture& picture) {
-    return picture.pixels ? static_cast<SurfacePicture&>(*picture.pixels).Release() : nullptr;
-}
-
 class SurfaceRasteriser final : public SpriteRasteriser {
   public:
     std::unique_ptr<RasterPicture> Rasterise(const Sprite& sprite, float scale,
@@ -175,66 +169,13 @@ std::unique_ptr<SpriteLoader> SpriteTextures::NewLoader(unsigned threads, size_t
 }
 
 void SpriteTextures::Prepare(const std::vector<const Sprite*>& sprites, float scale) {
-    if (!loader_)
-        return;
-    wanted_.clear();
-    for (const Sprite* sprite : sprites) {
-        if (sprite && NeedsRasterising(*sprite, scale) &&
-            std::find(wanted_.begin(), wanted_.end(), sprite) == wanted_.end()) {
-            wanted_.push_back(sprite);
-            loader_->Want(*sprite, scale, SpriteLoader::Need::NextPicture);
-        }
-    }
-    for (const Sprite* sprite : wanted_) {
-        // Empty when it could not be made: Get makes it (and reports why) the ordinary way.
-        SpriteLoader::Picture picture = loader_->Await(*sprite);
-        if (!picture.pixels)
-            continue;
-        if (SpriteLoader::CloseEnough(picture.scale, scale)) {
-            Adopt(*sprite, Release(picture), picture.scale);
-        } else {
-            ++discarded_;  // freed with the picture
-        }
-    }
+    if (loader_)
+        loader_->Prepare(sprites, scale, *this);
 }
 
 void SpriteTextures::BetweenPictures(Resources& resources, float scale, double budgetSeconds) {
-    if (!loader_)
-        return;
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    for (bool first = true;; first = false) {
-        const double bytes = static_cast<double>(loader_->NextFinishedBytes());
-        // One that would pass the budget waits for the next picture, unless it is the first:
-        // every picture takes at least one, so the work always moves on.
-        if (bytes == 0 || (!first && elapsed() + bytes * secondsPerByte_ > budgetSeconds))
-            break;
-        SpriteLoader::Picture picture;
-        if (!loader_->TakeFinished(picture))
-            break;
-        const Sprite* sprite = picture.sprite ? picture.sprite : resources.LoadSprite(picture.path);
-        if (sprite && sprite->file == picture.file &&
-            SpriteLoader::CloseEnough(picture.scale, scale) && NeedsRasterising(*sprite, scale)) {
-            const double before = elapsed();
-            Adopt(*sprite, Release(picture), picture.scale);
-            // Large pictures tell the rate; small ones are mostly the fixed cost of a call.
-            if (bytes >= kRateSampleBytes)
-                secondsPerByte_ += ((elapsed() - before) / bytes - secondsPerByte_) / 4;
-        } else {
-            ++discarded_;  // freed with the picture
-        }
-        if (elapsed() >= budgetSeconds)
-            break;
-    }
-
-    steadyPictures_ = scale == lastScale_ ? std::min(steadyPictures_ + 1, kSettlePictures) : 0;
-    lastScale_ = scale;
-    const float ahead = loader_->AheadScale();
-    const bool rescaled = ahead != 0 && !SpriteLoader::CloseEnough(ahead, scale) &&
-                          steadyPictures_ >= kSettlePictures && loader_->Done();
-    if (ahead == 0 || rescaled)
-        loader_->WantAllUnder(resources.Roots(), scale, FilesReady(scale));
+    if (loader_)
+        loader_->BetweenPictures(resources, scale, budgetSeconds, *this);
 }
 
 void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture) {
@@ -281,7 +222,10 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
     return texture;
 }
 
-void SpriteTextures::Adopt(const Sprite& sprite, SDL_Surface* surface, float scale) {
+void SpriteTextures::Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture,
+                           float scale) {
+    // Made by NewLoader's rasteriser: a surface ready for a texture.
+    SDL_Surface* surface = picture ? static_cast<SurfacePicture&>(*picture).Release() : nullptr;
     if (!surface)
         return;
     SDL_Texture* texture = ToTexture(surface);

@@ -12,9 +12,9 @@
 // Cost: a hit is one hash lookup. A miss reads and rasterises the file on the calling (frame)
 // thread: a fraction of a millisecond for an icon, tens of milliseconds for a detailed
 // full-screen background. With a SpriteLoader, the pictures are made ahead on its threads
-// instead (NewLoader gives one that rasterises into SDL surfaces): Prepare makes those of the
-// next picture side by side, and BetweenPictures takes those made ahead, within a time budget;
-// taking one costs a copy of its pixels. Lifetime:
+// instead (NewLoader gives one that rasterises into SDL surfaces), and this cache takes them
+// as the loader decides (SpriteLoader::Prepare and BetweenPictures); taking one costs a copy
+// of its pixels. Lifetime:
 // textures belong to the renderer given at construction and are destroyed with this cache,
 // which must go before the renderer.
 
@@ -38,12 +38,8 @@ class Log;
 class Resources;
 struct Sprite;
 
-class SpriteTextures {
+class SpriteTextures final : public SpriteCache {
   public:
-    // Pictures the scale must hold for, after a large change, before every sprite is made
-    // ahead again at the new one.
-    static constexpr int kSettlePictures = 30;
-
     SpriteTextures(SDL_Renderer* renderer, Log& log);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
@@ -63,29 +59,21 @@ class SpriteTextures {
         unsigned threads = SpriteLoader::ForThisMachine(),
         size_t maxAheadBytes = SpriteLoader::kMaxAheadBytes);
     SpriteLoader* Loader() { return loader_.get(); }
-    // Before a picture: every sprite of `sprites` is given its picture at `scale`, those
-    // without one made side by side on the loader's threads and this one. Nothing without a
-    // loader (Get rasterises each).
+    // The loader's Prepare and BetweenPictures (SpriteLoader), into this cache; nothing
+    // without a loader (Get rasterises each).
     void Prepare(const std::vector<const Sprite*>& sprites, float scale);
-    // After a picture: takes what the loader has made for up to `budgetSeconds` (at least one
-    // picture when any is ready), each under the Sprite `resources` gives for it; the first
-    // time, sets the loader to make every sprite under the resource roots ahead, and again at
-    // a new scale once it has held for kSettlePictures.
     void BetweenPictures(Resources& resources, float scale, double budgetSeconds);
-    // Pictures made ahead that were freed unused: their sprite had a picture by then, or the
-    // scale had moved too far (a test's window into the work).
-    uint64_t Discarded() const { return discarded_; }
 
     // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
     // one made at a scale too far from this one. False for sprites known not to load.
-    bool NeedsRasterising(const Sprite& sprite, float scale) const;
+    bool NeedsRasterising(const Sprite& sprite, float scale) const override;
     // The files of the sprites that need no rasterising at `scale` (drawable as they are, or
     // known not to load).
-    std::unordered_set<std::string> FilesReady(float scale) const;
+    std::unordered_set<std::string> FilesReady(float scale) const override;
 
-    // Takes a picture rasterised elsewhere at `scale` (0 for a fixed-size one), in place of
-    // any older one, and frees the surface. Cheapest for a NewLoader picture.
-    void Adopt(const Sprite& sprite, SDL_Surface* surface, float scale);
+    // Takes a picture of NewLoader's loader, made at `scale` (0 for a fixed-size one), in
+    // place of any older one; a copy of its pixels.
+    void Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture, float scale) override;
 
     size_t Count() const { return entries_.size(); }
     // Files read and rasterised here so far (a test's window into the caching).
@@ -109,14 +97,6 @@ class SpriteTextures {
     std::unordered_map<const Sprite*, Entry> entries_;
     uint64_t loads_ = 0;
     std::unique_ptr<SpriteLoader> loader_;
-    std::vector<const Sprite*> wanted_;  // Prepare's, kept for its capacity
-    float lastScale_ = 0;
-    int steadyPictures_ = 0;
-    uint64_t discarded_ = 0;
-    // What taking a picture costs, learnt from the large ones (a copy of the pixels and the
-    // pages it touches first), so BetweenPictures keeps to its budget.
-    static constexpr double kRateSampleBytes = 256 * 1024;
-    double secondsPerByte_ = 1e-9;
 };
 
 }  // namespace engine

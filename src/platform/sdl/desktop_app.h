@@ -1,41 +1,21 @@
 #pragma once
-// The desktop application around an engine: SDL start-up, the window, events and the frame
-// loop. Drawing is SdlRenderer's; this file owns the window, the input and the clock.
-//
-// Windowed: a resizable window showing the view letterboxed at any size; SDL's accelerated
-// renderer with vsync, or the software renderer when there is none. On a Linux desktop with no
-// GPU device at all (a virtual display, a container) the accelerated renderer could only be
-// Mesa's software GL, which takes a tenth of a second to start and draws no faster, so the
-// software renderer is used from the start there (SDL_RENDER_DRIVER still overrides). The
-// simulation runs exactly 60 frames per simulated second and pictures are paced by vsync or a
-// 60 Hz timer, as FrameClock and PicturePacer (platform/frame_clock.h) decide over the
-// performance counter; the sleep is one timer wait a frame. Minimised, hidden or sent to the
-// background, the game is paused (NotifyPause(true)), nothing is simulated or drawn, and the loop
-// sleeps in SDL_WaitEventTimeout until it comes back (NotifyPause(false)), waking a few times a
-// second so a quit signal is never missed.
-//
-// Pictures: the first scene's sprites are rasterised on the sprite cache's loader while SDL
-// opens the window, and once the first picture is up, every other sprite the game can show
-// (SpriteTextures::BetweenPictures, after each picture within kUploadBudget), so that a
-// scene's first visit finds its pictures made.
-//
-// A picture whose draw list is the one shown last is neither drawn nor presented; the loop
-// then waits for the next frame on the timer, as vsync does not hold it back.
-//
-// Headless: no window and no sound; frames run back to back, and nothing is rasterised ahead.
-// Pictures are painted only when a screenshot is asked for, by the software renderer into an
-// offscreen target of the configured size (SDL's offscreen video driver, so no display is needed).
-//
-// Input: the mouse is pointer 0; each finger gets the lowest free pointer number (so a lone
-// finger on a phone is the primary pointer, 0) and keeps it until it lifts. SDL's mouse events
-// made up from touches are ignored. Positions are queued in world units through the engine's
-// View, whose pixel size follows the renderer's output size.
-//
-// Quitting: closing the window, SIGINT and SIGTERM all arrive as SDL_QUIT and end Run; the
-// caller then quits the engine (NotifyQuit) so the game saves.
-//
-// Lifetime: one per process. The log, the audio device and the services passed in must outlive
-// it; it closes the audio device before shutting SDL down.
+/// The desktop application around an engine: SDL started through SdlScreen, the window (or a
+/// headless run's offscreen picture), its events and input, and the frame loop with its clock;
+/// drawing is SdlRenderer's. docs/DESKTOP.md gives the renderer choice, the pacing, the sprites
+/// made ahead and the lifecycle in full.
+///
+/// Windowed: a resizable window with the view letterboxed; 60 simulated frames a second and
+/// pictures paced by vsync or a 60 Hz timer (FrameClock, PicturePacer); a picture whose draw
+/// list is the one shown last is neither drawn nor presented. Minimised, hidden or in the
+/// background, the game is paused (NotifyPause) and the loop sleeps in SDL_WaitEventTimeout,
+/// waking a few times a second so a quit signal is never missed. Headless: no window and no
+/// sound, frames back to back, a picture painted only for a screenshot (offscreen, in software).
+///
+/// Quitting: closing the window, SIGINT and SIGTERM end Run; the caller then quits the engine
+/// (NotifyQuit) so the game saves.
+///
+/// Lifetime: one per process. The log, the audio device and the services passed in must outlive
+/// it; it closes the audio device before SDL shuts down.
 
 #include <SDL.h>
 

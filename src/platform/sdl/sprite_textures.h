@@ -58,7 +58,6 @@ class SpriteTextures final : public SpriteCache {
     static std::unique_ptr<SpriteLoader> NewLoader(
         unsigned threads = SpriteLoader::ForThisMachine(),
         size_t maxAheadBytes = SpriteLoader::kMaxAheadBytes);
-    SpriteLoader* Loader() { return loader_.get(); }
     // The loader's Prepare and BetweenPictures (SpriteLoader), into this cache; nothing
     // without a loader (Get rasterises each).
     void Prepare(const std::vector<const Sprite*>& sprites, float scale);

@@ -371,6 +371,16 @@ cat <<'EOF'
   500 x 500 px picture: some 12 ms against 1 ms at a load average of 40). The exchange's wheel,
   400 units across and turning every frame, is that scene's frame time; no other scene turns a
   large picture.
+- Texts are rasterised in their colours, only their alpha left to the draw, and an opaque
+  outlined text is one picture of glyphs and outline: an opaque text is thus drawn by SDL's
+  plain per-pixel blend, which skips clear and solid pixels, not by its modulated blend (a
+  multiply and a division per channel, every pixel), and blended once rather than twice. In the
+  busy mine that took a quarter off the instructions of the frames' drawing and presenting
+  (callgrind over \`DesktopApp::PresentOnce\`, 900 frames: 10.9 G before, 8.2 G after) and some
+  1.3 points of a core off its processor time (alternating runs, 12.9 % against 11.6 %, median
+  of six each). What is left there, by the frame thread's samples: SDL's triangle path for the
+  turned particles and rock fragments (about 28 %), upright blends (18 %), the backdrop's copy
+  (12 %), stretches of scaled pictures (10 %).
 - Processor time is that of the whole process, every thread (the sprite loader's workers
   included), from \`getrusage\` or \`/usr/bin/time\`; it is the phone's battery, where wall time
   is the player's wait. On a machine shared with other builds both stretch with the load.

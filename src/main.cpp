@@ -87,7 +87,7 @@ std::optional<std::string> MissingDisplay() {
 
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-           SDL_GetPerformanceCounter();
+           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 // --automation: the protocol runs the frames and owns the input; a window, if there is one,
@@ -108,7 +108,7 @@ int RunAutomation(engine::Engine& engine, engine::DesktopApp* app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const uint64_t startCounter = SDL_GetPerformanceCounter();
+    const auto started = std::chrono::steady_clock::now();
     engine::quit_signals::IgnoreWriteSignals();
 
     std::string error;
@@ -205,14 +205,15 @@ int main(int argc, char** argv) {
     engine::FrameStats stats;
     config.frames = options.frames;
     config.stats = options.stats ? &stats : nullptr;
-    config.startCounter = startCounter;
+    config.started = started;
     config.audio = engineServices.audio ? &audio : nullptr;
     config.services = &services;
-    if (options.automation) {
-        // Blocked on standard input, the protocol could not see SDL's quit event: SIGTERM keeps
-        // its default meaning there, and "quit" or the end of input is the saving way out.
+    // Blocked on standard input, the protocol could not see SDL's quit event: SIGTERM keeps
+    // its default meaning there, and "quit" or the end of input is the saving way out. Without
+    // pictures SDL does not start at all, and the quit signals are caught without it.
+    const bool sdlHandlesQuit = !options.automation && pictures;
+    if (options.automation && pictures)
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    }
     // The scene is built before SDL starts, so that its pictures are prepared meanwhile.
     if (!engine.StartWith(scene))
         return CannotStart("the scene \"" + scene + "\" did not build");
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
         if (const auto missing = MissingDisplay())
             return CannotStart(*missing);
     }
-    engine::quit_signals::Route(/*sdlHandlesQuit=*/!options.automation);
+    engine::quit_signals::Route(sdlHandlesQuit);
     log.Write("started: scene " + scene + ", save in " + dataDir->string() + ", pictures by " +
               app->RendererName());
 

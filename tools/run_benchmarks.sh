@@ -385,8 +385,8 @@ cat <<'EOF'
   included), from \`getrusage\` or \`/usr/bin/time\`; it is the phone's battery, where wall time
   is the player's wait. On a machine shared with other builds both stretch with the load.
 - Start-up from exec (\`startup_bench\`) counts the shared libraries the dynamic loader maps
-  before \`main\`; the game's own \`--stats\` starts at \`main\`. SDL_image, SDL_ttf and
-  SDL_mixer are opened on their first call, so a headless run maps none of them.
+  before \`main\`; the game's own \`--stats\` starts at \`main\`. SDL, SDL_image, SDL_ttf
+  and SDL_mixer are opened on their first call, so a headless run maps none of them.
 - The ten-minute runs play ten simulated minutes back to back, not paced, so that the run takes
   minutes rather than ten; memory does not depend on the pacing.
 - While minimised the game is paused and the loop sleeps in SDL_WaitEventTimeout (four wake-ups

@@ -5,7 +5,8 @@
 // started from closes, SIGQUIT) ends it the way quitting does, saving first. Under the game's
 // own loop SDL turns SIGINT and SIGTERM into its quit event, and SIGHUP and SIGQUIT are passed
 // on to it as SIGTERM. Under automation, which waits on its input and keeps SDL's handlers off,
-// all four set a flag and cut that wait short (the protocol then quits as at the end of input).
+// and in a run without pictures, which does not start SDL, all four set a flag (cutting the
+// automation's wait short: the protocol then quits as at the end of input).
 //
 // SIGPIPE and SIGXFSZ are ignored: a reader that closed the reply stream, or a file-size limit,
 // then comes back as a write error on the call that met it, instead of ending the game unsaved.

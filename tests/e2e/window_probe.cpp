@@ -7,6 +7,7 @@
 // quit notifications as "probe: pause <0|1>" and "probe: quit"; the log goes to stderr.
 // Takes the game's own options (--window, --fullscreen, --frames, ...).
 
+#include <chrono>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -55,7 +56,7 @@ void BuildProbe(engine::Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const uint64_t start = SDL_GetPerformanceCounter();
+    const auto start = std::chrono::steady_clock::now();
     std::string error;
     const auto options = engine::ParseCommandLine(
         std::span<const char* const>(argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)),
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     config.height = options->windowHeight;
     config.fullscreen = options->fullscreen;
     config.frames = options->frames;
-    config.startCounter = start;
+    config.started = start;
     const auto font = engine::FontLocator::Find(error);
     if (!font) {
         std::fprintf(stderr, "probe: %s\n", error.c_str());

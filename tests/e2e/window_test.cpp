@@ -230,8 +230,9 @@ TEST(GameProcessTest, HeadlessScreenshotsNeedNoDisplay) {
     }
 }
 
-// A headless run draws nothing and plays nothing, and does not load the libraries that would
-// (each brings a few dozen of its own); a headless screenshot loads what drawing needs only.
+// A headless run draws nothing and plays nothing, and does not load the libraries that would,
+// SDL's own included (each brings a few dozen of its own); a headless screenshot loads what
+// drawing needs only.
 TEST(GameProcessTest, AHeadlessRunLoadsOnlyTheLibrariesItUses) {
 #if !defined(HM_LATE_SDL_LIBRARIES)
     GTEST_SKIP() << "built with SDL_image, SDL_ttf and SDL_mixer linked in";
@@ -252,7 +253,9 @@ TEST(GameProcessTest, AHeadlessRunLoadsOnlyTheLibrariesItUses) {
         auto loaded = [&out](const char* library) {
             return out.find(std::string("file=") + library) != std::string::npos;
         };
-        EXPECT_TRUE(loaded("libSDL2-2.0.so.0")) << "the loader's log was not read";
+        EXPECT_TRUE(loaded("libsqlite3.so.0")) << "the loader's log was not read";
+        EXPECT_EQ(loaded("libSDL2-2.0.so.0"), c.drawing)
+            << "an SDL function without its line in late_libraries.cpp maps SDL before main";
         EXPECT_EQ(loaded("libSDL2_image-2.0.so.0"), c.drawing);
         EXPECT_EQ(loaded("libSDL2_ttf-2.0.so.0"), c.drawing);
         EXPECT_FALSE(loaded("libSDL2_mixer-2.0.so.0")) << "no sound headless";

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/frame_stats.h"
 #include "platform/log.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
@@ -38,6 +39,12 @@ std::unique_ptr<DesktopApp> DesktopApp::Start(const DesktopConfig& config, Log& 
 }
 
 bool DesktopApp::Init(std::string& error) {
+    // A run without pictures (headless, no screenshot) uses nothing of SDL, which is then not
+    // even loaded (late_libraries.cpp), nor the few dozen libraries it brings: the quit signals
+    // are caught by quit_signals there, and the clock is the standard one.
+    if (!config_.pictures)
+        return true;
+
     // A click that also brings the window to the front is a tap, as every touch is on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The software renderer's picture goes to the window directly, not through a GL texture
@@ -47,11 +54,8 @@ bool DesktopApp::Init(std::string& error) {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
     // Events even headless: SDL turns SIGINT and SIGTERM into SDL_QUIT, so the game saves.
-    const Uint32 systems = SDL_INIT_EVENTS | (config_.pictures ? SDL_INIT_VIDEO : 0);
-    if (!screen_.StartSdl(systems, error))
+    if (!screen_.StartSdl(SDL_INIT_EVENTS | SDL_INIT_VIDEO, error))
         return false;
-    if (!config_.pictures)
-        return true;
 
     // The libraries, the font, the window and the renderer take a while; the first scene's
     // pictures are rasterised meanwhile. Not before SDL_Init: that may fork (D-Bus starting a
@@ -121,12 +125,12 @@ DesktopApp::~DesktopApp() {
         config_.audio->Close();
 }
 
-double DesktopApp::Seconds(uint64_t counter) const {
-    return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+double DesktopApp::Seconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
-double DesktopApp::Now() const {
-    return Seconds(SDL_GetPerformanceCounter());
+double DesktopApp::Now() {
+    return Seconds(std::chrono::steady_clock::now());
 }
 
 void DesktopApp::UpdateView(Engine& engine) const {
@@ -165,12 +169,14 @@ void DesktopApp::RunOneFrame(Engine& engine) {
 DesktopApp::Ending DesktopApp::RunHeadless(Engine& engine) {
     for (;;) {
         const double start = Now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                quit_ = true;
+        if (config_.pictures) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT)
+                    quit_ = true;
+            }
         }
-        if (quit_)
+        if (quit_ || quit_signals::Requested())
             return Ending::Quit;
         if (FramesDone())
             return Ending::FramesDone;
@@ -179,7 +185,7 @@ DesktopApp::Ending DesktopApp::RunHeadless(Engine& engine) {
         if (config_.stats) {
             config_.stats->Add(FrameStats::Phase::Frame, end - start);
             if (firstPicture_)
-                config_.stats->SetStartUp(end - Seconds(config_.startCounter));
+                config_.stats->SetStartUp(end - Seconds(config_.started));
         }
         firstPicture_ = false;
     }
@@ -222,7 +228,7 @@ DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
         if (firstPicture_) {
             firstPicture_ = false;
             if (config_.stats)
-                config_.stats->SetStartUp(presented - Seconds(config_.startCounter));
+                config_.stats->SetStartUp(presented - Seconds(config_.started));
             // The device can take tens of milliseconds to open; the first picture goes first.
             if (config_.audio)
                 config_.audio->Open();

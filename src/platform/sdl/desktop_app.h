@@ -9,16 +9,18 @@
 /// list is the one shown last is neither drawn nor presented. Minimised, hidden or in the
 /// background, the game is paused (NotifyPause) and the loop sleeps in SDL_WaitEventTimeout,
 /// waking a few times a second so a quit signal is never missed. Headless: no window and no
-/// sound, frames back to back, a picture painted only for a screenshot (offscreen, in software).
+/// sound, frames back to back, a picture painted only for a screenshot (offscreen, in software);
+/// without one no SDL function is called, so SDL is not even loaded (late_libraries.cpp).
 ///
-/// Quitting: closing the window, SIGINT and SIGTERM end Run; the caller then quits the engine
-/// (NotifyQuit) so the game saves.
+/// Quitting: closing the window, SIGINT and SIGTERM end Run (without pictures the quit signals
+/// are quit_signals' to catch); the caller then quits the engine (NotifyQuit) so the game saves.
 ///
 /// Lifetime: one per process. The log, the audio device and the services passed in must outlive
 /// it; it closes the audio device before SDL shuts down.
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -55,8 +57,8 @@ struct DesktopConfig {
     std::filesystem::path font;     // needed when painting
     std::optional<int64_t> frames;  // stop after this many frames
     FrameStats* stats = nullptr;    // filled when given
-    // The performance counter at the start of main, for the start-up figure.
-    uint64_t startCounter = 0;
+    // The start of main, for the start-up figure.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     SdlAudioDevice* audio = nullptr;      // opened after the first picture; null: silence
     DesktopServices* services = nullptr;  // for the banner; may be null
     // The scene the run starts with, already built: its pictures are rasterised on other
@@ -134,8 +136,8 @@ class DesktopApp {
     void RunOneFrame(Engine& engine);
     bool FramesDone() const;
 
-    double Seconds(uint64_t counter) const;
-    double Now() const;
+    static double Seconds(std::chrono::steady_clock::time_point t);
+    static double Now();
 
     DesktopConfig config_;
     Log& log_;

@@ -1,12 +1,17 @@
-// SDL_image, SDL_ttf and SDL_mixer, loaded on their first call rather than with the program.
+// SDL, SDL_image, SDL_ttf and SDL_mixer, loaded on their first call rather than with the
+// program.
 //
-// Each of them pulls in a few dozen shared libraries of its own (codecs, a font shaper, a
-// synthesiser), and the dynamic loader maps every one of them before main; a headless run
-// draws nothing and plays nothing and should not wait for them. The program is linked against
-// SDL only; every function of the three that the game calls is defined here and forwards to
-// the real one, looked up in its library the first time it is called (then one indirect call).
-// A library that cannot be loaded stops the program with one line, as a failed start-up call
-// does. Builds that link the libraries themselves (the browser's) leave this file out.
+// Each of them pulls in a few dozen shared libraries of its own (the display, sound and input
+// systems, codecs, a font shaper, a synthesiser), and the dynamic loader maps every one of
+// them before main; a headless run draws nothing and plays nothing and should not wait for
+// them (it calls no SDL function at all unless it takes a screenshot). Every function of the
+// four that the game calls is defined here and forwards to the real one, looked up in its
+// library the first time it is called (then one indirect call); the game is linked with
+// --as-needed, so that SDL, whose every call it finds here, is not among its libraries. A
+// function of SDL's called without its line here brings SDL back among them, which
+// e2e_window_test reports. A library that cannot be loaded stops the program with one line, as
+// a failed start-up call does. Builds that link the libraries themselves (the browser's) leave
+// this file out.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,11 +24,11 @@
 
 namespace {
 
-enum class Library { Image, Ttf, Mixer };
+enum class Library { Sdl, Image, Ttf, Mixer };
 
 void* Open(Library library) {
-    static const char* const kNames[] = {"libSDL2_image-2.0.so.0", "libSDL2_ttf-2.0.so.0",
-                                         "libSDL2_mixer-2.0.so.0"};
+    static const char* const kNames[] = {"libSDL2-2.0.so.0", "libSDL2_image-2.0.so.0",
+                                         "libSDL2_ttf-2.0.so.0", "libSDL2_mixer-2.0.so.0"};
     const char* name = kNames[static_cast<int>(library)];
     void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -36,6 +41,10 @@ void* Open(Library library) {
 // Each library is opened once, by whichever thread calls into it first.
 void* Handle(Library library) {
     switch (library) {
+        case Library::Sdl: {
+            static void* const sdl = Open(library);
+            return sdl;
+        }
         case Library::Image: {
             static void* const image = Open(library);
             return image;
@@ -69,6 +78,93 @@ void* Find(Library library, const char* symbol) {
             reinterpret_cast<ret(SDLCALL*) params>(Find(Library::library, #name)); \
         return real args;                                                          \
     }
+
+HM_LATE(Sdl, SDL_Surface*, SDL_ConvertSurfaceFormat,
+        (SDL_Surface * src, Uint32 pixel_format, Uint32 flags), (src, pixel_format, flags))
+HM_LATE(Sdl, SDL_Surface*, SDL_CreateRGBSurfaceWithFormat,
+        (Uint32 flags, int width, int height, int depth, Uint32 format),
+        (flags, width, height, depth, format))
+HM_LATE(Sdl, SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
+        (window, index, flags))
+HM_LATE(Sdl, SDL_Renderer*, SDL_CreateSoftwareRenderer, (SDL_Surface * surface), (surface))
+HM_LATE(Sdl, SDL_Texture*, SDL_CreateTextureFromSurface,
+        (SDL_Renderer * renderer, SDL_Surface* surface), (renderer, surface))
+HM_LATE(Sdl, SDL_Window*, SDL_CreateWindow,
+        (const char* title, int x, int y, int w, int h, Uint32 flags), (title, x, y, w, h, flags))
+HM_LATE(Sdl, void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer))
+HM_LATE(Sdl, void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))
+HM_LATE(Sdl, void, SDL_DestroyWindow, (SDL_Window * window), (window))
+HM_LATE(Sdl, SDL_Surface*, SDL_DuplicateSurface, (SDL_Surface * surface), (surface))
+HM_LATE(Sdl, int, SDL_FillRect, (SDL_Surface * dst, const SDL_Rect* rect, Uint32 color),
+        (dst, rect, color))
+HM_LATE(Sdl, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
+HM_LATE(Sdl, const char*, SDL_GetCurrentVideoDriver, (void), ())
+HM_LATE(Sdl, const char*, SDL_GetError, (void), ())
+HM_LATE(Sdl, const char*, SDL_GetHint, (const char* name), (name))
+HM_LATE(Sdl, Uint64, SDL_GetPerformanceCounter, (void), ())
+HM_LATE(Sdl, Uint64, SDL_GetPerformanceFrequency, (void), ())
+HM_LATE(Sdl, char*, SDL_GetPrefPath, (const char* org, const char* app), (org, app))
+HM_LATE(Sdl, int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info),
+        (renderer, info))
+HM_LATE(Sdl, int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h),
+        (renderer, w, h))
+HM_LATE(Sdl, int, SDL_GetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode* blendMode),
+        (texture, blendMode))
+HM_LATE(Sdl, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
+HM_LATE(Sdl, void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+HM_LATE(Sdl, int, SDL_Init, (Uint32 flags), (flags))
+HM_LATE(Sdl, int, SDL_InitSubSystem, (Uint32 flags), (flags))
+HM_LATE(Sdl, int, SDL_LockSurface, (SDL_Surface * surface), (surface))
+HM_LATE(Sdl, Uint32, SDL_MapRGB, (const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b),
+        (format, r, g, b))
+HM_LATE(Sdl, int, SDL_OpenURL, (const char* url), (url))
+HM_LATE(Sdl, int, SDL_PeepEvents,
+        (SDL_Event * events, int numevents, SDL_eventaction action, Uint32 minType, Uint32 maxType),
+        (events, numevents, action, minType, maxType))
+HM_LATE(Sdl, int, SDL_PollEvent, (SDL_Event * event), (event))
+HM_LATE(Sdl, void, SDL_PumpEvents, (void), ())
+HM_LATE(Sdl, int, SDL_QueryTexture,
+        (SDL_Texture * texture, Uint32* format, int* access, int* w, int* h),
+        (texture, format, access, w, h))
+HM_LATE(Sdl, void, SDL_Quit, (void), ())
+HM_LATE(Sdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
+HM_LATE(Sdl, SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size))
+HM_LATE(Sdl, SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode), (file, mode))
+HM_LATE(Sdl, int, SDL_RWclose, (SDL_RWops * context), (context))
+HM_LATE(Sdl, int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))
+HM_LATE(Sdl, int, SDL_RenderFillRect, (SDL_Renderer * renderer, const SDL_Rect* rect),
+        (renderer, rect))
+HM_LATE(Sdl, int, SDL_RenderGeometry,
+        (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+         int num_vertices, const int* indices, int num_indices),
+        (renderer, texture, vertices, num_vertices, indices, num_indices))
+HM_LATE(Sdl, void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer))
+HM_LATE(Sdl, int, SDL_RenderReadPixels,
+        (SDL_Renderer * renderer, const SDL_Rect* rect, Uint32 format, void* pixels, int pitch),
+        (renderer, rect, format, pixels, pitch))
+HM_LATE(Sdl, int, SDL_RenderSetClipRect, (SDL_Renderer * renderer, const SDL_Rect* rect),
+        (renderer, rect))
+HM_LATE(Sdl, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
+HM_LATE(Sdl, int, SDL_SetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_BlendMode blendMode),
+        (renderer, blendMode))
+HM_LATE(Sdl, int, SDL_SetRenderDrawColor,
+        (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a), (renderer, r, g, b, a))
+HM_LATE(Sdl, int, SDL_SetSurfaceBlendMode, (SDL_Surface * surface, SDL_BlendMode blendMode),
+        (surface, blendMode))
+HM_LATE(Sdl, int, SDL_SetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode blendMode),
+        (texture, blendMode))
+HM_LATE(Sdl, int, SDL_SetTextureScaleMode, (SDL_Texture * texture, SDL_ScaleMode scaleMode),
+        (texture, scaleMode))
+HM_LATE(Sdl, int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))
+HM_LATE(Sdl, void, SDL_TLSCleanup, (void), ())
+HM_LATE(Sdl, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
+HM_LATE(Sdl, int, SDL_UpperBlit,
+        (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
+        (src, srcrect, dst, dstrect))
+HM_LATE(Sdl, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
+HM_LATE(Sdl, void, SDL_free, (void* mem), (mem))
+HM_LATE(Sdl, int, SDL_setenv, (const char* name, const char* value, int overwrite),
+        (name, value, overwrite))
 
 HM_LATE(Image, int, IMG_Init, (int flags), (flags))
 HM_LATE(Image, void, IMG_Quit, (void), ())

@@ -4,11 +4,10 @@
 /// sprites of the picture about to be drawn first, then the first scene's, then every other SVG
 /// under the resource roots, the biggest first, within a byte budget. The pictures themselves
 /// are made by the SpriteRasteriser it is given (the renderer backend's); this class only
-/// decides what is made when, and touches no renderer, no resource loader and no log. A sprite
-/// that fails here is left to the sprite cache, which reports it when it is drawn. On the
-/// frame thread, Prepare and BetweenPictures hand the pictures to the cache (a SpriteCache):
-/// those of the next picture before it is drawn, those made ahead after it, within a time
-/// budget.
+/// decides what is made when, and touches no renderer and no log. A sprite that fails here is
+/// left to the sprite cache, which reports it when it is drawn. On the frame thread, Prepare
+/// and BetweenPictures hand the pictures to the cache (a SpriteCache): those of the next
+/// picture before it is drawn, those made ahead after it, within a time budget.
 ///
 /// Without threads (the browser build; HM_NO_WORKER_THREADS) nothing is made ahead: a picture
 /// that awaits a sprite rasterises it on the frame thread there and then.

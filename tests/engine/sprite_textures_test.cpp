@@ -27,6 +27,13 @@ class SpriteTexturesTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_NE(renderer, nullptr) << SDL_GetError(); }
 
+    // A loader of two workers, which `textures` owns from now on.
+    static SpriteLoader& GiveLoader(SpriteTextures& textures) {
+        auto owned = SpriteTextures::NewLoader(2);
+        SpriteLoader& loader = *owned;
+        textures.SetLoader(std::move(owned));
+        return loader;
+    }
     static int WidthOf(SDL_Texture* texture) {
         int w = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
@@ -42,9 +49,7 @@ class SpriteTexturesTest : public ::testing::Test {
 TEST_F(SpriteTexturesTest, EverySpriteUnderTheRootsIsMadeOnceAndTakenAPictureAtATime) {
     Resources resources(roots.Both(), log);
     SpriteTextures textures(renderer, log);
-    auto owned = SpriteTextures::NewLoader(2);
-    SpriteLoader& loader = *owned;
-    textures.SetLoader(std::move(owned));
+    SpriteLoader& loader = GiveLoader(textures);
     loader.WantAllUnder(roots.Both(), 2.0f, {SpriteLoader::FileKey(roots.second() / "Extra.svg")});
     loader.WaitUntilIdle();
     EXPECT_EQ(loader.Rasterised(), 2u)
@@ -75,9 +80,7 @@ TEST_F(SpriteTexturesTest, EverySpriteUnderTheRootsIsMadeOnceAndTakenAPictureAtA
 TEST_F(SpriteTexturesTest, PicturesMadeAtAScaleTooFarFromTheViewsAreMadeAgainOrFreed) {
     Resources resources(roots.Both(), log);
     SpriteTextures textures(renderer, log);
-    auto owned = SpriteTextures::NewLoader(2);
-    SpriteLoader& loader = *owned;
-    textures.SetLoader(std::move(owned));
+    SpriteLoader& loader = GiveLoader(textures);
     loader.WantAllUnder(roots.Both(), 1.0f, {});
     loader.WaitUntilIdle();
     ASSERT_EQ(loader.Rasterised(), 3u);
@@ -96,11 +99,9 @@ TEST_F(SpriteTexturesTest, PicturesMadeAtAScaleTooFarFromTheViewsAreMadeAgainOrF
 
     // At a scale close to its own, a picture made ahead is taken whole.
     SpriteTextures again(renderer, log);
-    auto second = SpriteTextures::NewLoader(2);
-    second->WantAllUnder(roots.Both(), 1.0f, {});
-    second->WaitUntilIdle();
-    SpriteLoader& secondLoader = *second;
-    again.SetLoader(std::move(second));
+    SpriteLoader& secondLoader = GiveLoader(again);
+    secondLoader.WantAllUnder(roots.Both(), 1.0f, {});
+    secondLoader.WaitUntilIdle();
     again.Prepare({ball}, 1.1f);
     EXPECT_EQ(WidthOf(again.Get(*ball, 1.1f)), 40);
     EXPECT_EQ(secondLoader.Rasterised(), 3u) << "not made twice";

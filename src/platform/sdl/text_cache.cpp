@@ -181,13 +181,14 @@ SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign alig
 
 size_t TextCache::KeyHash::operator()(const Key& k) const {
     // Mixed in 64 bits, also where size_t has 32 (wasm).
+    const Style& s = k.style;
     uint64_t h = std::hash<std::string_view>()(k.text);
-    h ^= static_cast<uint64_t>(k.pixelSize) * 0x9E3779B97F4A7C15ull;
-    h ^= (static_cast<uint64_t>(k.align) << 1 | static_cast<uint64_t>(k.outline)) << 56;
-    const uint64_t inks = static_cast<uint64_t>(k.fill.r) << 40 |
-                          static_cast<uint64_t>(k.fill.g) << 32 | uint64_t{k.fill.b} << 24 |
-                          uint64_t{k.outlineInk.r} << 16 | uint64_t{k.outlineInk.g} << 8 |
-                          uint64_t{k.outlineInk.b};
+    h ^= static_cast<uint64_t>(s.pixelSize) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(s.align) << 1 | static_cast<uint64_t>(s.outline)) << 56;
+    const uint64_t inks = static_cast<uint64_t>(s.fill.r) << 40 |
+                          static_cast<uint64_t>(s.fill.g) << 32 | uint64_t{s.fill.b} << 24 |
+                          uint64_t{s.outlineInk.r} << 16 | uint64_t{s.outlineInk.g} << 8 |
+                          uint64_t{s.outlineInk.b};
     h ^= inks * 0xC2B2AE3D27D4EB4Full;
     return static_cast<size_t>(h ^ (h >> 32));
 }
@@ -197,12 +198,10 @@ TextCache::TextCache(SDL_Renderer* renderer, TTF_Font* font, Log& log, size_t ma
     : renderer_(renderer),
       font_(font),
       log_(log),
-      maxEntries_(std::max<size_t>(1, maxEntries)),
-      maxBytes_(maxBytes) {}
+      pictures_(maxEntries, maxBytes, &TextCache::Release) {}
 
+// The pictures go with pictures_, after the faces.
 TextCache::~TextCache() {
-    for (Entry& e : lru_)
-        Release(e);
     for (auto& [key, face] : faces_) {
         if (face)
             TTF_CloseFont(face);
@@ -251,51 +250,37 @@ const TextCache::Picture* TextCache::Get(std::string_view text, int pixelSize, T
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     if (!outline)
         outlineInk = TextInk{};
-    const Key key{text, pixelSize, align, outline, fill, outlineInk};
-    if (auto it = index_.find(key); it != index_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        const Entry& e = *it->second;
-        return e.failed ? nullptr : &e.picture;
-    }
+    const Style style{pixelSize, align, outline, fill, outlineInk};
+    if (const Entry* hit = pictures_.Find(Key{text, style}))
+        return hit->failed ? nullptr : &hit->picture;
 
-    lru_.emplace_front();
-    Entry& entry = lru_.front();
+    Entry entry;
     entry.text = std::string(text);
-    entry.key = key;
-    entry.key.text = entry.text;
-    Rasterise(entry);
-    index_.emplace(entry.key, lru_.begin());
-    bytes_ += entry.bytes;
-
-    // Evict from the cold end; the picture just made always stays.
-    while ((lru_.size() > maxEntries_ || bytes_ > maxBytes_) && lru_.size() > 1) {
-        Entry& cold = lru_.back();
-        index_.erase(cold.key);
-        bytes_ -= cold.bytes;
-        Release(cold);
-        lru_.pop_back();
-    }
-    return entry.failed ? nullptr : &entry.picture;
+    entry.style = style;
+    const size_t bytes = Rasterise(entry);
+    // The least recently drawn go past a bound; the picture just made always stays.
+    const Entry& made = pictures_.Insert(std::move(entry), bytes);
+    return made.failed ? nullptr : &made.picture;
 }
 
-void TextCache::Rasterise(Entry& entry) {
+size_t TextCache::Rasterise(Entry& entry) {
     ++rasterised_;
-    const Key& key = entry.key;
+    const Style& style = entry.style;
     // Wrap length 0: lines break at "\n" only.
     auto render = [&](TTF_Font* face, int outlinePx, TextInk ink) {
         if (!face) {
             // The shared font, set to this size and outline and back.
             face = font_;
-            if (fontSize_ != key.pixelSize && TTF_SetFontSize(font_, key.pixelSize) == 0)
-                fontSize_ = key.pixelSize;
+            if (fontSize_ != style.pixelSize && TTF_SetFontSize(font_, style.pixelSize) == 0)
+                fontSize_ = style.pixelSize;
             if (outlinePx != 0)
                 TTF_SetFontOutline(font_,
                                    outlinePx);  // even an unchanged outline empties the cache
         }
-        TTF_SetFontWrappedAlign(face, WrappedAlign(key.align));
+        TTF_SetFontWrappedAlign(face, WrappedAlign(style.align));
         SDL_Surface* glyphs =
             HasNarrowPunctuation(entry.text)
-                ? RenderTight(face, entry.text, key.align, outlinePx, ink)
+                ? RenderTight(face, entry.text, style.align, outlinePx, ink)
                 : TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(),
                                                  SDL_Color{ink.r, ink.g, ink.b, 255}, 0);
         if (face == font_ && outlinePx != 0)
@@ -303,11 +288,11 @@ void TextCache::Rasterise(Entry& entry) {
         return glyphs;
     };
     Picture& p = entry.picture;
-    SDL_Surface* fill = render(Face(key.pixelSize, 0), 0, key.fill);
+    SDL_Surface* fill = render(Face(style.pixelSize, 0), 0, style.fill);
     SDL_Surface* outline = nullptr;
-    if (fill && key.outline) {
-        p.outlinePx = OutlineWidth(key.pixelSize);
-        outline = render(Face(key.pixelSize, p.outlinePx), p.outlinePx, key.outlineInk);
+    if (fill && style.outline) {
+        p.outlinePx = OutlineWidth(style.pixelSize);
+        outline = render(Face(style.pixelSize, p.outlinePx), p.outlinePx, style.outlineInk);
     }
     if (outline) {
         // The glyphs over their outline, where the outline is solid: what drawing the two
@@ -322,11 +307,11 @@ void TextCache::Rasterise(Entry& entry) {
     }
     p.fill = ToTexture(renderer_, fill);
     p.outline = ToTexture(renderer_, outline);
-    if (!p.fill || (key.outline && (!p.outline || !p.both))) {
+    if (!p.fill || (style.outline && (!p.outline || !p.both))) {
         log_.Write("could not draw the text \"" + entry.text + "\": " + TTF_GetError());
         Release(entry);
         entry.failed = true;
-        return;
+        return 0;
     }
     auto bytesOf = [](SDL_Texture* texture) {
         int w = 0, h = 0;
@@ -335,7 +320,7 @@ void TextCache::Rasterise(Entry& entry) {
         return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     };
     SDL_QueryTexture(p.fill, nullptr, nullptr, &p.width, &p.height);
-    entry.bytes = bytesOf(p.fill) + bytesOf(p.outline) + bytesOf(p.both);
+    return bytesOf(p.fill) + bytesOf(p.outline) + bytesOf(p.both);
 }
 
 void TextCache::Release(Entry& entry) {

@@ -7,8 +7,8 @@
 // another picture (the game's texts take a few colours each, never a colour tween). An outlined
 // text keeps its glyphs, its outline and the two together, to draw opaque in one blend.
 //
-// The cache is bounded by entry count and by texture bytes; past either bound the least
-// recently drawn pictures go first, so a long session with ever-changing numbers or colours
+// The cache (a BoundedLru) is bounded by entry count and by texture bytes; past either bound the
+// least recently drawn pictures go first, so a long session with ever-changing numbers or colours
 // stays flat. A text that cannot be rasterised (bad UTF-8, a font error) is logged once and then
 // reads as null, like a missing sprite: it draws nothing.
 //
@@ -21,14 +21,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <list>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/bounded_lru.h"
 #include "platform/ui.h"
 
 struct SDL_Renderer;
@@ -85,19 +84,24 @@ class TextCache {
     // The outline's width for a text size: thin enough to keep small texts readable.
     static int OutlineWidth(int pixelSize);
 
-    size_t Count() const { return lru_.size(); }
-    size_t Bytes() const { return bytes_; }
+    size_t Count() const { return pictures_.Count(); }
+    size_t Bytes() const { return pictures_.Bytes(); }
     // Pictures made so far (hits do not count).
     uint64_t Rasterised() const { return rasterised_; }
 
   private:
-    struct Key {
-        std::string_view text;  // points into the entry's own string
+    // Everything a picture is made from but its string.
+    struct Style {
         int pixelSize = 0;
         TextAlign align = TextAlign::Center;
         bool outline = false;
         TextInk fill;
         TextInk outlineInk;  // white when not outlined
+        bool operator==(const Style&) const = default;
+    };
+    struct Key {
+        std::string_view text;  // in the cache, a view of the entry's own string
+        Style style;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -105,17 +109,19 @@ class TextCache {
     };
     struct Entry {
         std::string text;
-        Key key;
+        Style style;
         Picture picture;
-        size_t bytes = 0;
         bool failed = false;
     };
-    using Lru = std::list<Entry>;
+    struct KeyOf {
+        Key operator()(const Entry& e) const { return {e.text, e.style}; }
+    };
 
-    void Rasterise(Entry& entry);
+    // Makes the entry's picture; its texture bytes, 0 when it failed.
+    size_t Rasterise(Entry& entry);
     // The face for a size and outline: one of faces_, opened when first asked for, or null.
     TTF_Font* Face(int pixelSize, int outlinePx);
-    void Release(Entry& entry);
+    static void Release(Entry& entry);
 
     SDL_Renderer* renderer_;
     std::filesystem::path fontFile_;                  // to read, when a face is first needed
@@ -123,12 +129,8 @@ class TextCache {
     std::map<std::pair<int, int>, TTF_Font*> faces_;  // by pixel size and outline width
     TTF_Font* font_;
     Log& log_;
-    size_t maxEntries_;
-    size_t maxBytes_;
     int fontSize_ = -1;  // the size the font is set to now
-    Lru lru_;            // most recently drawn first
-    std::unordered_map<Key, Lru::iterator, KeyHash> index_;
-    size_t bytes_ = 0;
+    BoundedLru<Key, Entry, KeyOf, KeyHash> pictures_;
     uint64_t rasterised_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/text_layout.h"
 
 namespace engine {
 namespace {
@@ -39,23 +40,13 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
-// The font is monospaced: a full stop fills a whole digit cell with its dot at the left, which
-// opens a wide gap after the point ("3. 33"). Such a line is drawn in runs instead, the stop's
-// cell cut to its dot and a little air on each side.
-bool HasNarrowPunctuation(std::string_view text) {
-    return text.find('.') != std::string_view::npos;
-}
-
 // The columns of a full stop's cell worth keeping, in the cell's own pixels (an outlined face's
 // metrics already include its outline).
-std::pair<int, int> StopColumns(TTF_Font* face, int cellWidth) {
+std::pair<int, int> FaceStopColumns(TTF_Font* face, int cellWidth) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face, '.', &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+    if (TTF_GlyphMetrics32(face, '.', &minx, &maxx, &miny, &maxy, &advance) != 0)
         return {0, cellWidth};
-    const int air = std::max(1, TTF_FontHeight(face) / 14);
-    const int from = std::clamp(minx - air, 0, cellWidth);
-    const int to = std::clamp(maxx + air, from + 1, cellWidth);
-    return {from, to};
+    return StopColumns(minx, maxx, TTF_FontHeight(face), cellWidth);
 }
 
 // Glyphs blended onto clear have darkened edges; only their alpha counts, and every pixel takes
@@ -73,7 +64,7 @@ void Ink(SDL_Surface* s, TextInk ink) {
 }
 
 // One line of glyphs, laid out run by run with full stops narrowed; null on failure.
-SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlinePx, TextInk ink) {
+SDL_Surface* RenderTightLine(TTF_Font* face, std::string_view line, int outlinePx, TextInk ink) {
     struct Piece {
         SDL_Surface* surface;
         SDL_Rect from;
@@ -83,21 +74,15 @@ SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlin
     int width = 0;
     int height = 0;
     bool failed = false;
-    size_t start = 0;
-    while (start < line.size() && !failed) {
-        const size_t stop = line.find('.', start);
-        const bool isStop = stop == start;
-        const std::string run =
-            isStop ? std::string(".")
-                   : line.substr(start, stop == std::string::npos ? stop : stop - start);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(face, run.c_str(), white);
+    for (const TextRun& run : StopRuns(line)) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(face, std::string(run.text).c_str(), white);
         if (!s) {
             failed = true;
             break;
         }
         SDL_Rect from{0, 0, s->w, s->h};
-        if (isStop) {
-            const auto [x0, x1] = StopColumns(face, s->w);
+        if (run.stop) {
+            const auto [x0, x1] = FaceStopColumns(face, s->w);
             from.x = x0;
             from.w = x1 - x0;
         }
@@ -105,7 +90,6 @@ SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlin
         // Outlined runs overlap by the outline on each side, like the glyphs of one run.
         width += from.w - (pieces.size() > 1 ? 2 * outlinePx : 0);
         height = std::max(height, s->h);
-        start += run.size();
     }
     SDL_Surface* out = nullptr;
     if (!failed && width > 0)
@@ -130,18 +114,12 @@ SDL_Surface* RenderTightLine(TTF_Font* face, const std::string& line, int outlin
 SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign align, int outlinePx,
                          TextInk ink) {
     std::vector<SDL_Surface*> lines;
-    size_t start = 0;
     bool failed = false;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    for (std::string_view line : TextLines(text)) {
         SDL_Surface* s = line.empty() ? nullptr : RenderTightLine(face, line, outlinePx, ink);
         if (!line.empty() && !s)
             failed = true;
         lines.push_back(s);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
     }
     const int skip = TTF_FontLineSkip(face);
     int width = 0;
@@ -161,11 +139,7 @@ SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign alig
             if (!lines[i])
                 continue;
             SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_BLEND);
-            int x = 0;
-            if (align == TextAlign::Center)
-                x = (width - lines[i]->w) / 2;
-            if (align == TextAlign::Right)
-                x = width - lines[i]->w;
+            const int x = AlignedX(align, width, lines[i]->w);
             SDL_Rect to{x, skip * static_cast<int>(i), lines[i]->w, lines[i]->h};
             SDL_BlitSurface(lines[i], nullptr, out, &to);
         }

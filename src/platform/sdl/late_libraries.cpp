@@ -87,6 +87,9 @@ HM_LATE(Sdl, SDL_Surface*, SDL_CreateRGBSurfaceWithFormat,
 HM_LATE(Sdl, SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
         (window, index, flags))
 HM_LATE(Sdl, SDL_Renderer*, SDL_CreateSoftwareRenderer, (SDL_Surface * surface), (surface))
+HM_LATE(Sdl, SDL_Texture*, SDL_CreateTexture,
+        (SDL_Renderer * renderer, Uint32 format, int access, int w, int h),
+        (renderer, format, access, w, h))
 HM_LATE(Sdl, SDL_Texture*, SDL_CreateTextureFromSurface,
         (SDL_Renderer * renderer, SDL_Surface* surface), (renderer, surface))
 HM_LATE(Sdl, SDL_Window*, SDL_CreateWindow,
@@ -104,6 +107,11 @@ HM_LATE(Sdl, const char*, SDL_GetHint, (const char* name), (name))
 HM_LATE(Sdl, Uint64, SDL_GetPerformanceCounter, (void), ())
 HM_LATE(Sdl, Uint64, SDL_GetPerformanceFrequency, (void), ())
 HM_LATE(Sdl, char*, SDL_GetPrefPath, (const char* org, const char* app), (org, app))
+HM_LATE(Sdl, int, SDL_GetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_BlendMode* blendMode),
+        (renderer, blendMode))
+HM_LATE(Sdl, int, SDL_GetRenderDrawColor,
+        (SDL_Renderer * renderer, Uint8* r, Uint8* g, Uint8* b, Uint8* a), (renderer, r, g, b, a))
+HM_LATE(Sdl, SDL_Texture*, SDL_GetRenderTarget, (SDL_Renderer * renderer), (renderer))
 HM_LATE(Sdl, int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info),
         (renderer, info))
 HM_LATE(Sdl, int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h),
@@ -132,6 +140,15 @@ HM_LATE(Sdl, SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, 
 HM_LATE(Sdl, SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode), (file, mode))
 HM_LATE(Sdl, int, SDL_RWclose, (SDL_RWops * context), (context))
 HM_LATE(Sdl, int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))
+HM_LATE(Sdl, int, SDL_RenderCopy,
+        (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* srcrect,
+         const SDL_Rect* dstrect),
+        (renderer, texture, srcrect, dstrect))
+HM_LATE(Sdl, int, SDL_RenderCopyExF,
+        (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* srcrect,
+         const SDL_FRect* dstrect, const double angle, const SDL_FPoint* center,
+         const SDL_RendererFlip flip),
+        (renderer, texture, srcrect, dstrect, angle, center, flip))
 HM_LATE(Sdl, int, SDL_RenderFillRect, (SDL_Renderer * renderer, const SDL_Rect* rect),
         (renderer, rect))
 HM_LATE(Sdl, int, SDL_RenderGeometry,
@@ -149,10 +166,15 @@ HM_LATE(Sdl, int, SDL_SetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_Blen
         (renderer, blendMode))
 HM_LATE(Sdl, int, SDL_SetRenderDrawColor,
         (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a), (renderer, r, g, b, a))
+HM_LATE(Sdl, int, SDL_SetRenderTarget, (SDL_Renderer * renderer, SDL_Texture* texture),
+        (renderer, texture))
 HM_LATE(Sdl, int, SDL_SetSurfaceBlendMode, (SDL_Surface * surface, SDL_BlendMode blendMode),
         (surface, blendMode))
+HM_LATE(Sdl, int, SDL_SetTextureAlphaMod, (SDL_Texture * texture, Uint8 alpha), (texture, alpha))
 HM_LATE(Sdl, int, SDL_SetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode blendMode),
         (texture, blendMode))
+HM_LATE(Sdl, int, SDL_SetTextureColorMod, (SDL_Texture * texture, Uint8 r, Uint8 g, Uint8 b),
+        (texture, r, g, b))
 HM_LATE(Sdl, int, SDL_SetTextureScaleMode, (SDL_Texture * texture, SDL_ScaleMode scaleMode),
         (texture, scaleMode))
 HM_LATE(Sdl, int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))

@@ -45,7 +45,10 @@ bool IsUprightQuad(const SDL_Vertex* v, uint32_t count) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
-    : renderer_(renderer), sprites_(renderer, log), texts_(renderer, font, log) {}
+    : renderer_(renderer), sprites_(renderer, log), texts_(renderer, font, log), turned_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     if (dot_)
@@ -137,6 +140,8 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
     }
     SDL_RenderSetClipRect(renderer_, &viewRect);
     for (const Call& call : calls_) {
+        if (software_ && DrawTurned(call))
+            continue;
         if (call.fade)
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
         // An opaque plain colour is written, not blended: the same pixels, without the software
@@ -151,6 +156,8 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (software_)
+        turned_.EndPicture();
 
     shownKnown_ = true;
     shownWidth_ = view.pixelWidth;
@@ -173,6 +180,16 @@ void SdlRenderer::AddCall(SDL_Texture* texture, uint64_t content, uint32_t first
     call.fade = fade;
     indices_.insert(indices_.end(), indices, indices + indexCount);
     calls_.push_back(call);
+}
+
+bool SdlRenderer::DrawTurned(const Call& call) {
+    if (!call.texture)
+        return false;
+    const SDL_Vertex* v = screen_.data() + call.firstVertex;
+    const auto quad =
+        AsTurnedQuad(v, static_cast<int>(call.vertexCount), indices_.data() + call.firstIndex,
+                     static_cast<int>(call.indexCount));
+    return quad && turned_.Draw(call.texture, call.content, *quad, v[0].color);
 }
 
 bool SdlRenderer::CoversOutput(const Call& call, const View& view) const {

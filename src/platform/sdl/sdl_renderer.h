@@ -15,6 +15,9 @@
 // shows is thereby the same picture. A list equal to the one drawn last is not even made into
 // calls: a screen at rest costs the comparison of two lists.
 //
+// On SDL's software renderer, a turned picture goes out as SDL's turned copy instead of two
+// triangles (TurnedCopies); accelerated renderers get triangles for everything.
+//
 // Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
 // text caches, and so every texture it made.
 
@@ -26,6 +29,7 @@
 #include "platform/input.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/turned_copies.h"
 
 namespace engine {
 
@@ -75,6 +79,8 @@ class SdlRenderer {
     // whole pixels when `snap`.
     void AddTextQuad(SDL_Texture* texture, uint64_t content, const Affine2D& m, Vec2 lo, Vec2 hi,
                      Uint8 alpha, const View& view, bool snap);
+    // On the software renderer: draws the call as a turned copy when it is a turned picture.
+    bool DrawTurned(const Call& call);
     // Whether the call is an opaque upright picture over the whole output.
     bool CoversOutput(const Call& call, const View& view) const;
     // An upright quad drawn within a pixel of its picture's size is moved to whole pixels at
@@ -88,6 +94,8 @@ class SdlRenderer {
     SDL_Texture* dot_ = nullptr;
     SpriteTextures sprites_;
     TextCache texts_;
+    bool software_ = false;  // SDL's software renderer
+    TurnedCopies turned_;
     DrawListCopy shownList_;  // the list the output shows, or one drawn exactly as it
     // This picture's calls, and those of the picture shown last.
     std::vector<Call> calls_, shownCalls_;

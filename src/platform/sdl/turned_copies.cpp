@@ -1,0 +1,218 @@
+#include "platform/sdl/turned_copies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace engine {
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The corner's place in the picture: bit 0 its right edge, bit 1 its bottom edge; -1 when it
+// lies inside the picture.
+int PictureCorner(const SDL_FPoint& uv) {
+    if ((uv.x != 0 && uv.x != 1) || (uv.y != 0 && uv.y != 1))
+        return -1;
+    return (uv.x == 1 ? 1 : 0) | (uv.y == 1 ? 2 : 0);
+}
+
+// Whether the six indices are two triangles over the four corners that meet on a diagonal,
+// and so cover the quad.
+bool TwoTrianglesOverQuad(const int* indices, const int* cornerOf) {
+    int uses[4] = {};
+    for (int t = 0; t < 2; ++t) {
+        const int* tri = indices + 3 * t;
+        for (int i = 0; i < 3; ++i) {
+            if (tri[i] < 0 || tri[i] > 3)
+                return false;
+        }
+        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+            return false;
+        for (int i = 0; i < 3; ++i)
+            ++uses[tri[i]];
+    }
+    // The two corners both triangles use are the diagonal they meet on: opposite corners.
+    int shared[2], n = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (uses[i] == 0)
+            return false;
+        if (uses[i] == 2 && n < 2)
+            shared[n++] = i;
+    }
+    return n == 2 && (cornerOf[shared[0]] ^ cornerOf[shared[1]]) == 3;
+}
+
+}  // namespace
+
+std::optional<TurnedQuad> AsTurnedQuad(const SDL_Vertex* v, int vertexCount, const int* indices,
+                                       int indexCount) {
+    if (vertexCount != 4 || indexCount != 6)
+        return std::nullopt;
+    const SDL_Vertex* corner[4] = {};
+    int cornerOf[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const int at = PictureCorner(v[i].tex_coord);
+        if (at < 0 || corner[at] || !SameColor(v[i].color, v[0].color))
+            return std::nullopt;
+        corner[at] = &v[i];
+        cornerOf[i] = at;
+    }
+    if (!TwoTrianglesOverQuad(indices, cornerOf))
+        return std::nullopt;
+
+    const SDL_FPoint o = corner[0]->position;
+    const SDL_FPoint across{corner[1]->position.x - o.x, corner[1]->position.y - o.y};
+    const SDL_FPoint down{corner[2]->position.x - o.x, corner[2]->position.y - o.y};
+    // Sides along the screen's axes: SDL draws that as a copy of rows already.
+    if ((across.y == 0 && down.x == 0) || (across.x == 0 && down.y == 0))
+        return std::nullopt;
+    const float acrossLength = std::hypot(across.x, across.y);
+    const float downLength = std::hypot(down.x, down.y);
+    if (acrossLength < 1 || downLength < 1)
+        return std::nullopt;
+    // A rectangle: the fourth corner completes it, and its sides are square to each other.
+    constexpr float kPixelSlack = 0.05f;
+    const SDL_FPoint last = corner[3]->position;
+    if (std::abs(o.x + across.x + down.x - last.x) > kPixelSlack ||
+        std::abs(o.y + across.y + down.y - last.y) > kPixelSlack) {
+        return std::nullopt;
+    }
+    constexpr float kSquareSlack = 1e-3f;  // cosine of the angle between the sides
+    if (std::abs(across.x * down.x + across.y * down.y) >
+        kSquareSlack * acrossLength * downLength) {
+        return std::nullopt;
+    }
+
+    TurnedQuad quad;
+    quad.centre = {o.x + (across.x + down.x) / 2, o.y + (across.y + down.y) / 2};
+    quad.width = acrossLength;
+    quad.height = downLength;
+    // Mirrored, the rows run the other way before the turn.
+    quad.mirrored = across.x * down.y - across.y * down.x < 0;
+    const float sign = quad.mirrored ? -1.0f : 1.0f;
+    quad.degrees = std::atan2(sign * across.y, sign * across.x) * kDegreesPerRadian;
+    return quad;
+}
+
+size_t TurnedCopies::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (uint64_t part : {k.content, uint64_t{k.color},
+                          uint64_t(uint32_t(k.width)) << 32 | uint64_t(uint32_t(k.height))}) {
+        h ^= std::hash<uint64_t>()(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+TurnedCopies::TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TurnedCopies::~TurnedCopies() {
+    for (auto& [key, copy] : copies_)
+        SDL_DestroyTexture(copy.texture);
+}
+
+bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad,
+                        SDL_Color color) {
+    int pictureWidth = 0, pictureHeight = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0)
+        return false;
+    SDL_Texture* copy = CopyOf(texture, content, color, pictureWidth, pictureHeight);
+    if (!copy)
+        return false;
+    // The box holds the picture at the quad's size (at exactly its own within a pixel of it)
+    // and the border around it, scaled alike.
+    auto side = [](float wanted, int own) {
+        if (std::abs(wanted - static_cast<float>(own)) < 1)
+            return own + 2 * kBorder;
+        return std::max(
+            1, static_cast<int>(std::lround(wanted * static_cast<float>(own + 2 * kBorder) /
+                                            static_cast<float>(own))));
+    };
+    const float w = static_cast<float>(side(quad.width, pictureWidth));
+    const float h = static_cast<float>(side(quad.height, pictureHeight));
+    // SDL places the box at whole pixels and turns it about its middle. Turning, it takes each
+    // pixel from the texel half a texel before the one under it (a rounding made for its smooth
+    // turn), which moves the picture half a pixel along its own axes: the box is placed that
+    // much the other way, to the nearest pixel.
+    double shiftX = 0, shiftY = 0;
+    if (std::fmod(quad.degrees, 90.0) != 0) {
+        const double a = quad.degrees / kDegreesPerRadian;
+        shiftX = 0.5 * (std::cos(a) - std::sin(a));
+        shiftY = 0.5 * (std::sin(a) + std::cos(a));
+    }
+    const SDL_FRect box{static_cast<float>(std::round(quad.centre.x - w / 2 - shiftX)),
+                        static_cast<float>(std::round(quad.centre.y - h / 2 - shiftY)), w, h};
+    return SDL_RenderCopyExF(renderer_, copy, nullptr, &box, quad.degrees, nullptr,
+                             quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
+}
+
+SDL_Texture* TurnedCopies::CopyOf(SDL_Texture* texture, uint64_t content, SDL_Color color, int w,
+                                  int h) {
+    const uint32_t rgba = uint32_t{color.r} << 24 | uint32_t{color.g} << 16 |
+                          uint32_t{color.b} << 8 | uint32_t{color.a};
+    const Key key{texture, content, rgba, w, h};
+    Copy& entry = copies_[key];
+    entry.picture = picture_;
+    if (entry.texture)
+        return entry.texture;
+
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                          w + 2 * kBorder, h + 2 * kBorder);
+    if (!copy) {
+        copies_.erase(key);
+        return nullptr;
+    }
+    // The picture written, not blended, through the tint: its colours and its alpha scaled as
+    // a tinted blend scales them; the border clear. SDL keeps the output's viewport and
+    // clipping meanwhile.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND, drawMode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+    SDL_Color draw{};
+    SDL_GetRenderDrawColor(renderer_, &draw.r, &draw.g, &draw.b, &draw.a);
+    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    const SDL_Rect inside{kBorder, kBorder, w, h};
+    const bool made = SDL_SetRenderTarget(renderer_, copy) == 0 &&
+                      SDL_RenderClear(renderer_) == 0 &&
+                      SDL_RenderCopy(renderer_, texture, nullptr, &inside) == 0;
+    SDL_SetRenderTarget(renderer_, output);  // draws what was asked for into the copy
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    SDL_SetRenderDrawColor(renderer_, draw.r, draw.g, draw.b, draw.a);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        copies_.erase(key);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // as the triangles sample
+    entry.texture = copy;
+    return copy;
+}
+
+void TurnedCopies::EndPicture() {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->second.picture == picture_) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = copies_.erase(it);
+    }
+    ++picture_;
+}
+
+}  // namespace engine

@@ -57,7 +57,9 @@ TEST(TurnedQuadTest, OnlyTurnedRectanglesShowingAWholePictureAreTurnedQuads) {
         {"mirrored and turned", Quad(100, 80, 60, 40, 50, white, true), quad, true, 50, true},
         {"the other diagonal", Quad(100, 80, 60, 40, 30, white), {0, 1, 3, 1, 2, 3}, true, 30},
         {"upright", Quad(100, 80, 60, 40, 0, white), quad, false},
-        {"upright, mirrored", Quad(100, 80, 60, 40, 0, white, true), quad, false},
+        {"upright, mirrored", Quad(100, 80, 60, 40, 0, white, true), quad, true, 0, true},
+        {"upside down", Quad(100, 80, 60, 40, 180, white, true), quad, true, 180, true},
+        {"a quarter turn", Quad(100, 80, 60, 40, 90, white), quad, true, 90},
         {"two triangles that leave a gap",
          Quad(100, 80, 60, 40, 30, white),
          {0, 1, 2, 0, 1, 3},
@@ -83,7 +85,7 @@ TEST(TurnedQuadTest, OnlyTurnedRectanglesShowingAWholePictureAreTurnedQuads) {
         ASSERT_EQ(got.has_value(), c.turned) << c.what;
         if (!got)
             continue;
-        EXPECT_NEAR(got->degrees, c.degrees, 1e-3) << c.what;
+        EXPECT_NEAR(std::remainder(got->degrees - c.degrees, 360.0), 0, 1e-3) << c.what;
         EXPECT_EQ(got->mirrored, c.mirrored) << c.what;
         EXPECT_NEAR(got->centre.x, 100, 1e-3) << c.what;
         EXPECT_NEAR(got->centre.y, 80, 1e-3) << c.what;
@@ -164,7 +166,7 @@ class TurnedCopiesTest : public ::testing::Test {
     }
 
     // The middle of what is drawn on the target: the mean place of its pixels, each weighed by
-    // how far its colour is from the backdrop.
+    // how far its colour is from the backdrop; (-1, -1) when nothing is.
     SDL_FPoint Middle() {
         SDL_RenderFlush(target.renderer);
         double sx = 0, sy = 0, sw = 0;
@@ -179,6 +181,8 @@ class TurnedCopiesTest : public ::testing::Test {
                 sw += w;
             }
         }
+        if (sw == 0)
+            return {-1, -1};  // nothing but the backdrop
         return {static_cast<float>(sx / sw), static_cast<float>(sy / sw)};
     }
 
@@ -202,6 +206,8 @@ TEST_F(TurnedCopiesTest, ATurnedCopyShowsWhatTrianglesShow) {
         {"turned", 30, 1, {255, 255, 255, 255}, false},
         {"turned the other way past a quarter", -110, 1, {255, 255, 255, 255}, false},
         {"mirrored", 60, 1, {255, 255, 255, 255}, true},
+        {"mirrored, upright", 0, 1, {255, 255, 255, 255}, true},
+        {"upside down, tinted", 180, 1, {204, 102, 255, 230}, true},
         {"tinted and see-through", 160, 1, {204, 102, 255, 230}, false},
         {"scaled up, faded", 45, 1.6f, {255, 255, 255, 128}, false},
     };
@@ -251,7 +257,7 @@ TEST_F(TurnedCopiesTest, ATurnedCopyLandsWithinHalfAPixel) {
     constexpr int kTurns = 60;
     for (int i = 0; i < kTurns; ++i) {
         const double degrees = 7.3 + 360.0 * i / kTurns;
-        const float scale = i % 3 == 0 ? 1.0f : i % 3 == 1 ? 1.7f : 0.6f;
+        const float scale = i % 3 == 0 ? 1.0f : i % 3 == 1 ? 1.7f : 0.8f;
         const float cx = 100 + 0.37f * static_cast<float>(i % 7) / 7;
         const float cy = 100 + 0.61f * static_cast<float>(i % 5) / 5;
         Clear(target);
@@ -269,6 +275,32 @@ TEST_F(TurnedCopiesTest, ATurnedCopyLandsWithinHalfAPixel) {
     EXPECT_LT(std::abs(sumX / kTurns), 0.15);
     EXPECT_LT(std::abs(sumY / kTurns), 0.15);
     EXPECT_LT(std::sqrt(sumSquares / kTurns), 0.5);
+}
+
+// Sparks and dust, and pictures drawn far under their own size, cost less as triangles: the
+// turned copies leave them (and the target) alone.
+TEST_F(TurnedCopiesTest, SmallAndShrunkQuadsAreLeftToTheTriangles) {
+    TurnedCopies copies(target.renderer);
+    const SDL_Color gold{255, 215, 90, 200};
+    struct Case {
+        const char* what;
+        float scale;
+        bool drawn;
+    };
+    for (const Case& c : std::vector<Case>{{"at its own size", 1, true},
+                                           {"a little under it", 0.8f, true},
+                                           {"at a third of it", 0.34f, false},
+                                           {"a spark", 0.12f, false}}) {
+        Clear(target);
+        const auto v = Quad(100, 100, 80 * c.scale, 50 * c.scale, 30, gold);
+        EXPECT_EQ(copies.Draw(picture, 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), gold),
+                  c.drawn)
+            << c.what;
+        SDL_RenderFlush(target.renderer);
+        EXPECT_EQ(Middle().x >= 0, c.drawn) << c.what;
+        copies.EndPicture();
+    }
+    EXPECT_EQ(copies.CopyCount(), 0u);
 }
 
 TEST_F(TurnedCopiesTest, ACopyIsKeptWhilePicturesDrawIt) {

@@ -69,8 +69,8 @@ std::optional<TurnedQuad> AsTurnedQuad(const SDL_Vertex* v, int vertexCount, con
     const SDL_FPoint o = corner[0]->position;
     const SDL_FPoint across{corner[1]->position.x - o.x, corner[1]->position.y - o.y};
     const SDL_FPoint down{corner[2]->position.x - o.x, corner[2]->position.y - o.y};
-    // Sides along the screen's axes: SDL draws that as a copy of rows already.
-    if ((across.y == 0 && down.x == 0) || (across.x == 0 && down.y == 0))
+    // Upright and the right way round: SDL draws that as a copy of rows itself.
+    if (across.y == 0 && down.x == 0 && across.x > 0 && down.y > 0)
         return std::nullopt;
     const float acrossLength = std::hypot(across.x, across.y);
     const float downLength = std::hypot(down.x, down.y);
@@ -109,6 +109,12 @@ size_t TurnedCopies::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
+bool TurnedCopies::Pays(const TurnedQuad& quad, int pictureWidth, int pictureHeight) {
+    const float area = quad.width * quad.height;
+    return area >= kLeastArea && area * kMostShrink >= static_cast<float>(pictureWidth) *
+                                                           static_cast<float>(pictureHeight);
+}
+
 TurnedCopies::TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TurnedCopies::~TurnedCopies() {
@@ -119,8 +125,10 @@ TurnedCopies::~TurnedCopies() {
 bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad,
                         SDL_Color color) {
     int pictureWidth = 0, pictureHeight = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0)
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0 ||
+        !Pays(quad, pictureWidth, pictureHeight)) {
         return false;
+    }
     SDL_Texture* copy = CopyOf(texture, content, color, pictureWidth, pictureHeight);
     if (!copy)
         return false;

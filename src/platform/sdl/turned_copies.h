@@ -1,10 +1,10 @@
 #pragma once
-// Turned pictures on SDL's software renderer. Its triangles visit a turned quad's whole box,
-// working out the texture coordinate of every pixel with two divisions, and blend a tinted
-// picture through its generic per-pixel path. SDL's own turned copy (SDL_RenderCopyEx) turns
+// Turned (and mirrored) pictures on SDL's software renderer. Its triangles visit a turned quad's
+// whole box, working out the texture coordinate of every pixel with two divisions, and blend a
+// tinted picture through its generic per-pixel path. SDL's own turned copy (SDL_RenderCopyEx) turns
 // the picture into a scratch surface with fixed-point steps and blends that with its fast
-// blitters instead. So on that renderer a quad that is a turned rectangle showing a whole
-// picture goes out as a turned copy, of a copy of the picture made for it: tinted (by SDL,
+// blitters instead. So on that renderer a quad that is a turned or mirrored rectangle showing a
+// whole picture goes out as a turned copy, of a copy of the picture made for it: tinted (by SDL,
 // through a render target, with the arithmetic its blitters use for a tint) so that only a
 // plain blend is left for every picture, and with a clear border, so that SDL's turn, which
 // keeps the turned box of the texel centres, cuts off none of the picture's corners.
@@ -38,8 +38,10 @@ struct TurnedQuad {
 
 // The turned rectangle that `v` (four corners, one colour) and `indices` (two triangles) draw,
 // when they show the whole picture (texture coordinates 0 and 1 at the corners) on a rectangle
-// whose sides are not along the screen's axes. Anything else (an upright quad, a parallelogram,
-// part of a picture, corners of several colours) is none.
+// that is turned or mirrored. SDL copies an upright picture the right way round itself; a
+// mirrored one it copies only for some orders of the corners, and draws as triangles for the
+// others (the draw list's). Anything else (an upright quad the right way round, a
+// parallelogram, part of a picture, corners of several colours) is none.
 std::optional<TurnedQuad> AsTurnedQuad(const SDL_Vertex* v, int vertexCount, const int* indices,
                                        int indexCount);
 
@@ -50,8 +52,17 @@ class TurnedCopies {
     TurnedCopies(const TurnedCopies&) = delete;
     TurnedCopies& operator=(const TurnedCopies&) = delete;
 
+    // A turned copy costs more than SDL's triangles for a small quad (sparks, dust: its
+    // triangles cost little, the copy's making and SDL's scratch surfaces as much as ever) and
+    // for a picture drawn well under its own size (the copy and SDL's scaling cost by the
+    // picture, the triangles by the quad): those are left to the triangles.
+    static constexpr float kLeastArea = 32 * 32;  // square pixels of the quad
+    static constexpr float kMostShrink = 2;       // picture's area over the quad's
+    static bool Pays(const TurnedQuad& quad, int pictureWidth, int pictureHeight);
+
     // Draws `texture` (showing `content`: equal contents in equal textures of one size are the
-    // same picture) on `quad`, tinted by `color`. False when SDL could not: nothing drawn.
+    // same picture) on `quad`, tinted by `color`. False, with nothing drawn, when the quad is
+    // better left to the triangles (Pays) or SDL could not draw it.
     bool Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad, SDL_Color color);
     // After a picture: drops the tinted copies it did not draw.
     void EndPicture();

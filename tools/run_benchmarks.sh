@@ -366,11 +366,15 @@ cat <<'EOF'
   machine each wake-up and system call costs tens of microseconds of processor time. That drawing (a full
   screen of the exchange's turning wheel, a dragged list), not the simulation (well under a
   tenth of a frame), sets the whole-frame figure.
-- SDL's software renderer turns a picture through its triangle path (or its rotation of a copy,
-  no faster): about twelve times the cost of an upright blend of the same picture here (a
-  500 x 500 px picture: some 12 ms against 1 ms at a load average of 40). The exchange's wheel,
-  400 units across and turning every frame, is that scene's frame time; no other scene turns a
-  large picture.
+- SDL's software renderer draws a turned picture through its triangle path: every pixel of the
+  turned box visited, two divisions for each one inside, and a tinted or see-through picture
+  through its generic per-pixel blend. So on that renderer a turned or mirrored picture of at
+  least 32 x 32 px goes out as SDL's turned copy (\`SDL_RenderCopyEx\`) of a copy of the picture
+  tinted once (\`turned_copies\`): the minigame's rock (263 px, tinted by its kind, alpha 0.9)
+  costs 0.3-0.4 ms a picture that way against 1.4-2.1 ms as triangles, the exchange's mirrored
+  hamster the cost of a blend instead of 0.4 ms. Round pictures stay polygons of triangles: the
+  exchange's wheel, 500 px across and turning every frame, drawn opaque through SDL's plain
+  triangle loop (1.5-1.9 ms a picture), is most of that scene's frame time.
 - Texts are rasterised in their colours, only their alpha left to the draw, and an opaque
   outlined text is one picture of glyphs and outline: an opaque text is thus drawn by SDL's
   plain per-pixel blend, which skips clear and solid pixels, not by its modulated blend (a

@@ -130,7 +130,8 @@ class SurfaceRasteriser final : public SpriteRasteriser {
 
 }  // namespace
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log)
+    : renderer_(renderer), log_(log), pictures_([](SDL_Texture* t) { SDL_DestroyTexture(t); }) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -138,25 +139,15 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(ren
 }
 
 SpriteTextures::~SpriteTextures() {
-    loader_.reset();  // its workers stop first
-    for (auto& [sprite, entry] : entries_)
-        Replace(entry, nullptr);
+    loader_.reset();  // its workers stop before the textures go
 }
 
 bool SpriteTextures::NeedsRasterising(const Sprite& sprite, float scale) const {
-    const auto it = entries_.find(&sprite);
-    if (it == entries_.end())
-        return true;
-    return !it->second.failed && !SpriteLoader::CloseEnough(it->second.scale, scale);
+    return pictures_.NeedsMaking(sprite, scale);
 }
 
 std::unordered_set<std::string> SpriteTextures::FilesReady(float scale) const {
-    std::unordered_set<std::string> files;
-    for (const auto& [sprite, entry] : entries_) {
-        if (entry.failed || SpriteLoader::CloseEnough(entry.scale, scale))
-            files.insert(SpriteLoader::FileKey(sprite->file));
-    }
-    return files;
+    return pictures_.FilesReady(scale);
 }
 
 void SpriteTextures::SetLoader(std::unique_ptr<SpriteLoader> loader) {
@@ -178,33 +169,15 @@ void SpriteTextures::BetweenPictures(Resources& resources, float scale, double b
         loader_->BetweenPictures(resources, scale, budgetSeconds, *this);
 }
 
-void SpriteTextures::Replace(Entry& entry, SDL_Texture* texture) {
-    if (entry.texture)
-        SDL_DestroyTexture(entry.texture);
-    entry.texture = texture;
-}
-
 SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
-    auto [it, fresh] = entries_.try_emplace(&sprite);
-    Entry& entry = it->second;
-    if (entry.failed)
-        return nullptr;
-    if (!fresh && SpriteLoader::CloseEnough(entry.scale, scale))
-        return entry.texture;
+    const auto found = pictures_.Find(sprite, scale);
+    if (!found.make)
+        return found.picture;
     bool scalable = false;
     SDL_Texture* texture = Load(sprite, scale, scalable);
-    if (!texture) {
-        // A failed first load draws nothing from now on; a failed rasterising at a new scale
-        // keeps the old picture, taken as good enough for this scale so it is not retried.
-        if (entry.texture) {
-            entry.scale = scale;
-        } else {
-            entry.failed = true;
-        }
-        return entry.texture;
-    }
-    Replace(entry, texture);
-    entry.scale = scalable ? scale : 0;
+    if (!texture)
+        return pictures_.NotMade(sprite, scale);
+    pictures_.Made(sprite, texture, scalable ? scale : 0);
     return texture;
 }
 
@@ -231,10 +204,7 @@ void SpriteTextures::Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> 
     SDL_Texture* texture = ToTexture(surface);
     if (!texture)
         return;  // left to Get, which reports why
-    Entry& entry = entries_[&sprite];
-    Replace(entry, texture);
-    entry.scale = scale;
-    entry.failed = false;
+    pictures_.Made(sprite, texture, scale);
 }
 
 SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {

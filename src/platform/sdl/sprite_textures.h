@@ -1,6 +1,7 @@
 #pragma once
 // Sprite pictures as renderer textures, made the first time a sprite is drawn and kept by
-// Sprite pointer (the resource loader keeps each Sprite for the life of the run).
+// Sprite pointer in a SpritePictures (the resource loader keeps each Sprite for the life of
+// the run).
 //
 // SVG sprites are rasterised at the display scale, width x scale by height x scale pixels, so
 // they are sharp at any window size; when the scale has since moved by more than
@@ -22,11 +23,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/sprite_loader.h"
+#include "platform/sprite_pictures.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -74,26 +75,20 @@ class SpriteTextures final : public SpriteCache {
     // place of any older one; a copy of its pixels.
     void Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture, float scale) override;
 
-    size_t Count() const { return entries_.size(); }
+    size_t Count() const { return pictures_.Count(); }
     // Files read and rasterised here so far (a test's window into the caching).
     uint64_t Loads() const { return loads_; }
     int MaxTextureSide() const { return maxTextureSide_; }
 
   private:
-    struct Entry {
-        SDL_Texture* texture = nullptr;
-        float scale = 0;  // the scale it was rasterised at; 0 for fixed-size pictures
-        bool failed = false;
-    };
     SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
     // Makes the texture and frees `surface`.
     SDL_Texture* ToTexture(SDL_Surface* surface);
-    static void Replace(Entry& entry, SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     Log& log_;
     int maxTextureSide_ = 0;  // 0: no limit
-    std::unordered_map<const Sprite*, Entry> entries_;
+    SpritePictures<SDL_Texture*> pictures_;
     uint64_t loads_ = 0;
     std::unique_ptr<SpriteLoader> loader_;
 };

@@ -66,6 +66,7 @@ engine::SceneObject& SoftPuff(engine::Scene& scene, engine::Vec3 at, engine::Sce
     p.startRotation = {-15, 15};
     p.angularSpeed = {-40, 40};
     p.endSizeFactor = 1.6f;
+    p.upright = true;  // a round cloud, lit from the top left whichever way it rolls
     p.SetStartColor(look.color);
     return p.Object();
 }

@@ -256,7 +256,7 @@ void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& sys
             continue;
         }
         const Affine2D m = Affine2D::FromTRS({p.position.x + shift.x, p.position.y + shift.y, 0},
-                                             p.rotation, {1, 1, 1});
+                                             system.upright ? 0 : p.rotation, {1, 1, 1});
         const Vec2 half{p.size / 2, p.size * aspect / 2};
         AddQuad(&object, m, {-half.x, -half.y}, half, {0, 0}, {1, 1}, s, p.color, kind);
     }

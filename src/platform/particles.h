@@ -13,6 +13,11 @@
 // the frame time. With `removeWhenPlayed`, the object is removed once the emission is over
 // and the last particle has died.
 //
+// An `upright` system draws its particles at their position and size but not their turn: for
+// art that looks the same turned (a soft dot, a puff, a ring of light), which then costs an
+// upright copy to draw rather than a turned picture. The turn is still drawn and kept, so the
+// particles' random draws are the same either way.
+//
 // Randomness comes from the system's own generator, never from the game's random source
 // (game tests script that source draw by draw). With `seed` 0 it is seeded from the frame and
 // the place the system starts at, so that two effects differ while a session stays
@@ -79,6 +84,7 @@ class ParticleSystem : public Behaviour {
     // Drawing.
     const Sprite* sprite = nullptr;  // null: a soft round dot
     int sortingOrder = 0;
+    bool upright = false;  // see above
     bool removeWhenPlayed = false;
     uint64_t seed = 0;
 

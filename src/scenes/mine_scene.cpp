@@ -211,7 +211,9 @@ struct BurstLook {
     Color color;
 };
 
-void AddBurst(engine::Scene& scene, SceneObject& root, const BurstLook& look) {
+// Soft round art (dust, the ring of light) looks the same turned: its bursts are set upright,
+// their light kept at the top left. Stars and splinters turn.
+engine::ParticleSystem& AddBurst(engine::Scene& scene, SceneObject& root, const BurstLook& look) {
     auto& p = root.AddComponent<engine::ParticleSystem>();
     p.sprite = Load(scene, look.sprite);
     p.burstCount = look.count;
@@ -223,6 +225,7 @@ void AddBurst(engine::Scene& scene, SceneObject& root, const BurstLook& look) {
     p.gravity = {0, -look.gravity};
     p.removeWhenPlayed = true;
     p.SetStartColor(look.color);
+    return p;
 }
 
 // Chips and a flash where the finger touched the rock.
@@ -234,7 +237,8 @@ const engine::Template& MiningEffectTemplate(engine::Scene& scene) {
         SceneObject& dust = scene.CreateObject("Dust", &root);
         AddBurst(
             scene, dust,
-            {"Sprites/Effects/Dust", 4, 30, 70, 0.3f, 0.5f, 10, 18, 60, {0.85f, 0.8f, 0.75f, 1}});
+            {"Sprites/Effects/Dust", 4, 30, 70, 0.3f, 0.5f, 10, 18, 60, {0.85f, 0.8f, 0.75f, 1}})
+            .upright = true;
     });
 }
 
@@ -251,13 +255,15 @@ const engine::Template& RockBrokenTemplate(engine::Scene& scene) {
                   16,
                   30,
                   300,
-                  {0.8f, 0.74f, 0.68f, 1}});
+                  {0.8f, 0.74f, 0.68f, 1}})
+            .upright = true;
         SceneObject& sparks = scene.CreateObject("Sparks", &root);
         AddBurst(
             scene, sparks,
             {"Sprites/Effects/Spark", 14, 150, 300, 0.4f, 0.7f, 10, 18, 150, {1, 0.95f, 0.6f, 1}});
         SceneObject& ring = scene.CreateObject("Ring", &root);
-        AddBurst(scene, ring, {"Sprites/Effects/Ring", 1, 0, 0, 0.25f, 0.25f, 120, 120, 0, White});
+        AddBurst(scene, ring, {"Sprites/Effects/Ring", 1, 0, 0, 0.25f, 0.25f, 120, 120, 0, White})
+            .upright = true;
     });
 }
 
@@ -269,7 +275,8 @@ const engine::Template& MinigameBrokenTemplate(engine::Scene& scene) {
         SceneObject& dust = scene.CreateObject("Dust", &root);
         AddBurst(
             scene, dust,
-            {"Sprites/Effects/Dust", 12, 60, 140, 0.4f, 0.7f, 18, 30, 80, {0.9f, 0.88f, 0.85f, 1}});
+            {"Sprites/Effects/Dust", 12, 60, 140, 0.4f, 0.7f, 18, 30, 80, {0.9f, 0.88f, 0.85f, 1}})
+            .upright = true;
     });
 }
 

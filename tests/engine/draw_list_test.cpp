@@ -192,6 +192,52 @@ TEST_F(DrawListTest, ParticlesComeOverEverySpriteAndUnderTheUi) {
     ExpectNear({(d[0].x + d[2].x) / 2, (d[0].y + d[2].y) / 2}, {30, 40}, "dot centre");
 }
 
+TEST_F(DrawListTest, AnUprightEffectDrawsItsParticlesUnturned) {
+    // Two effects alike but for `upright`: the same seed, so the same draws and the same
+    // particles; only the upright one's pictures lose their turn.
+    struct Case {
+        const char* name;
+        bool upright;
+        float drawnTurn;  // degrees
+    };
+    const Case cases[] = {{"turning", false, 30}, {"upright", true, 0}};
+    Scene& scene = Build([&](Scene& s) {
+        for (const Case& c : cases) {
+            auto& p = s.CreateObject(c.name).AddComponent<ParticleSystem>();
+            p.burstCount = 1;
+            p.seed = 9;
+            p.sprite = &box;
+            p.startSize = {10, 10};
+            p.startRotation = {30, 30};
+            p.angularSpeed = {0, 0};
+            p.endSizeFactor = 1;
+            p.upright = c.upright;
+        }
+    });
+    runner.Step(1);
+    list.Build(scene);
+    ASSERT_EQ(list.Items().size(), 2u);
+    const Particle& turning =
+        scene.Find(cases[0].name)->GetComponent<ParticleSystem>()->Particles().at(0);
+    for (const DrawItem& item : list.Items()) {
+        const std::string name = item.source->Name();
+        const Case& c = name == cases[0].name ? cases[0] : cases[1];
+        const Particle& p = item.source->GetComponent<ParticleSystem>()->Particles().at(0);
+        EXPECT_EQ(p.rotation, 30) << c.name << ": the turn is kept, only not drawn";
+        ExpectNear(p.position, turning.position, c.name);
+        const auto k = Corners(item);
+        ASSERT_EQ(k.size(), 4u);
+        const float turn = RadToDeg(std::atan2(k[1].y - k[0].y, k[1].x - k[0].x));
+        EXPECT_NEAR(turn, c.drawnTurn, 1e-3) << c.name;
+        EXPECT_NEAR(std::hypot(k[1].x - k[0].x, k[1].y - k[0].y), 10, 1e-3) << c.name;
+        if (c.upright) {
+            // Exactly level and plumb, which the renderer draws as an upright copy.
+            EXPECT_EQ(k[0].y, k[1].y);
+            EXPECT_EQ(k[1].x, k[2].x);
+        }
+    }
+}
+
 TEST_F(DrawListTest, EffectsUnderACanvasDrawInUiOrderAndAShakeMovesOnlyTheWorld) {
     Scene& scene = Build([&](Scene& s) {
         Sprited(s, "rock", &box, 0).SetLocalPosition({10, 0, 0});

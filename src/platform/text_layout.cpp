@@ -37,8 +37,9 @@ std::pair<int, int> StopColumns(int minx, int maxx, int faceHeight, int cellWidt
     if (maxx <= minx)
         return {0, cellWidth};
     const int air = std::max(1, faceHeight / 14);
-    const int from = std::clamp(minx - air, 0, cellWidth);
-    const int to = std::clamp(maxx + air, from + 1, cellWidth);
+    // At least one column, even for ink that a font places at or past its cell's edge.
+    const int from = std::clamp(minx - air, 0, std::max(0, cellWidth - 1));
+    const int to = std::max(from + 1, std::min(maxx + air, cellWidth));
     return {from, to};
 }
 

@@ -43,10 +43,11 @@ TEST(TextLayoutTest, EachFullStopIsARunOfItsOwn) {
 
 TEST(TextLayoutTest, AStopsCellIsCutToItsInkWithAirWithinTheCell) {
     // minx, maxx, face height, cell width -> columns kept.
-    EXPECT_EQ(StopColumns(4, 8, 28, 20), std::make_pair(2, 10));   // 2 pixels of air a side
-    EXPECT_EQ(StopColumns(4, 8, 10, 20), std::make_pair(3, 9));    // at least one
-    EXPECT_EQ(StopColumns(1, 19, 28, 20), std::make_pair(0, 20));  // never past the cell
-    EXPECT_EQ(StopColumns(5, 5, 28, 20), std::make_pair(0, 20));   // no ink: the whole cell
+    EXPECT_EQ(StopColumns(4, 8, 28, 20), std::make_pair(2, 10));     // 2 pixels of air a side
+    EXPECT_EQ(StopColumns(4, 8, 10, 20), std::make_pair(3, 9));      // at least one
+    EXPECT_EQ(StopColumns(1, 19, 28, 20), std::make_pair(0, 20));    // never past the cell
+    EXPECT_EQ(StopColumns(5, 5, 28, 20), std::make_pair(0, 20));     // no ink: the whole cell
+    EXPECT_EQ(StopColumns(22, 25, 28, 20), std::make_pair(19, 20));  // ink past the cell's edge
 }
 
 TEST(TextLayoutTest, LinesAreAlignedWithinThePicture) {

@@ -283,13 +283,9 @@ void SdlRenderer::AddText(const engine::DrawText& run, Color color, const View& 
                    {outline.r, outline.g, outline.b});
     if (!picture)
         return;
-    // What the picture shows, so that a text's texture made again at the same address for
-    // another string or colour is never taken for the one drawn before.
-    const uint64_t content =
-        std::hash<std::string_view>()(run.text) ^ (static_cast<uint64_t>(pixelSize) << 48) ^
-        (static_cast<uint64_t>(run.align) << 40) ^
-        (uint64_t{fill.r} << 32 | uint64_t{fill.g} << 24 | uint64_t{fill.b} << 16) ^
-        (uint64_t{outline.r} << 8 | uint64_t{outline.g} | uint64_t{outline.b} << 56);
+    // Which making of the picture this is, so that a text's texture made again at the same
+    // address for another string or colour is never taken for the one drawn before.
+    const uint64_t content = picture->serial;
 
     // The picture's extent in the element's own units; the block is centred vertically and
     // placed by the alignment within the element's width.
@@ -309,11 +305,10 @@ void SdlRenderer::AddText(const engine::DrawText& run, Color color, const View& 
         const Vec2 outerLo{lo.x - o, lo.y - o}, outerHi{hi.x + o, hi.y + o};
         // Opaque, the two are one picture; a fade shows the outline through the glyphs.
         if (fill.a == 255 && outline.a == 255) {
-            AddTextQuad(picture->both, content + 2, run.transform, outerLo, outerHi, 255, view,
-                        snap);
+            AddTextQuad(picture->both, content, run.transform, outerLo, outerHi, 255, view, snap);
             return;
         }
-        AddTextQuad(picture->outline, content + 1, run.transform, outerLo, outerHi, outline.a, view,
+        AddTextQuad(picture->outline, content, run.transform, outerLo, outerHi, outline.a, view,
                     snap);
     }
     AddTextQuad(picture->fill, content, run.transform, lo, hi, fill.a, view, snap);

@@ -62,7 +62,7 @@ class SdlRenderer {
     // firstVertex) [firstIndex, +indexCount) of indices_.
     struct Call {
         SDL_Texture* texture = nullptr;
-        uint64_t content = 0;  // what the texture shows: the sprite, or the text's string
+        uint64_t content = 0;  // what the texture shows: the sprite, or the text picture's making
         uint32_t firstVertex = 0;
         uint32_t vertexCount = 0;
         uint32_t firstIndex = 0;

@@ -262,6 +262,7 @@ size_t TextCache::Rasterise(Entry& entry) {
         return glyphs;
     };
     Picture& p = entry.picture;
+    p.serial = rasterised_;
     SDL_Surface* fill = render(Face(style.pixelSize, 0), 0, style.fill);
     SDL_Surface* outline = nullptr;
     if (fill && style.outline) {

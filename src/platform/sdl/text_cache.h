@@ -59,6 +59,7 @@ class TextCache {
         int width = 0;  // of the fill, in pixels
         int height = 0;
         int outlinePx = 0;
+        uint64_t serial = 0;  // which rasterisation made it: never the same twice in a cache
     };
 
     TextCache(SDL_Renderer* renderer, TTF_Font* font, Log& log, size_t maxEntries = kMaxEntries,

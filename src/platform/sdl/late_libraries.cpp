@@ -12,6 +12,10 @@
 // e2e_window_test reports. A library that cannot be loaded stops the program with one line, as
 // a failed start-up call does. Builds that link the libraries themselves (the browser's) leave
 // this file out.
+//
+// A line of the table below names the library, the function and its number of parameters; the
+// parameter and result types are the ones the library's header declares, so a wrong count does
+// not compile.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,8 +23,10 @@
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -39,29 +45,10 @@ void* Open(Library library) {
 }
 
 // Each library is opened once, by whichever thread calls into it first.
-void* Handle(Library library) {
-    switch (library) {
-        case Library::Sdl: {
-            static void* const sdl = Open(library);
-            return sdl;
-        }
-        case Library::Image: {
-            static void* const image = Open(library);
-            return image;
-        }
-        case Library::Ttf: {
-            static void* const ttf = Open(library);
-            return ttf;
-        }
-        case Library::Mixer:
-            break;
-    }
-    static void* const mixer = Open(Library::Mixer);
-    return mixer;
-}
-
-void* Find(Library library, const char* symbol) {
-    void* found = dlsym(Handle(library), symbol);
+template <Library library>
+void* Find(const char* symbol) {
+    static void* const handle = Open(library);
+    void* found = dlsym(handle, symbol);
     if (!found) {
         std::fprintf(stderr, "hamster-mine: no %s in its library: %s\n", symbol, dlerror());
         std::exit(1);
@@ -69,169 +56,139 @@ void* Find(Library library, const char* symbol) {
     return found;
 }
 
+// A function's result and parameter types, from its declaration.
+template <typename Function>
+struct Signature;
+template <typename Result_, typename... Params>
+struct Signature<Result_(SDLCALL*)(Params...)> {
+    using Result = Result_;
+    template <size_t i>
+    using Param = std::tuple_element_t<i, std::tuple<Params...>>;
+};
+
 }  // namespace
 
-// One forwarding definition: `ret name(params)` calls the real `name` with `args`.
-#define HM_LATE(library, ret, name, params, args)                                  \
-    extern "C" ret SDLCALL name params {                                           \
-        static const auto real =                                                   \
-            reinterpret_cast<ret(SDLCALL*) params>(Find(Library::library, #name)); \
-        return real args;                                                          \
+// The parameter lists of up to seven parameters, named a0, a1, ...
+#define HM_PARAM(name, i) Signature<decltype(&name)>::Param<i> a##i
+#define HM_PARAMS_0(name)
+#define HM_PARAMS_1(name) HM_PARAM(name, 0)
+#define HM_PARAMS_2(name) HM_PARAMS_1(name), HM_PARAM(name, 1)
+#define HM_PARAMS_3(name) HM_PARAMS_2(name), HM_PARAM(name, 2)
+#define HM_PARAMS_4(name) HM_PARAMS_3(name), HM_PARAM(name, 3)
+#define HM_PARAMS_5(name) HM_PARAMS_4(name), HM_PARAM(name, 4)
+#define HM_PARAMS_6(name) HM_PARAMS_5(name), HM_PARAM(name, 5)
+#define HM_PARAMS_7(name) HM_PARAMS_6(name), HM_PARAM(name, 6)
+#define HM_ARGS_0
+#define HM_ARGS_1 a0
+#define HM_ARGS_2 HM_ARGS_1, a1
+#define HM_ARGS_3 HM_ARGS_2, a2
+#define HM_ARGS_4 HM_ARGS_3, a3
+#define HM_ARGS_5 HM_ARGS_4, a4
+#define HM_ARGS_6 HM_ARGS_5, a5
+#define HM_ARGS_7 HM_ARGS_6, a6
+
+// One forwarding definition: `name` of `library`, taking `count` parameters.
+#define HM_LATE(library, name, count)                                                              \
+    extern "C" Signature<decltype(&name)>::Result SDLCALL name(HM_PARAMS_##count(name)) {          \
+        static const auto real = reinterpret_cast<decltype(&name)>(Find<Library::library>(#name)); \
+        return real(HM_ARGS_##count);                                                              \
     }
 
-HM_LATE(Sdl, SDL_Surface*, SDL_ConvertSurfaceFormat,
-        (SDL_Surface * src, Uint32 pixel_format, Uint32 flags), (src, pixel_format, flags))
-HM_LATE(Sdl, SDL_Surface*, SDL_CreateRGBSurfaceWithFormat,
-        (Uint32 flags, int width, int height, int depth, Uint32 format),
-        (flags, width, height, depth, format))
-HM_LATE(Sdl, SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
-        (window, index, flags))
-HM_LATE(Sdl, SDL_Renderer*, SDL_CreateSoftwareRenderer, (SDL_Surface * surface), (surface))
-HM_LATE(Sdl, SDL_Texture*, SDL_CreateTexture,
-        (SDL_Renderer * renderer, Uint32 format, int access, int w, int h),
-        (renderer, format, access, w, h))
-HM_LATE(Sdl, SDL_Texture*, SDL_CreateTextureFromSurface,
-        (SDL_Renderer * renderer, SDL_Surface* surface), (renderer, surface))
-HM_LATE(Sdl, SDL_Window*, SDL_CreateWindow,
-        (const char* title, int x, int y, int w, int h, Uint32 flags), (title, x, y, w, h, flags))
-HM_LATE(Sdl, void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer))
-HM_LATE(Sdl, void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))
-HM_LATE(Sdl, void, SDL_DestroyWindow, (SDL_Window * window), (window))
-HM_LATE(Sdl, SDL_Surface*, SDL_DuplicateSurface, (SDL_Surface * surface), (surface))
-HM_LATE(Sdl, int, SDL_FillRect, (SDL_Surface * dst, const SDL_Rect* rect, Uint32 color),
-        (dst, rect, color))
-HM_LATE(Sdl, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
-HM_LATE(Sdl, const char*, SDL_GetCurrentVideoDriver, (void), ())
-HM_LATE(Sdl, const char*, SDL_GetError, (void), ())
-HM_LATE(Sdl, const char*, SDL_GetHint, (const char* name), (name))
-HM_LATE(Sdl, Uint64, SDL_GetPerformanceCounter, (void), ())
-HM_LATE(Sdl, Uint64, SDL_GetPerformanceFrequency, (void), ())
-HM_LATE(Sdl, char*, SDL_GetPrefPath, (const char* org, const char* app), (org, app))
-HM_LATE(Sdl, int, SDL_GetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_BlendMode* blendMode),
-        (renderer, blendMode))
-HM_LATE(Sdl, int, SDL_GetRenderDrawColor,
-        (SDL_Renderer * renderer, Uint8* r, Uint8* g, Uint8* b, Uint8* a), (renderer, r, g, b, a))
-HM_LATE(Sdl, SDL_Texture*, SDL_GetRenderTarget, (SDL_Renderer * renderer), (renderer))
-HM_LATE(Sdl, int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info),
-        (renderer, info))
-HM_LATE(Sdl, int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h),
-        (renderer, w, h))
-HM_LATE(Sdl, int, SDL_GetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode* blendMode),
-        (texture, blendMode))
-HM_LATE(Sdl, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
-HM_LATE(Sdl, void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
-HM_LATE(Sdl, int, SDL_Init, (Uint32 flags), (flags))
-HM_LATE(Sdl, int, SDL_InitSubSystem, (Uint32 flags), (flags))
-HM_LATE(Sdl, int, SDL_LockSurface, (SDL_Surface * surface), (surface))
-HM_LATE(Sdl, Uint32, SDL_MapRGB, (const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b),
-        (format, r, g, b))
-HM_LATE(Sdl, int, SDL_OpenURL, (const char* url), (url))
-HM_LATE(Sdl, int, SDL_PeepEvents,
-        (SDL_Event * events, int numevents, SDL_eventaction action, Uint32 minType, Uint32 maxType),
-        (events, numevents, action, minType, maxType))
-HM_LATE(Sdl, int, SDL_PollEvent, (SDL_Event * event), (event))
-HM_LATE(Sdl, void, SDL_PumpEvents, (void), ())
-HM_LATE(Sdl, int, SDL_QueryTexture,
-        (SDL_Texture * texture, Uint32* format, int* access, int* w, int* h),
-        (texture, format, access, w, h))
-HM_LATE(Sdl, void, SDL_Quit, (void), ())
-HM_LATE(Sdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
-HM_LATE(Sdl, SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size))
-HM_LATE(Sdl, SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode), (file, mode))
-HM_LATE(Sdl, int, SDL_RWclose, (SDL_RWops * context), (context))
-HM_LATE(Sdl, int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))
-HM_LATE(Sdl, int, SDL_RenderCopy,
-        (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* srcrect,
-         const SDL_Rect* dstrect),
-        (renderer, texture, srcrect, dstrect))
-HM_LATE(Sdl, int, SDL_RenderCopyExF,
-        (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* srcrect,
-         const SDL_FRect* dstrect, const double angle, const SDL_FPoint* center,
-         const SDL_RendererFlip flip),
-        (renderer, texture, srcrect, dstrect, angle, center, flip))
-HM_LATE(Sdl, int, SDL_RenderFillRect, (SDL_Renderer * renderer, const SDL_Rect* rect),
-        (renderer, rect))
-HM_LATE(Sdl, int, SDL_RenderGeometry,
-        (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
-         int num_vertices, const int* indices, int num_indices),
-        (renderer, texture, vertices, num_vertices, indices, num_indices))
-HM_LATE(Sdl, void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer))
-HM_LATE(Sdl, int, SDL_RenderReadPixels,
-        (SDL_Renderer * renderer, const SDL_Rect* rect, Uint32 format, void* pixels, int pitch),
-        (renderer, rect, format, pixels, pitch))
-HM_LATE(Sdl, int, SDL_RenderSetClipRect, (SDL_Renderer * renderer, const SDL_Rect* rect),
-        (renderer, rect))
-HM_LATE(Sdl, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
-HM_LATE(Sdl, int, SDL_SetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_BlendMode blendMode),
-        (renderer, blendMode))
-HM_LATE(Sdl, int, SDL_SetRenderDrawColor,
-        (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a), (renderer, r, g, b, a))
-HM_LATE(Sdl, int, SDL_SetRenderTarget, (SDL_Renderer * renderer, SDL_Texture* texture),
-        (renderer, texture))
-HM_LATE(Sdl, int, SDL_SetSurfaceBlendMode, (SDL_Surface * surface, SDL_BlendMode blendMode),
-        (surface, blendMode))
-HM_LATE(Sdl, int, SDL_SetTextureAlphaMod, (SDL_Texture * texture, Uint8 alpha), (texture, alpha))
-HM_LATE(Sdl, int, SDL_SetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode blendMode),
-        (texture, blendMode))
-HM_LATE(Sdl, int, SDL_SetTextureColorMod, (SDL_Texture * texture, Uint8 r, Uint8 g, Uint8 b),
-        (texture, r, g, b))
-HM_LATE(Sdl, int, SDL_SetTextureScaleMode, (SDL_Texture * texture, SDL_ScaleMode scaleMode),
-        (texture, scaleMode))
-HM_LATE(Sdl, int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))
-HM_LATE(Sdl, void, SDL_TLSCleanup, (void), ())
-HM_LATE(Sdl, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
-HM_LATE(Sdl, int, SDL_UpperBlit,
-        (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
-        (src, srcrect, dst, dstrect))
-HM_LATE(Sdl, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))
-HM_LATE(Sdl, void, SDL_free, (void* mem), (mem))
-HM_LATE(Sdl, int, SDL_setenv, (const char* name, const char* value, int overwrite),
-        (name, value, overwrite))
+HM_LATE(Sdl, SDL_ConvertSurfaceFormat, 3)
+HM_LATE(Sdl, SDL_CreateRGBSurfaceWithFormat, 5)
+HM_LATE(Sdl, SDL_CreateRenderer, 3)
+HM_LATE(Sdl, SDL_CreateSoftwareRenderer, 1)
+HM_LATE(Sdl, SDL_CreateTexture, 5)
+HM_LATE(Sdl, SDL_CreateTextureFromSurface, 2)
+HM_LATE(Sdl, SDL_CreateWindow, 6)
+HM_LATE(Sdl, SDL_DestroyRenderer, 1)
+HM_LATE(Sdl, SDL_DestroyTexture, 1)
+HM_LATE(Sdl, SDL_DestroyWindow, 1)
+HM_LATE(Sdl, SDL_DuplicateSurface, 1)
+HM_LATE(Sdl, SDL_FillRect, 3)
+HM_LATE(Sdl, SDL_FreeSurface, 1)
+HM_LATE(Sdl, SDL_GetCurrentVideoDriver, 0)
+HM_LATE(Sdl, SDL_GetError, 0)
+HM_LATE(Sdl, SDL_GetHint, 1)
+HM_LATE(Sdl, SDL_GetPrefPath, 2)
+HM_LATE(Sdl, SDL_GetRenderDrawBlendMode, 2)
+HM_LATE(Sdl, SDL_GetRenderDrawColor, 5)
+HM_LATE(Sdl, SDL_GetRenderTarget, 1)
+HM_LATE(Sdl, SDL_GetRendererInfo, 2)
+HM_LATE(Sdl, SDL_GetRendererOutputSize, 3)
+HM_LATE(Sdl, SDL_GetTextureBlendMode, 2)
+HM_LATE(Sdl, SDL_GetWindowFlags, 1)
+HM_LATE(Sdl, SDL_GetWindowSize, 3)
+HM_LATE(Sdl, SDL_Init, 1)
+HM_LATE(Sdl, SDL_InitSubSystem, 1)
+HM_LATE(Sdl, SDL_LockSurface, 1)
+HM_LATE(Sdl, SDL_MapRGB, 4)
+HM_LATE(Sdl, SDL_OpenURL, 1)
+HM_LATE(Sdl, SDL_PeepEvents, 5)
+HM_LATE(Sdl, SDL_PollEvent, 1)
+HM_LATE(Sdl, SDL_PumpEvents, 0)
+HM_LATE(Sdl, SDL_QueryTexture, 5)
+HM_LATE(Sdl, SDL_Quit, 0)
+HM_LATE(Sdl, SDL_QuitSubSystem, 1)
+HM_LATE(Sdl, SDL_RWFromConstMem, 2)
+HM_LATE(Sdl, SDL_RWFromFile, 2)
+HM_LATE(Sdl, SDL_RWclose, 1)
+HM_LATE(Sdl, SDL_RenderClear, 1)
+HM_LATE(Sdl, SDL_RenderCopy, 4)
+HM_LATE(Sdl, SDL_RenderCopyExF, 7)
+HM_LATE(Sdl, SDL_RenderFillRect, 2)
+HM_LATE(Sdl, SDL_RenderGeometry, 6)
+HM_LATE(Sdl, SDL_RenderPresent, 1)
+HM_LATE(Sdl, SDL_RenderReadPixels, 5)
+HM_LATE(Sdl, SDL_RenderSetClipRect, 2)
+HM_LATE(Sdl, SDL_SetHint, 2)
+HM_LATE(Sdl, SDL_SetRenderDrawBlendMode, 2)
+HM_LATE(Sdl, SDL_SetRenderDrawColor, 5)
+HM_LATE(Sdl, SDL_SetRenderTarget, 2)
+HM_LATE(Sdl, SDL_SetSurfaceBlendMode, 2)
+HM_LATE(Sdl, SDL_SetTextureAlphaMod, 2)
+HM_LATE(Sdl, SDL_SetTextureBlendMode, 2)
+HM_LATE(Sdl, SDL_SetTextureColorMod, 4)
+HM_LATE(Sdl, SDL_SetTextureScaleMode, 2)
+HM_LATE(Sdl, SDL_SetWindowFullscreen, 2)
+HM_LATE(Sdl, SDL_TLSCleanup, 0)
+HM_LATE(Sdl, SDL_UnlockSurface, 1)
+HM_LATE(Sdl, SDL_UpperBlit, 4)
+HM_LATE(Sdl, SDL_WaitEventTimeout, 2)
+HM_LATE(Sdl, SDL_free, 1)
+HM_LATE(Sdl, SDL_setenv, 3)
 
-HM_LATE(Image, int, IMG_Init, (int flags), (flags))
-HM_LATE(Image, void, IMG_Quit, (void), ())
-HM_LATE(Image, SDL_Surface*, IMG_Load, (const char* file), (file))
-HM_LATE(Image, SDL_Surface*, IMG_Load_RW, (SDL_RWops * src, int freesrc), (src, freesrc))
-HM_LATE(Image, SDL_Surface*, IMG_LoadSizedSVG_RW, (SDL_RWops * src, int width, int height),
-        (src, width, height))
-HM_LATE(Image, int, IMG_SavePNG, (SDL_Surface * surface, const char* file), (surface, file))
+HM_LATE(Image, IMG_Init, 1)
+HM_LATE(Image, IMG_Quit, 0)
+HM_LATE(Image, IMG_Load, 1)
+HM_LATE(Image, IMG_Load_RW, 2)
+HM_LATE(Image, IMG_LoadSizedSVG_RW, 3)
+HM_LATE(Image, IMG_SavePNG, 2)
 
-HM_LATE(Ttf, int, TTF_Init, (void), ())
-HM_LATE(Ttf, void, TTF_Quit, (void), ())
-HM_LATE(Ttf, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))
-HM_LATE(Ttf, TTF_Font*, TTF_OpenFontRW, (SDL_RWops * src, int freesrc, int ptsize),
-        (src, freesrc, ptsize))
-HM_LATE(Ttf, void, TTF_CloseFont, (TTF_Font * font), (font))
-HM_LATE(Ttf, int, TTF_SetFontSize, (TTF_Font * font, int ptsize), (font, ptsize))
-HM_LATE(Ttf, void, TTF_SetFontOutline, (TTF_Font * font, int outline), (font, outline))
-HM_LATE(Ttf, void, TTF_SetFontWrappedAlign, (TTF_Font * font, int align), (font, align))
-HM_LATE(Ttf, int, TTF_FontHeight, (const TTF_Font* font), (font))
-HM_LATE(Ttf, int, TTF_FontLineSkip, (const TTF_Font* font), (font))
-HM_LATE(Ttf, int, TTF_GlyphIsProvided32, (TTF_Font * font, Uint32 ch), (font, ch))
-HM_LATE(Ttf, int, TTF_GlyphMetrics32,
-        (TTF_Font * font, Uint32 ch, int* minx, int* maxx, int* miny, int* maxy, int* advance),
-        (font, ch, minx, maxx, miny, maxy, advance))
-HM_LATE(Ttf, SDL_Surface*, TTF_RenderUTF8_Blended,
-        (TTF_Font * font, const char* text, SDL_Color fg), (font, text, fg))
-HM_LATE(Ttf, SDL_Surface*, TTF_RenderUTF8_Blended_Wrapped,
-        (TTF_Font * font, const char* text, SDL_Color fg, Uint32 wrapLength),
-        (font, text, fg, wrapLength))
+HM_LATE(Ttf, TTF_Init, 0)
+HM_LATE(Ttf, TTF_Quit, 0)
+HM_LATE(Ttf, TTF_OpenFont, 2)
+HM_LATE(Ttf, TTF_OpenFontRW, 3)
+HM_LATE(Ttf, TTF_CloseFont, 1)
+HM_LATE(Ttf, TTF_SetFontSize, 2)
+HM_LATE(Ttf, TTF_SetFontOutline, 2)
+HM_LATE(Ttf, TTF_SetFontWrappedAlign, 2)
+HM_LATE(Ttf, TTF_FontHeight, 1)
+HM_LATE(Ttf, TTF_FontLineSkip, 1)
+HM_LATE(Ttf, TTF_GlyphIsProvided32, 2)
+HM_LATE(Ttf, TTF_GlyphMetrics32, 7)
+HM_LATE(Ttf, TTF_RenderUTF8_Blended, 3)
+HM_LATE(Ttf, TTF_RenderUTF8_Blended_Wrapped, 4)
 
-HM_LATE(Mixer, int, Mix_OpenAudio, (int frequency, Uint16 format, int channels, int chunksize),
-        (frequency, format, channels, chunksize))
-HM_LATE(Mixer, void, Mix_CloseAudio, (void), ())
-HM_LATE(Mixer, int, Mix_AllocateChannels, (int numchans), (numchans))
-HM_LATE(Mixer, Mix_Chunk*, Mix_LoadWAV_RW, (SDL_RWops * src, int freesrc), (src, freesrc))
-HM_LATE(Mixer, Mix_Chunk*, Mix_LoadWAV, (const char* file), (file))
-HM_LATE(Mixer, void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))
-HM_LATE(Mixer, int, Mix_PlayChannelTimed, (int channel, Mix_Chunk* chunk, int loops, int ticks),
-        (channel, chunk, loops, ticks))
-HM_LATE(Mixer, int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops),
-        (channel, chunk, loops))
-HM_LATE(Mixer, int, Mix_HaltChannel, (int channel), (channel))
-HM_LATE(Mixer, int, Mix_Playing, (int channel), (channel))
-HM_LATE(Mixer, void, Mix_Pause, (int channel), (channel))
-HM_LATE(Mixer, void, Mix_Resume, (int channel), (channel))
-HM_LATE(Mixer, int, Mix_Volume, (int channel, int volume), (channel, volume))
-HM_LATE(Mixer, void, Mix_ChannelFinished, (void(SDLCALL * channelFinished)(int channel)),
-        (channelFinished))
+HM_LATE(Mixer, Mix_OpenAudio, 4)
+HM_LATE(Mixer, Mix_CloseAudio, 0)
+HM_LATE(Mixer, Mix_AllocateChannels, 1)
+HM_LATE(Mixer, Mix_LoadWAV, 1)
+HM_LATE(Mixer, Mix_FreeChunk, 1)
+HM_LATE(Mixer, Mix_PlayChannel, 3)
+HM_LATE(Mixer, Mix_HaltChannel, 1)
+HM_LATE(Mixer, Mix_Playing, 1)
+HM_LATE(Mixer, Mix_Pause, 1)
+HM_LATE(Mixer, Mix_Resume, 1)
+HM_LATE(Mixer, Mix_Volume, 2)
+HM_LATE(Mixer, Mix_ChannelFinished, 1)

@@ -11,6 +11,13 @@
 /// for vsync to be holding them (none, or a display far above 60 Hz), or for a picture that was
 /// not presented at all (nothing changed: there was nothing for vsync to wait on).
 ///
+/// PumpSchedule: whether a picture pumps the window's events. A pump reads the display's
+/// connection several times even when nothing came; a picture at rest skips it while that
+/// connection has nothing to read, as long as nothing else used the display since the last pump
+/// (a picture presented or an event handled may have read events off the connection, held
+/// until a pump). It never skips for kLongestSkip or longer: the pump also turns quit signals
+/// into a quit event and runs the window system's own timers.
+///
 /// Cost: a few arithmetic operations a picture; no allocation, no system call.
 
 namespace engine {
@@ -67,6 +74,27 @@ class PicturePacer {
     int fastPictures_ = 0;
     double lastShown_ = -1;  // when the last picture was presented; -1 after one not presented
     double nextDue_ = 0;
+};
+
+class PumpSchedule {
+  public:
+    static constexpr double kLongestSkip = 0.25;
+
+    // Whether the pump may be skipped at `now`, if the connection has nothing to read.
+    bool MaySkip(double now) const {
+        return quiet_ && now >= lastPump_ && now - lastPump_ < kLongestSkip;
+    }
+    // The events were pumped at `now`.
+    void Pumped(double now) {
+        lastPump_ = now;
+        quiet_ = true;
+    }
+    // A picture was presented, an event handled, the window changed: pump the next time.
+    void DisplayUsed() { quiet_ = false; }
+
+  private:
+    double lastPump_ = 0;
+    bool quiet_ = false;  // nothing but the pump has used the display since lastPump_
 };
 
 }  // namespace engine

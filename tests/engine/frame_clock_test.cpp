@@ -1,6 +1,6 @@
 // The window loop's clock: how many simulated frames each picture runs for a display of any
-// rate (or a stall), and when the next picture is due with vsync, without it, and with a vsync
-// that does not hold the pictures back.
+// rate (or a stall), when the next picture is due with vsync, without it, and with a vsync
+// that does not hold the pictures back, and which pictures pump the window's events.
 
 #include "platform/frame_clock.h"
 
@@ -100,6 +100,49 @@ TEST(PicturePacerTest, TheTimerPacesWithoutVsyncAndWhenVsyncDoesNotHold) {
     EXPECT_TRUE(gaveUp);
     EXPECT_TRUE(fast.ByTimer());
     EXPECT_GT(fast.NextDue(3.02, true), 3.02) << "the timer paces from now on";
+}
+
+TEST(PumpScheduleTest, OnlyAQuietDisplayIsLeftUnpumpedAndNeverForLong) {
+    constexpr double kLongest = PumpSchedule::kLongestSkip;
+    struct Case {
+        const char* what;
+        bool pumped;     // a pump at t = 1
+        bool usedAfter;  // the display used after it
+        double now;      // the next picture
+        bool maySkip;
+    } cases[] = {
+        {"nothing pumped yet", false, false, 1.0, false},
+        {"the next picture at rest", true, false, 1.0 + kFrame, true},
+        {"at once", true, false, 1.0, true},
+        {"just under the longest skip", true, false, 1.0 + kLongest - 0.001, true},
+        {"the longest skip", true, false, 1.0 + kLongest, false},
+        {"a picture presented or an event handled", true, true, 1.0 + kFrame, false},
+        {"the clock ran backwards", true, false, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        PumpSchedule pumps;
+        if (c.pumped)
+            pumps.Pumped(1.0);
+        if (c.usedAfter)
+            pumps.DisplayUsed();
+        EXPECT_EQ(pumps.MaySkip(c.now), c.maySkip) << c.what;
+    }
+}
+
+TEST(PumpScheduleTest, AScreenAtRestPumpsAFewTimesASecondAndAfterEveryPresent) {
+    PumpSchedule pumps;
+    std::vector<int> pumped;
+    for (int i = 0; i < 120; ++i) {
+        const double now = 1.0 + i * 0.02;  // pictures 20 ms apart
+        if (!pumps.MaySkip(now)) {
+            pumps.Pumped(now);
+            pumped.push_back(i);
+        }
+        if (i == 30)
+            pumps.DisplayUsed();  // a picture changed
+    }
+    // Every 13th picture (0.26 s), and the one after the change.
+    EXPECT_EQ(pumped, (std::vector<int>{0, 13, 26, 31, 44, 57, 70, 83, 96, 109}));
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ bool DesktopApp::Init(std::string& error) {
     }
     screen_.StartPainter();
     window_ = screen_.Window();
+    display_ = DisplayConnection(window_);
     renderer_ = screen_.Renderer();
     painter_ = screen_.Painter();
     painter_->Texts().UseFontFile(config_.font);
@@ -260,6 +261,7 @@ void DesktopApp::Pace(double presented, bool shown) {
 
 void DesktopApp::Present() {
     SDL_RenderPresent(renderer_);
+    pumps_.DisplayUsed();
     ++picturesShown_;
 }
 
@@ -324,10 +326,16 @@ void DesktopApp::AfterPicture(Engine& engine) {
 }
 
 void DesktopApp::PollEvents(Engine& engine) {
-    SDL_PumpEvents();
+    const double now = Now();
+    if (!pumps_.MaySkip(now) || !display_.NothingToRead()) {
+        SDL_PumpEvents();
+        pumps_.Pumped(now);
+    }
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         Handle(e, engine);
+        pumps_.DisplayUsed();
+    }
 }
 
 void DesktopApp::WaitWhileHidden(Engine& engine) {

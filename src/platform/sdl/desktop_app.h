@@ -6,8 +6,9 @@
 ///
 /// Windowed: a resizable window with the view letterboxed; 60 simulated frames a second and
 /// pictures paced by vsync or a 60 Hz timer (FrameClock, PicturePacer); a picture whose draw
-/// list is the one shown last is neither drawn nor presented. Minimised, hidden or in the
-/// background, the game is paused (NotifyPause) and the loop sleeps in SDL_WaitEventTimeout,
+/// list is the one shown last is neither drawn nor presented, and while the display sends
+/// nothing such a picture leaves SDL's event pump out too (PumpSchedule). Minimised, hidden or in
+/// the background, the game is paused (NotifyPause) and the loop sleeps in SDL_WaitEventTimeout,
 /// waking a few times a second so a quit signal is never missed. Headless: no window and no
 /// sound, frames back to back, a picture painted only for a screenshot (offscreen, in software);
 /// without one no SDL function is called, so SDL is not even loaded (late_libraries.cpp).
@@ -31,6 +32,7 @@
 #include "platform/draw_list.h"
 #include "platform/frame_clock.h"
 #include "platform/input.h"
+#include "platform/sdl/display_connection.h"
 #include "platform/sdl/pointer_mapper.h"
 #include "platform/sdl/sdl_screen.h"
 
@@ -158,6 +160,8 @@ class DesktopApp {
 
     FrameClock clock_;
     PicturePacer pacer_{false};
+    DisplayConnection display_;  // the window's: events waiting to be pumped
+    PumpSchedule pumps_;
 
     PointerMapper pointers_;  // mouse and fingers, gathered between frames
 };

@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
@@ -119,6 +120,7 @@ HM_LATE(Sdl, SDL_GetRendererOutputSize, 3)
 HM_LATE(Sdl, SDL_GetTextureBlendMode, 2)
 HM_LATE(Sdl, SDL_GetWindowFlags, 1)
 HM_LATE(Sdl, SDL_GetWindowSize, 3)
+HM_LATE(Sdl, SDL_GetWindowWMInfo, 2)
 HM_LATE(Sdl, SDL_Init, 1)
 HM_LATE(Sdl, SDL_InitSubSystem, 1)
 HM_LATE(Sdl, SDL_LockSurface, 1)

@@ -121,9 +121,9 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
 const Sprite* Resources::LoadSprite(std::string_view path) {
     if (path.empty() || path == "None")
         return nullptr;
-    const std::string key(path);
-    if (auto it = sprites_.find(key); it != sprites_.end())
+    if (auto it = sprites_.find(path); it != sprites_.end())
         return it->second.get();
+    const std::string key(path);
 
     auto sprite = std::make_unique<Sprite>();
     sprite->path = key;
@@ -145,9 +145,9 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
 }
 
 const AudioClip* Resources::LoadClip(std::string_view path) {
-    const std::string key(path);
-    if (auto it = clips_.find(key); it != clips_.end())
+    if (auto it = clips_.find(path); it != clips_.end())
         return it->second.get();
+    const std::string key(path);
     std::unique_ptr<AudioClip> clip;
     // Ogg Vorbis where a build ships it (the browser build, for a smaller download), else WAV.
     auto file = Locate(path, ".ogg");

@@ -10,6 +10,7 @@
 // an ".ogg" file where one is found under any root, else a ".wav" file.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,10 +70,20 @@ class Resources {
     Log& GetLog() const { return log_; }
 
   private:
+    // Looked up by a string_view, so that finding a loaded sprite or clip copies no text.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    template <class T>
+    using ByPath = std::unordered_map<std::string, std::unique_ptr<T>, PathHash, std::equal_to<>>;
+
     std::vector<std::filesystem::path> roots_;
     Log& log_;
-    std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
-    std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
+    ByPath<Sprite> sprites_;
+    ByPath<AudioClip> clips_;
     std::unordered_map<std::string, std::shared_ptr<const void>> assets_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <vector>
+#include <optional>
 
 #include "platform/float_chars.h"
 #include "platform/number_text.h"
@@ -15,22 +15,21 @@ constexpr std::string_view kUnits[] = {" ",  "万",     "億",     "兆",     "�
                                        "𥝱", "穣",     "溝",     "澗",     "正",       "載",
                                        "極", "恒河沙", "阿僧祇", "那由他", "不可思議", "無量大数"};
 
-// The table's characters (UTF-8 code points).
-std::vector<std::string_view> Characters(std::string_view table) {
-    std::vector<std::string_view> out;
-    for (size_t i = 0; i < table.size();) {
+// The table's character at `index` (UTF-8 code points), or nothing past its end.
+std::optional<std::string_view> Character(std::string_view table, int index) {
+    for (size_t i = 0; i < table.size(); --index) {
         const unsigned char lead = static_cast<unsigned char>(table[i]);
         const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        out.push_back(table.substr(i, len));
+        if (index == 0)
+            return table.substr(i, len);
         i += len;
     }
-    return out;
+    return std::nullopt;
 }
 
 std::string Unit(std::string_view table, int index) {
-    const auto own = Characters(table);
-    if (index < static_cast<int>(own.size()))
-        return std::string(own[static_cast<size_t>(index)]);
+    if (const auto own = Character(table, index))
+        return std::string(*own);
     if (index < static_cast<int>(std::size(kUnits)))
         return std::string(kUnits[index]);
     return "E+" + std::to_string(index * 4);  // beyond every named unit: never reached by play

@@ -38,6 +38,34 @@ SceneObject* FindIn(SceneObject& o, std::string_view name, bool activeOnly) {
     return nullptr;
 }
 
+// The last behaviour among `o`'s own components, or null.
+Behaviour* LastOwnBehaviour(const SceneObject& o) {
+    const auto& components = o.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (Behaviour* b = (*it)->AsBehaviour())
+            return b;
+    }
+    return nullptr;
+}
+
+// The last behaviour of `o` and everything under it, in scene order, or null.
+Behaviour* LastBehaviourIn(const SceneObject& o) {
+    for (size_t i = o.ChildCount(); i-- > 0;) {
+        if (Behaviour* b = LastBehaviourIn(o.Child(i)))
+            return b;
+    }
+    return LastOwnBehaviour(o);
+}
+
+void CollectSubtree(const SceneObject& o, std::vector<Behaviour*>& out) {
+    for (const auto& c : o.Components()) {
+        if (Behaviour* b = c->AsBehaviour())
+            out.push_back(b);
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        CollectSubtree(o.Child(i), out);
+}
+
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name)
@@ -159,6 +187,60 @@ void Scene::NoteBehaviourGone(Behaviour& behaviour) {
         --unstarted_;
 }
 
+// The behaviour that comes right before `o`'s own in scene order, or null if none does: the
+// last one under the siblings before it, else its parent's own, and so on up.
+Behaviour* Scene::BehaviourBefore(const SceneObject& o) const {
+    for (const SceneObject* node = &o;;) {
+        const auto& siblings = node->parent_ ? node->parent_->children_ : roots_;
+        // Its place among them, sought from the end: a moved object is most often the last.
+        size_t at = siblings.size();
+        while (at > 0 && siblings[at - 1].get() != node)
+            --at;
+        for (size_t i = at > 0 ? at - 1 : 0; i-- > 0;) {
+            if (Behaviour* b = LastBehaviourIn(*siblings[i]))
+                return b;
+        }
+        if (!node->parent_)
+            return nullptr;
+        node = node->parent_;
+        if (Behaviour* b = LastOwnBehaviour(*node))
+            return b;
+    }
+}
+
+// A copy made as the last root and then put under a parent (a pop under the canvas) keeps its
+// behaviours together in the list: they are taken out and put back right after the behaviour
+// before them in their new place, which is far cheaper than collecting the tree again.
+void Scene::NoteSubtreeMoved(const SceneObject& moved) {
+    if (structureChanged_)
+        return;
+    moving_.clear();
+    CollectSubtree(moved, moving_);
+    Behaviour* before = BehaviourBefore(moved);
+    const bool listed = std::all_of(moving_.begin(), moving_.end(),
+                                    [this](const Behaviour* b) { return Listed(b); });
+    if (!listed || (before && !Listed(before))) {
+        structureChanged_ = true;
+        return;
+    }
+    for (Behaviour* b : moving_)
+        behaviours_[b->listIndex_] = nullptr;
+    reordered_.clear();
+    if (!before)
+        reordered_.insert(reordered_.end(), moving_.begin(), moving_.end());
+    for (Behaviour* b : behaviours_) {
+        if (!b)
+            continue;
+        reordered_.push_back(b);
+        if (b == before)
+            reordered_.insert(reordered_.end(), moving_.begin(), moving_.end());
+    }
+    behaviours_.swap(reordered_);
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->listIndex_ = i;
+    gone_ = 0;
+}
+
 // A plain walk over the cached behaviour pointers, no std::function and no dynamic_cast per
 // component.
 void Scene::CollectBehaviours(const SceneObject& o) {
@@ -240,9 +322,9 @@ void Scene::RunSequences() {
 void Scene::CarryOutRemovals() {
     // Destructors may ask for more removals; keep going until none is left.
     while (!pendingRemoval_.empty() || !pendingComponentRemoval_.empty()) {
-        std::vector<ObjectId> objects;
-        objects.swap(pendingRemoval_);
-        for (ObjectId id : objects) {
+        // Swapped with a list kept for the purpose, so that neither queue gives its storage up.
+        removing_.swap(pendingRemoval_);
+        for (ObjectId id : removing_) {
             SceneObject* o = id.Get();
             if (!o)
                 continue;  // already gone with a removed parent
@@ -259,12 +341,13 @@ void Scene::CarryOutRemovals() {
             }
             owned.reset();
         }
-        std::vector<ObjectId> owners;
-        owners.swap(pendingComponentRemoval_);
-        for (ObjectId id : owners) {
+        removing_.clear();
+        removing_.swap(pendingComponentRemoval_);
+        for (ObjectId id : removing_) {
             if (SceneObject* o = id.Get())
                 o->EraseRemovedComponents();
         }
+        removing_.clear();
     }
 }
 

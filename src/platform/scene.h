@@ -96,6 +96,8 @@ class Scene {
 
     // Bookkeeping from SceneObject and Behaviour.
     void NoteStructureChanged() { structureChanged_ = true; }
+    // `moved`, holding behaviours, has just been put under another parent (or among the roots).
+    void NoteSubtreeMoved(const SceneObject& moved);
     void NoteBehaviourAdded(Behaviour& behaviour);
     void NoteBehaviourGone(Behaviour& behaviour);
     void NoteComponentRemoved(SceneObject& owner);
@@ -116,6 +118,10 @@ class Scene {
     void RebuildBehaviourList();
     void TidyBehaviourList();
     void CollectBehaviours(const SceneObject& o);
+    Behaviour* BehaviourBefore(const SceneObject& o) const;
+    bool Listed(const Behaviour* b) const {
+        return b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b;
+    }
     bool IsLastInSceneOrder(const SceneObject& o) const;
 
     Engine* engine_;
@@ -127,10 +133,12 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<ObjectId> pendingRemoval_;
     std::vector<ObjectId> pendingComponentRemoval_;
+    std::vector<ObjectId> removing_;  // the queue being carried out
     std::vector<Behaviour*> behaviours_;
     // The copy of behaviours_ a phase walks (its steps may change the tree); kept so that the
     // copy reuses its storage instead of allocating every frame.
     std::vector<Behaviour*> phaseList_;
+    std::vector<Behaviour*> moving_, reordered_;  // scratch lists of NoteSubtreeMoved
     bool structureChanged_ = true;  // behaviours_ must be collected again from the tree
     size_t gone_ = 0;               // entries of behaviours_ nulled since it was last tidied
     int unstarted_ = 0;

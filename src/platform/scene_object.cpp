@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kComponentsReserved = 4;
+
 // Whether moving `o` to another parent changes the scene order of any behaviour.
 bool HoldsBehaviour(const SceneObject& o) {
     for (const auto& c : o.Components()) {
@@ -102,7 +104,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     if (HoldsBehaviour(*this))
-        scene_->NoteStructureChanged();
+        scene_->NoteSubtreeMoved(*this);
 }
 
 SceneObject* SceneObject::FindDescendant(std::string_view name) const {
@@ -189,6 +191,9 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, Componen
     component->owner_ = this;
     component->kind_ = kind;
     Component& ref = *component;
+    // Room for the few components an object carries, in one allocation rather than three.
+    if (components_.empty())
+        components_.reserve(kComponentsReserved);
     components_.push_back(std::move(component));
     ref.behaviour_ = behaviour;
     if (ref.behaviour_)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,89 @@ TEST_F(FrameLoopTest, RemovalHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(CountOf("victim:update@2"), 0) << "an object asked to go still ran its step";
     runner.Step(1);
     EXPECT_EQ(CountOf("victim:update@3"), 0);
+}
+
+// Per-frame steps run in scene order however copies are put under parents: in the middle of
+// the scene, under an object with nothing before it, after a child with no behaviour, back
+// among the roots, twice over, or just after other objects went (the list then has holes).
+TEST_F(FrameLoopTest, PerFrameStepsFollowSceneOrderAfterCopiesAreMovedInTheTree) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, const Template&)> change;
+    };
+    auto find = [](Scene& s, const char* name) { return s.FindAny(name); };
+    const Case cases[] = {
+        {"under an object in the middle",
+         [&](Scene& s, const Template& copy) {
+             s.Instantiate(copy, {}).SetParent(find(s, "holder"), false);
+         }},
+        {"under an object with no behaviour before it",
+         [&](Scene& s, const Template& copy) {
+             s.Instantiate(copy, {}).SetParent(find(s, "empty"), false);
+         }},
+        {"under a child with no behaviour, after one with",
+         [&](Scene& s, const Template& copy) {
+             s.Instantiate(copy, {}).SetParent(find(s, "bare"), false);
+         }},
+        {"under a parent, then back among the roots",
+         [&](Scene& s, const Template& copy) {
+             s.Instantiate(copy, {}, find(s, "holder")).SetParent(nullptr);
+         }},
+        {"moved twice, two copies",
+         [&](Scene& s, const Template& copy) {
+             SceneObject& one = s.Instantiate(copy, {});
+             one.SetParent(find(s, "holder"), false);
+             one.SetParent(find(s, "bare"), false);
+             s.Instantiate(copy, {}).SetParent(find(s, "empty"), false);
+         }},
+        {"after others went",
+         [&](Scene& s, const Template& copy) {
+             s.Instantiate(copy, {}).SetParent(find(s, "inner"), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRunner run;
+        Journal log;
+        Template copy;
+        run.GetEngine().RegisterScene("A", [&](Scene& s) {
+            copy = {"copy", [&](SceneObject& root) {
+                        root.AddComponent<Spy>(log, "copy");
+                        s.CreateObject("copy-child", &root).AddComponent<Spy>(log, "copy-child");
+                    }};
+            s.CreateObject("empty");
+            SceneObject& holder = s.CreateObject("holder");
+            holder.AddComponent<Spy>(log, "holder");
+            s.CreateObject("inner", &holder).AddComponent<Spy>(log, "inner");
+            s.CreateObject("bare", &holder);
+            s.CreateObject("gone", &holder).AddComponent<Spy>(log, "gone");
+            s.CreateObject("tail").AddComponent<Spy>(log, "tail");
+        });
+        ASSERT_TRUE(run.GetEngine().StartWith("A"));
+        run.Step(1);
+        Scene& scene = run.CurrentScene();
+        if (std::string(c.name) == "after others went") {
+            scene.Destroy(*scene.FindAny("gone"));
+            run.Step(1);  // gone at the end of this frame
+        }
+        c.change(scene, copy);
+        Journal expected;
+        scene.ForEachObject([&](SceneObject& o) {
+            for (const auto& component : o.Components()) {
+                if (auto* spy = dynamic_cast<Spy*>(component.get()))
+                    expected.push_back(spy->label + ":update@" +
+                                       std::to_string(run.GetEngine().FrameCount() + 1));
+            }
+        });
+        log.clear();
+        run.Step(1);
+        Journal updates;
+        for (const std::string& entry : log) {
+            if (entry.find(":update@") != std::string::npos)
+                updates.push_back(entry);
+        }
+        EXPECT_EQ(updates, expected);
+    }
 }
 
 class Sequencer : public Spy {

@@ -8,6 +8,10 @@
 
 namespace game {
 
+void Twinkle::Start() {
+    sprite_ = Object().GetComponent<engine::SpriteRenderer>();
+}
+
 void Twinkle::Update() {
     const float phase =
         static_cast<float>(frame_ % periodFrames) / static_cast<float>(periodFrames);
@@ -16,8 +20,8 @@ void Twinkle::Update() {
     const float s = minScale + (maxScale - minScale) * wave;
     Object().SetLocalScale({s, s, 1});
     Object().Rotate(turnPerFrame);
-    if (auto* sprite = Object().GetComponent<engine::SpriteRenderer>())
-        sprite->color.a = 0.35f + 0.65f * wave;
+    if (sprite_)
+        sprite_->color.a = 0.35f + 0.65f * wave;
 }
 
 }  // namespace game

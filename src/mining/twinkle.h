@@ -3,11 +3,18 @@
 // so that a crystal fragment catches the eye among the plain ones. Driven by its own frame
 // count, never by the game's random source, so that it adds no draws to a scripted round.
 //
+// The sprite it fades is its object's, found once in the creation step: the object must keep
+// that sprite renderer for as long as it lives.
+//
 // Cost: a sine a frame. Lifetime: that of its object.
 
 #include <cstdint>
 
 #include "platform/component.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace game {
 
@@ -18,10 +25,12 @@ class Twinkle : public engine::Behaviour {
     int32_t periodFrames = 30;
     float turnPerFrame = 3;  // degrees
 
+    void Start() override;
     void Update() override;
 
   private:
     int32_t frame_ = 0;
+    engine::SpriteRenderer* sprite_ = nullptr;
 };
 
 }  // namespace game

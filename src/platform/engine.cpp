@@ -159,12 +159,13 @@ void Engine::Press(const PointerEvent& e) {
     Collider2D* topHit = nullptr;
     int topOrder = INT_MIN;
     // A press looks at every component of the scene, so it goes by the kind each got when it
-    // was added rather than casting each one.
+    // was added rather than casting each one; the walk skips objects on their way out, so only
+    // a component's own removal is left to see.
     auto visit = [&](SceneObject& o, bool underCanvas) {
         const ComponentKind sought =
             underCanvas ? ComponentKind::UIElement : ComponentKind::Collider;
         for (const auto& c : o.Components()) {
-            if (c->GetKind() != sought || c->IsRemoved())
+            if (c->GetKind() != sought || c->RemovedItself())
                 continue;
             if (underCanvas) {
                 auto* ui = static_cast<UIElement*>(c.get());
@@ -229,7 +230,7 @@ UIElement* Engine::TopUiAt(Vec2 world) {
         if (!underCanvas)
             return;
         for (const auto& c : o.Components()) {
-            if (c->GetKind() != ComponentKind::UIElement || c->IsRemoved())
+            if (c->GetKind() != ComponentKind::UIElement || c->RemovedItself())
                 continue;
             auto* ui = static_cast<UIElement*>(c.get());
             if (ui->blocksPointer && (ui->modal || ui->Contains(world)))

@@ -244,7 +244,11 @@ void BM_MineTappedTenTimesASecond(benchmark::State& state) {
     if (minigame && minigame->minigameRunnig)
         state.SkipWithError("a tap opened the minigame: the figure mixes two states");
 }
-BENCHMARK(BM_MineTappedTenTimesASecond)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (50 s of play), so that an instruction count of the run repeats.
+BENCHMARK(BM_MineTappedTenTimesASecond)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 // A crystal fragment that has run its creation step, or null.
 engine::SceneObject* FindCrystal(engine::Scene& scene) {

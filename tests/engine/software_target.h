@@ -7,8 +7,10 @@ namespace engine::test {
 
 class SoftwareTarget {
   public:
-    explicit SoftwareTarget(int width = 360, int height = 640)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+    // `format`: a window's is RGB888 (no alpha), which SDL blends onto with other blitters.
+    explicit SoftwareTarget(int width = 360, int height = 640,
+                            Uint32 format = SDL_PIXELFORMAT_ARGB8888)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)),
           renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
     ~SoftwareTarget() {
         if (renderer)

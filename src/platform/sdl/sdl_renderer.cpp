@@ -45,7 +45,11 @@ bool IsUprightQuad(const SDL_Vertex* v, uint32_t count) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
-    : renderer_(renderer), sprites_(renderer, log), texts_(renderer, font, log), turned_(renderer) {
+    : renderer_(renderer),
+      sprites_(renderer, log),
+      texts_(renderer, font, log),
+      turned_(renderer),
+      scaled_(renderer) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -144,6 +148,11 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
             continue;
         if (call.fade)
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+        if (software_ && DrawScaled(call, viewRect, view)) {
+            if (call.fade)
+                SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
+            continue;
+        }
         // An opaque plain colour is written, not blended: the same pixels, without the software
         // renderer's blend through a scratch picture.
         if (!call.texture)
@@ -156,8 +165,10 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (software_)
+    if (software_) {
         turned_.EndPicture();
+        scaled_.EndPicture();
+    }
 
     shownKnown_ = true;
     shownWidth_ = view.pixelWidth;
@@ -190,6 +201,16 @@ bool SdlRenderer::DrawTurned(const Call& call) {
         AsTurnedQuad(v, static_cast<int>(call.vertexCount), indices_.data() + call.firstIndex,
                      static_cast<int>(call.indexCount));
     return quad && turned_.Draw(call.texture, call.content, *quad, v[0].color);
+}
+
+bool SdlRenderer::DrawScaled(const Call& call, const SDL_Rect& clip, const View& view) {
+    if (!call.texture)
+        return false;
+    const auto copy =
+        AsUprightCopy(screen_.data() + call.firstVertex, static_cast<int>(call.vertexCount),
+                      indices_.data() + call.firstIndex, static_cast<int>(call.indexCount));
+    return copy &&
+           scaled_.Draw(call.texture, call.content, *copy, clip, view.pixelWidth, view.pixelHeight);
 }
 
 bool SdlRenderer::CoversOutput(const Call& call, const View& view) const {

@@ -16,7 +16,9 @@
 // calls: a screen at rest costs the comparison of two lists.
 //
 // On SDL's software renderer, a turned picture goes out as SDL's turned copy instead of two
-// triangles (TurnedCopies); accelerated renderers get triangles for everything.
+// triangles (TurnedCopies), and an upright picture drawn at another size than its own is drawn
+// from a copy stretched to that size once (ScaledCopies); accelerated renderers get triangles
+// for everything.
 //
 // Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
 // text caches, and so every texture it made.
@@ -27,6 +29,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/input.h"
+#include "platform/sdl/scaled_copies.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/turned_copies.h"
@@ -81,6 +84,9 @@ class SdlRenderer {
                      Uint8 alpha, const View& view, bool snap);
     // On the software renderer: draws the call as a turned copy when it is a turned picture.
     bool DrawTurned(const Call& call);
+    // On the software renderer: draws the call from a copy stretched once when it is an
+    // upright picture drawn at another size than its own.
+    bool DrawScaled(const Call& call, const SDL_Rect& clip, const View& view);
     // Whether the call is an opaque upright picture over the whole output.
     bool CoversOutput(const Call& call, const View& view) const;
     // An upright quad drawn within a pixel of its picture's size is moved to whole pixels at
@@ -96,6 +102,7 @@ class SdlRenderer {
     TextCache texts_;
     bool software_ = false;  // SDL's software renderer
     TurnedCopies turned_;
+    ScaledCopies scaled_;
     DrawListCopy shownList_;  // the list the output shows, or one drawn exactly as it
     // This picture's calls, and those of the picture shown last.
     std::vector<Call> calls_, shownCalls_;

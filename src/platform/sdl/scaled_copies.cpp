@@ -1,0 +1,191 @@
+#include "platform/sdl/scaled_copies.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+namespace {
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool IsDistinctTriangle(const int* t) {
+    for (int i = 0; i < 3; ++i) {
+        if (t[i] < 0 || t[i] > 3)
+            return false;
+    }
+    return t[0] != t[1] && t[1] != t[2] && t[0] != t[2];
+}
+
+bool Uses(const int* triangle, int corner) {
+    return triangle[0] == corner || triangle[1] == corner || triangle[2] == corner;
+}
+
+}  // namespace
+
+size_t ScaledCopies::CopyBytes(const Key& key) {
+    return static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+}
+
+std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, const int* indices,
+                                         int indexCount) {
+    if (vertexCount != 4 || indexCount != 6 || !IsDistinctTriangle(indices) ||
+        !IsDistinctTriangle(indices + 3)) {
+        return std::nullopt;
+    }
+    // An upright rectangle: two columns and two rows, one corner at each of their crossings.
+    float left = v[0].position.x, right = left, top = v[0].position.y, bottom = top;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, v[i].position.x);
+        right = std::max(right, v[i].position.x);
+        top = std::min(top, v[i].position.y);
+        bottom = std::max(bottom, v[i].position.y);
+    }
+    if (!(left < right) || !(top < bottom))
+        return std::nullopt;
+    int topLeft = -1, bottomRight = -1, seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint p = v[i].position;
+        if ((p.x != left && p.x != right) || (p.y != top && p.y != bottom))
+            return std::nullopt;
+        const int corner = (p.x == right ? 1 : 0) | (p.y == bottom ? 2 : 0);
+        if (seen & (1 << corner))
+            return std::nullopt;
+        seen |= 1 << corner;
+        if (corner == 0)
+            topLeft = i;
+        if (corner == 3)
+            bottomRight = i;
+        if (!SameColor(v[i].color, v[0].color))
+            return std::nullopt;
+    }
+    // SDL sees a rectangle only in two triangles that share that diagonal.
+    const int* first = indices;
+    const int* second = indices + 3;
+    int shared = 0;
+    for (int i = 0; i < 3; ++i)
+        shared += Uses(second, first[i]) ? 1 : 0;
+    if (shared != 2 || !Uses(first, topLeft) || !Uses(first, bottomRight) ||
+        !Uses(second, topLeft) || !Uses(second, bottomRight)) {
+        return std::nullopt;
+    }
+    const SDL_FPoint uv0 = v[topLeft].tex_coord, uv1 = v[bottomRight].tex_coord;
+    if (uv0.x != 0 || uv0.y != 0 || uv1.x != 1 || uv1.y != 1)
+        return std::nullopt;
+    // SDL's sizes: the corners' differences, truncated as its copy truncates them.
+    const float width = right - left, height = bottom - top;
+    UprightCopy copy;
+    copy.box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                static_cast<int>(height)};
+    copy.color = v[0].color;
+    return copy;
+}
+
+size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (uint64_t part :
+         {k.content, uint64_t(uint32_t(k.pictureWidth)) << 32 | uint64_t(uint32_t(k.pictureHeight)),
+          uint64_t(uint32_t(k.width)) << 32 | uint64_t(uint32_t(k.height))}) {
+        h ^= std::hash<uint64_t>()(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+ScaledCopies::ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+ScaledCopies::~ScaledCopies() {
+    for (auto& [key, copy] : copies_)
+        SDL_DestroyTexture(copy.texture);
+}
+
+bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCopy& copy,
+                        const SDL_Rect& clip, int outputWidth, int outputHeight) {
+    const SDL_Rect& box = copy.box;
+    int pictureWidth = 0, pictureHeight = 0;
+    if (box.w <= 0 || box.h <= 0 ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0 ||
+        (box.w == pictureWidth && box.h == pictureHeight)) {
+        return false;
+    }
+    const bool inside = box.x >= clip.x && box.y >= clip.y && box.x + box.w <= clip.x + clip.w &&
+                        box.y + box.h <= clip.y + clip.h;
+    const bool pastEdge =
+        box.x < 0 || box.y < 0 || box.x + box.w > outputWidth || box.y + box.h > outputHeight;
+    if (!inside && !pastEdge)
+        return false;
+    SDL_Texture* stretched = CopyOf({texture, content, pictureWidth, pictureHeight, box.w, box.h});
+    if (!stretched)
+        return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(stretched, mode);
+    SDL_SetTextureColorMod(stretched, copy.color.r, copy.color.g, copy.color.b);
+    SDL_SetTextureAlphaMod(stretched, copy.color.a);
+    return SDL_RenderCopy(renderer_, stretched, nullptr, &box) == 0;
+}
+
+SDL_Texture* ScaledCopies::CopyOf(const Key& key) {
+    SDL_Texture* texture = key.texture;
+    const int w = key.width, h = key.height;
+    Copy& entry = copies_[key];
+    entry.picture = picture_;
+    if (entry.texture)
+        return entry.texture;
+
+    Uint32 format = 0;
+    SDL_Texture* copy = nullptr;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0)
+        copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) {
+        copies_.erase(key);
+        return nullptr;
+    }
+    // Written, not blended, untinted: the stretch SDL makes into its scratch surface, which
+    // covers every pixel of the copy. SDL keeps the output's viewport and clipping meanwhile.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect whole{0, 0, w, h};
+    const bool made = SDL_SetRenderTarget(renderer_, copy) == 0 &&
+                      SDL_RenderCopy(renderer_, texture, nullptr, &whole) == 0;
+    SDL_SetRenderTarget(renderer_, output);  // draws what was asked for into the copy
+    SDL_SetTextureBlendMode(texture, mode);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        copies_.erase(key);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // drawn at its own size only
+    entry.texture = copy;
+    bytes_ += CopyBytes(key);
+    return copy;
+}
+
+void ScaledCopies::EndPicture() {
+    const auto drop = [this](auto it) {
+        bytes_ -= CopyBytes(it->first);
+        SDL_DestroyTexture(it->second.texture);
+        return copies_.erase(it);
+    };
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (picture_ - it->second.picture < kKeptPictures)
+            ++it;
+        else
+            it = drop(it);
+    }
+    while (bytes_ > kMostBytes) {
+        auto oldest = copies_.begin();
+        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+            if (it->second.picture < oldest->second.picture)
+                oldest = it;
+        }
+        drop(oldest);
+    }
+    ++picture_;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Upright pictures drawn at another size than their own, on SDL's software renderer. SDL copies
+// an upright quad showing a whole picture as a stretched copy: every time, it stretches the
+// picture into a scratch surface of the quad's size (allocated and freed each time) and blends
+// that onto the output. A picture drawn at one size picture after picture (a rising pop's text,
+// the growing rock between two taps) is stretched once here instead, into a copy of that size
+// made through SDL's own stretch, and each picture blends the copy at one texel per pixel:
+// the same arithmetic on the same pixels, so the output is the same to the byte.
+//
+// That holds where SDL stretches the whole picture: a quad inside the clip rectangle, or one
+// reaching past the output's edge (which SDL stretches whole into a scratch surface first). A
+// quad the clip rectangle cuts within the output SDL stretches only in part, and is left to it.
+//
+// Cost: a hit is a hash lookup and a plain copy or blend of the quad's pixels; a miss adds
+// the stretch and a texture of the quad's size. A copy is kept while one of the last
+// kKeptPictures pictures drew it (a size a tween passes through comes back with the next tap),
+// the least recently drawn dropped first past kMostBytes. Lifetime: borrows the renderer; owns
+// the copies and destroys them with itself, before the renderer.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace engine {
+
+// Where SDL's software renderer copies an upright quad: the whole picture, the right way
+// round, on `box` (whole pixels, as SDL truncates the corners it is given), in one colour.
+struct UprightCopy {
+    SDL_Rect box{};
+    SDL_Color color{};
+};
+
+// The copy SDL's software renderer makes of `v` (four corners) and `indices` (two triangles
+// meeting on the diagonal from the top left to the bottom right corner, as SDL needs to see a
+// rectangle in them), when they show the whole picture upright, the right way round, in one
+// colour. Anything else (turned, mirrored, part of a picture, shaded corners, the other
+// diagonal) is none: SDL draws it another way.
+std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, const int* indices,
+                                         int indexCount);
+
+class ScaledCopies {
+  public:
+    static constexpr uint64_t kKeptPictures = 30;
+    static constexpr size_t kMostBytes = 8u << 20;
+
+    explicit ScaledCopies(SDL_Renderer* renderer);
+    ~ScaledCopies();
+    ScaledCopies(const ScaledCopies&) = delete;
+    ScaledCopies& operator=(const ScaledCopies&) = delete;
+
+    // Draws `texture` (showing `content`: equal contents in equal textures are the same picture)
+    // as `copy` asks, at its current blend mode, from a copy stretched to the box's size, on an
+    // output of `outputWidth` x `outputHeight` pixels clipped to `clip`. False, with nothing
+    // drawn, when the box is the picture's own size (SDL copies it as it is), when `clip` cuts
+    // it within the output (see above), or when SDL could not make the copy.
+    bool Draw(SDL_Texture* texture, uint64_t content, const UprightCopy& copy, const SDL_Rect& clip,
+              int outputWidth, int outputHeight);
+    // After a picture: drops the copies the last kKeptPictures pictures did not draw, and the
+    // least recently drawn past kMostBytes.
+    void EndPicture();
+
+    // Copies kept for the next picture, and their pixels' bytes.
+    size_t CopyCount() const { return copies_.size(); }
+    size_t Bytes() const { return bytes_; }
+
+  private:
+    struct Key {
+        SDL_Texture* texture;
+        uint64_t content;
+        int pictureWidth;  // the texture's own size: a picture made again is another
+        int pictureHeight;
+        int width;  // the copy's
+        int height;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        uint64_t picture = 0;  // the last picture that drew it
+    };
+    static size_t CopyBytes(const Key& key);
+    // The key's picture stretched to the key's size in its own format, made the first time.
+    SDL_Texture* CopyOf(const Key& key);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<Key, Copy, KeyHash> copies_;
+    size_t bytes_ = 0;
+    uint64_t picture_ = 1;
+};
+
+}  // namespace engine

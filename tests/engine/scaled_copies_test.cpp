@@ -1,0 +1,266 @@
+// Upright pictures drawn at another size on SDL's software renderer: which quads SDL copies as
+// an upright picture, and a copy stretched once and drawn at one texel per pixel puts the very
+// bytes on the output that SDL's own stretched copy of the quad puts there; the copies are kept
+// only while recent pictures draw them, within a budget of bytes.
+
+#include "platform/sdl/scaled_copies.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/software_target.h"
+
+namespace engine {
+namespace {
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// The corners of an upright picture at (x, y), w x h, in the draw list's order (top left, top
+// right, bottom right, bottom left).
+std::vector<SDL_Vertex> Quad(float x, float y, float w, float h, SDL_Color c) {
+    return {{{x, y}, c, {0, 0}},
+            {{x + w, y}, c, {1, 0}},
+            {{x + w, y + h}, c, {1, 1}},
+            {{x, y + h}, c, {0, 1}}};
+}
+
+TEST(UprightCopyTest, OnlyUprightWholePicturesOnTheirCopyDiagonalAreCopies) {
+    const SDL_Color white{255, 255, 255, 255};
+    const std::vector<int> quad(kQuadIndices, kQuadIndices + 6);
+    struct Case {
+        const char* what;
+        std::vector<SDL_Vertex> v;
+        std::vector<int> indices;
+        bool copy;
+        SDL_Rect box{};
+    };
+    std::vector<Case> cases = {
+        {"whole pixels", Quad(10, 20, 60, 40, white), quad, true, {10, 20, 60, 40}},
+        // As SDL truncates: the corner and the size, each on its own.
+        {"fractions", Quad(10.7f, 20.2f, 59.6f, 40.9f, white), quad, true, {10, 20, 59, 40}},
+        {"past the top left", Quad(-5.5f, -3.25f, 30, 20, white), quad, true, {-5, -3, 30, 20}},
+        {"the triangles the other way round",
+         Quad(10, 20, 60, 40, white),
+         {2, 3, 0, 1, 2, 0},
+         true,
+         {10, 20, 60, 40}},
+        {"the other diagonal", Quad(10, 20, 60, 40, white), {0, 1, 3, 1, 2, 3}, false},
+        {"a corner repeated", Quad(10, 20, 60, 40, white), {0, 1, 1, 0, 2, 3}, false},
+        {"no width", Quad(10, 20, 0, 40, white), quad, false},
+    };
+    Case mirrored{"mirrored", Quad(10, 20, 60, 40, white), quad, false};
+    for (SDL_Vertex& v : mirrored.v)
+        v.tex_coord.x = 1 - v.tex_coord.x;
+    cases.push_back(mirrored);
+    Case part{"part of a picture", Quad(10, 20, 60, 40, white), quad, false};
+    part.v[1].tex_coord.x = part.v[2].tex_coord.x = 0.5f;
+    cases.push_back(part);
+    Case shaded{"corners of two colours", Quad(10, 20, 60, 40, white), quad, false};
+    shaded.v[2].color = {255, 0, 0, 255};
+    cases.push_back(shaded);
+    Case skewed{"a parallelogram", Quad(10, 20, 60, 40, white), quad, false};
+    skewed.v[2].position.x += 6;
+    skewed.v[3].position.x += 6;
+    cases.push_back(skewed);
+
+    for (const Case& c : cases) {
+        const auto got = AsUprightCopy(c.v.data(), static_cast<int>(c.v.size()), c.indices.data(),
+                                       static_cast<int>(c.indices.size()));
+        ASSERT_EQ(got.has_value(), c.copy) << c.what;
+        if (!got)
+            continue;
+        EXPECT_EQ(got->box.x, c.box.x) << c.what;
+        EXPECT_EQ(got->box.y, c.box.y) << c.what;
+        EXPECT_EQ(got->box.w, c.box.w) << c.what;
+        EXPECT_EQ(got->box.h, c.box.h) << c.what;
+    }
+    const auto corners = Quad(10, 20, 60, 40, white);
+    EXPECT_FALSE(AsUprightCopy(corners.data(), 3, kQuadIndices, 3)) << "a single triangle";
+}
+
+class ScaledCopiesTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+
+    void SetUp() override {
+        ASSERT_NE(copied.renderer, nullptr) << SDL_GetError();
+        ASSERT_NE(direct.renderer, nullptr) << SDL_GetError();
+    }
+
+    // A picture with every kind of pixel a blend treats apart (clear, solid, see-through) in
+    // colours that change along both axes, so that a stretch off by a texel shows. `opaque`:
+    // without alpha, drawn as a plain copy, as the game's opaque sprites are.
+    static SDL_Texture* MakePicture(SDL_Renderer* renderer, bool opaque) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+            0, 40, 30, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+        if (!s)
+            return nullptr;
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const Uint32 alpha = x < 3 ? 0 : (x + y) % 3 == 0 ? 0x80 : 0xff;
+                const Uint32 rgb = (Uint32(x * 6) << 16) | (Uint32(y * 8) << 8) | Uint32(x * y);
+                row[x] = (opaque ? 0xffu : alpha) << 24 | rgb;
+            }
+        }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        return t;
+    }
+
+    static void Clear(const test::SoftwareTarget& t) {
+        SDL_SetRenderDrawColor(t.renderer, 240, 230, 200, 255);
+        SDL_RenderClear(t.renderer);
+    }
+
+    bool SameBytes() {
+        SDL_RenderFlush(copied.renderer);
+        SDL_RenderFlush(direct.renderer);
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* a =
+                static_cast<const Uint8*>(copied.surface->pixels) + y * copied.surface->pitch;
+            const auto* b =
+                static_cast<const Uint8*>(direct.surface->pixels) + y * direct.surface->pitch;
+            if (std::memcmp(a, b, kWidth * 4) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // A window's output: no alpha of its own.
+    test::SoftwareTarget copied{kWidth, kHeight, SDL_PIXELFORMAT_RGB888};
+    test::SoftwareTarget direct{kWidth, kHeight, SDL_PIXELFORMAT_RGB888};  // SDL's own copy
+};
+
+TEST_F(ScaledCopiesTest, AStretchedCopyPutsTheBytesSdlsStretchPuts) {
+    struct Case {
+        const char* what;
+        float x, y, w, h;
+        SDL_Color color;
+        bool opaque = false;
+        bool fade = false;  // an opaque picture blended at its alpha, as the renderer fades one
+    };
+    const SDL_Color white{255, 255, 255, 255};
+    const std::vector<Case> cases = {
+        {"grown", 20, 15, 72, 51, white},
+        {"shrunk", 30, 40, 31, 22, white},
+        {"at fractions of pixels", 20.6f, 15.3f, 55.7f, 41.9f, white},
+        {"tinted and see-through", 20, 15, 60, 45, {204, 102, 255, 160}},
+        {"past the top left edge", -13.4f, -9.8f, 64, 48, white},
+        {"past the bottom right edge", 120, 95, 50, 37, {255, 255, 255, 200}},
+        {"opaque, grown", 10, 10, 100, 75, white, true},
+        {"opaque, past an edge", 130, -20, 52, 39, white, true},
+        {"opaque, fading", 10, 10, 100, 75, {255, 255, 255, 100}, true, true},
+    };
+    for (const Case& c : cases) {
+        SDL_Texture* picture = MakePicture(copied.renderer, c.opaque);
+        SDL_Texture* directPicture = MakePicture(direct.renderer, c.opaque);
+        ASSERT_NE(picture, nullptr) << SDL_GetError();
+        ASSERT_NE(directPicture, nullptr) << SDL_GetError();
+        if (c.fade) {
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(directPicture, SDL_BLENDMODE_BLEND);
+        }
+        ScaledCopies copies(copied.renderer);
+        const SDL_Rect clip{0, 0, kWidth, kHeight};
+        SDL_RenderSetClipRect(copied.renderer, &clip);
+        SDL_RenderSetClipRect(direct.renderer, &clip);
+        // Twice: the copy made, then the copy kept.
+        for (int picture_ = 0; picture_ < 2; ++picture_) {
+            Clear(copied);
+            Clear(direct);
+            const auto v = Quad(c.x, c.y, c.w, c.h, c.color);
+            const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
+            ASSERT_TRUE(copy) << c.what;
+            ASSERT_TRUE(copies.Draw(picture, 1, *copy, clip, kWidth, kHeight))
+                << c.what << ": " << SDL_GetError();
+            SDL_RenderGeometry(direct.renderer, directPicture, v.data(), 4, kQuadIndices, 6);
+            EXPECT_TRUE(SameBytes()) << c.what << (picture_ ? ", the copy kept" : "");
+            copies.EndPicture();
+        }
+        EXPECT_EQ(copies.CopyCount(), 1u) << c.what;
+        SDL_DestroyTexture(picture);
+        SDL_DestroyTexture(directPicture);
+    }
+}
+
+// What SDL would not stretch whole, or not stretch at all, is left to it, and nothing drawn.
+TEST_F(ScaledCopiesTest, QuadsSdlDrawsOtherwiseAreLeftAlone) {
+    SDL_Texture* picture = MakePicture(copied.renderer, false);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    ScaledCopies copies(copied.renderer);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Rect whole{0, 0, kWidth, kHeight};
+    const SDL_Rect bars{20, 0, 120, kHeight};  // a wide window's view between bars
+    struct Case {
+        const char* what;
+        float x, y, w, h;
+        SDL_Rect clip;
+        bool drawn;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"at its own size", 30, 30, 40, 30, whole, false},
+             {"at its own size from a fraction", 30.5f, 30.5f, 40.2f, 30.7f, whole, false},
+             {"cut by the clip within the output", 10, 30, 60, 45, bars, false},
+             {"inside the clip", 30, 30, 60, 45, bars, true},
+             {"past the output's edge across the clip", 130, 30, 60, 45, bars, true},
+         }) {
+        Clear(copied);
+        const auto v = Quad(c.x, c.y, c.w, c.h, white);
+        const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
+        ASSERT_TRUE(copy) << c.what;
+        EXPECT_EQ(copies.Draw(picture, 1, *copy, c.clip, kWidth, kHeight), c.drawn) << c.what;
+        copies.EndPicture();
+        EXPECT_EQ(copies.CopyCount(), c.drawn ? 1u : 0u) << c.what;
+    }
+    SDL_DestroyTexture(picture);
+}
+
+TEST_F(ScaledCopiesTest, ACopyIsKeptWhileRecentPicturesDrawIt) {
+    SDL_Texture* picture = MakePicture(copied.renderer, false);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    ScaledCopies copies(copied.renderer);
+    const SDL_Rect clip{0, 0, kWidth, kHeight};
+    const SDL_Color white{255, 255, 255, 255}, faded{255, 255, 255, 90};
+    auto drawPicture = [&](std::initializer_list<std::pair<float, SDL_Color>> widths) {
+        for (const auto& [w, color] : widths) {
+            const auto v = Quad(10, 10, w, w * 0.75f, color);
+            EXPECT_TRUE(copies.Draw(picture, 7, *AsUprightCopy(v.data(), 4, kQuadIndices, 6), clip,
+                                    kWidth, kHeight));
+        }
+        copies.EndPicture();
+        return copies.CopyCount();
+    };
+    EXPECT_EQ(drawPicture({{60, white}}), 1u);
+    EXPECT_EQ(drawPicture({{60, white}, {60, faded}}), 1u) << "one copy per picture and size";
+    EXPECT_EQ(drawPicture({{60, white}, {80, white}}), 2u);
+    for (uint64_t i = 1; i < ScaledCopies::kKeptPictures; ++i)
+        ASSERT_EQ(drawPicture({{80, white}}), 2u) << "kept over " << i << " pictures";
+    EXPECT_EQ(drawPicture({{80, white}}), 1u) << "the copy no recent picture drew is dropped";
+    EXPECT_EQ(copies.Bytes(), 80u * 60u * 4u);
+
+    // Past the bytes allowed, the least recently drawn go first, whatever their age: the 80 px
+    // copy, then one of three drawn together.
+    constexpr int kBig = 1000;  // under half of kMostBytes a copy, far past the output's edge
+    static_assert(ScaledCopies::kMostBytes / (kBig * kBig * 4) == 2);
+    for (int i = 0; i < 3; ++i) {
+        const auto v = Quad(-900, -900, kBig, static_cast<float>(kBig - i), white);
+        ASSERT_TRUE(copies.Draw(picture, 7, *AsUprightCopy(v.data(), 4, kQuadIndices, 6), clip,
+                                kWidth, kHeight));
+    }
+    EXPECT_EQ(drawPicture({}), 2u);
+    EXPECT_LE(copies.Bytes(), ScaledCopies::kMostBytes);
+    EXPECT_GT(copies.Bytes(), ScaledCopies::kMostBytes / 2) << "no more dropped than needed";
+    SDL_DestroyTexture(picture);
+}
+
+}  // namespace
+}  // namespace engine

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "platform/engine.h"
-#include "platform/frame_stats.h"
 #include "platform/log.h"
 #include "platform/quit_signals.h"
 #include "platform/sdl/desktop_services.h"
@@ -149,114 +148,51 @@ std::string DesktopApp::RendererName() const {
     return screen_.RendererName();
 }
 
-bool DesktopApp::FramesDone() const {
-    return config_.frames && framesRun_ >= *config_.frames;
-}
+// The window as the frame loop sees it.
+class DesktopApp::Window : public LoopWindow {
+  public:
+    Window(DesktopApp& app, Engine& engine) : app_(app), engine_(engine) {}
+
+    double Now() override { return DesktopApp::Now(); }
+    void Sleep(double seconds) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    void PollEvents() override {
+        if (!app_.config_.headless)
+            app_.PollEvents(engine_);
+        else if (app_.config_.pictures)
+            app_.PollQuit();
+    }
+    // Without a window the quit signals are quit_signals' to catch.
+    bool QuitRequested() const override {
+        return app_.quit_ || (app_.config_.headless && quit_signals::Requested());
+    }
+    bool Hidden() const override { return app_.hidden_; }
+    void WaitWhileHidden() override { app_.WaitWhileHidden(engine_); }
+    void BeforeFrame() override { app_.pointers_.Flush(engine_.GetInput()); }
+    bool Paint() override { return app_.Paint(engine_); }
+    void Present() override { app_.Present(); }
+    // The device can take tens of milliseconds to open; the first picture goes first.
+    void FirstPictureDone() override {
+        if (app_.config_.audio)
+            app_.config_.audio->Open();
+    }
+    void BetweenPictures() override { app_.AfterPicture(engine_); }
+
+  private:
+    DesktopApp& app_;
+    Engine& engine_;
+};
 
 DesktopApp::Ending DesktopApp::Run(Engine& engine) {
     UpdateView(engine);
-    return config_.headless ? RunHeadless(engine) : RunWindowed(engine);
-}
-
-void DesktopApp::RunOneFrame(Engine& engine) {
-    pointers_.Flush(engine.GetInput());
-    const double start = Now();
-    engine.RunFrame();
-    ++framesRun_;
-    if (config_.stats)
-        config_.stats->Add(FrameStats::Phase::Update, Now() - start);
-}
-
-DesktopApp::Ending DesktopApp::RunHeadless(Engine& engine) {
-    for (;;) {
-        const double start = Now();
-        if (config_.pictures) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT)
-                    quit_ = true;
-            }
-        }
-        if (quit_ || quit_signals::Requested())
-            return Ending::Quit;
-        if (FramesDone())
-            return Ending::FramesDone;
-        RunOneFrame(engine);
-        const double end = Now();
-        if (config_.stats) {
-            config_.stats->Add(FrameStats::Phase::Frame, end - start);
-            if (firstPicture_)
-                config_.stats->SetStartUp(end - Seconds(config_.started));
-        }
-        firstPicture_ = false;
-    }
-}
-
-DesktopApp::Ending DesktopApp::RunWindowed(Engine& engine) {
-    clock_.Restart(Now());
-    for (;;) {
-        const double start = Now();
-        PollEvents(engine);
-        if (quit_)
-            return Ending::Quit;
-        if (hidden_) {
-            WaitWhileHidden(engine);
-            if (quit_)
-                return Ending::Quit;
-            // Time spent hidden is not simulated: the game resumes where it stopped.
-            clock_.Restart(Now());
-            continue;
-        }
-
-        clock_.StartPicture(Now());
-        while (clock_.FrameDue() && !FramesDone()) {
-            RunOneFrame(engine);
-            clock_.FrameRan();
-        }
-        // A scene loaded at the end of the last frame shows nothing until its first frame has
-        // set it up: that frame runs now, ahead of its time, rather than the picture waiting.
-        if (!SceneReady(engine) && !FramesDone()) {
-            RunOneFrame(engine);
-            clock_.FrameRan();
-        }
-
-        const double drawStart = Now();
-        const bool shown = Paint(engine);
-        const double presentStart = Now();
-        if (shown)
-            Present();
-        const double presented = Now();
-        if (firstPicture_) {
-            firstPicture_ = false;
-            if (config_.stats)
-                config_.stats->SetStartUp(presented - Seconds(config_.started));
-            // The device can take tens of milliseconds to open; the first picture goes first.
-            if (config_.audio)
-                config_.audio->Open();
-        }
-        AfterPicture(engine);
-        if (config_.stats) {
-            config_.stats->Add(FrameStats::Phase::Draw, presentStart - drawStart);
-            config_.stats->Add(FrameStats::Phase::Present, presented - presentStart);
-        }
-        if (FramesDone()) {
-            if (config_.stats)
-                config_.stats->Add(FrameStats::Phase::Frame, Now() - start);
-            return Ending::FramesDone;
-        }
-        Pace(presented, shown);
-        if (config_.stats)
-            config_.stats->Add(FrameStats::Phase::Frame, Now() - start);
-    }
-}
-
-void DesktopApp::Pace(double presented, bool shown) {
-    const double due = pacer_.NextDue(presented, shown);
-    if (pacer_.JustGaveUpVsync())
-        log_.Write("vsync does not hold the pictures back: pacing them at 60 Hz");
-    const double wait = due - Now();
-    if (wait > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    Window window(*this, engine);
+    WindowLoop::Config loop;
+    loop.frames = config_.frames;
+    loop.stats = config_.stats;
+    loop.started = Seconds(config_.started);
+    WindowLoop frames(window, engine, log_, loop, pacer_);
+    return config_.headless ? frames.RunBackToBack() : frames.RunPaced();
 }
 
 void DesktopApp::Present() {
@@ -265,22 +201,18 @@ void DesktopApp::Present() {
     ++picturesShown_;
 }
 
-bool DesktopApp::SceneReady(const Engine& engine) {
-    const Scene* scene = engine.CurrentScene();
-    return !scene || scene->CreationStepsRun();
-}
-
 bool DesktopApp::Paint(Engine& engine, bool fade) {
     if (!painter_)
         return false;
     // Before its creation steps a scene is only what its builder laid out (every marker shown,
     // empty texts and lists): the last picture stays up instead. A first scene has no last one.
-    if (painted_ && !SceneReady(engine))
+    const Scene* scene = engine.CurrentScene();
+    if (painted_ && scene && !scene->CreationStepsRun())
         return false;
     painted_ = true;
     list_.Clear();
     list_.SetSceneFade(fade ? kSceneFadeFrames : 0);
-    if (const Scene* scene = engine.CurrentScene())
+    if (scene)
         list_.Build(*scene);
     if (config_.services && config_.services->BannerShown()) {
         list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
@@ -317,9 +249,7 @@ bool DesktopApp::PresentOnce(Engine& engine) {
 }
 
 void DesktopApp::AfterPicture(Engine& engine) {
-    // Nothing is made ahead in a run that ends here (--frames 1), which would only wait for it
-    // on the way out.
-    if (!window_ || !painter_ || FramesDone())
+    if (!window_ || !painter_)
         return;
     painter_->Sprites().BetweenPictures(engine.GetResources(), engine.GetView().Scale(),
                                         kUploadBudget);
@@ -335,6 +265,14 @@ void DesktopApp::PollEvents(Engine& engine) {
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         Handle(e, engine);
         pumps_.DisplayUsed();
+    }
+}
+
+void DesktopApp::PollQuit() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            quit_ = true;
     }
 }
 

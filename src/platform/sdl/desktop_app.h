@@ -35,6 +35,7 @@
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/pointer_mapper.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/window_loop.h"
 
 namespace engine {
 
@@ -87,8 +88,8 @@ class DesktopApp {
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    enum class Ending { Quit, FramesDone };
-    // Runs frames until a quit arrives or the configured number of frames has run.
+    using Ending = WindowLoop::Ending;
+    // Runs frames (WindowLoop) until a quit arrives or the configured number of frames has run.
     Ending Run(Engine& engine);
 
     // Paints the current scene and writes it to a PNG file (the last picture, while a scene
@@ -115,12 +116,14 @@ class DesktopApp {
     DesktopApp(PassKey, const DesktopConfig& config, Log& log);
 
   private:
+    class Window;  // what the frame loop sees of it
+
     bool Init(std::string& error);
     // The window and its renderer, accelerated where it can be, and the pacing that follows.
     bool OpenWindow(std::string& error);
-    Ending RunWindowed(Engine& engine);
-    Ending RunHeadless(Engine& engine);
     void PollEvents(Engine& engine);
+    // Headless pictures: only a quit (SDL's, from a signal) is looked for.
+    void PollQuit();
     void Handle(const SDL_Event& e, Engine& engine);
     void SetHidden(bool hidden, Engine& engine);
     void WaitWhileHidden(Engine& engine);
@@ -130,13 +133,8 @@ class DesktopApp {
     // scene's fade-in shows (a screenshot shows the scene itself).
     bool Paint(Engine& engine, bool fade = true);
     void Present();
-    static bool SceneReady(const Engine& engine);
     // After a picture is presented in the window: the sprites rasterised ahead.
     void AfterPicture(Engine& engine);
-    // Waits for the next frame: on the timer unless vsync held back the picture just shown.
-    void Pace(double presented, bool shown);
-    void RunOneFrame(Engine& engine);
-    bool FramesDone() const;
 
     static double Seconds(std::chrono::steady_clock::time_point t);
     static double Now();
@@ -153,12 +151,9 @@ class DesktopApp {
 
     bool quit_ = false;
     bool hidden_ = false;
-    bool firstPicture_ = true;
     bool painted_ = false;  // a picture has been drawn
-    int64_t framesRun_ = 0;
     int64_t picturesShown_ = 0;
 
-    FrameClock clock_;
     PicturePacer pacer_{false};
     DisplayConnection display_;  // the window's: events waiting to be pumped
     PumpSchedule pumps_;

@@ -1,14 +1,14 @@
-// Upright pictures drawn at another size on SDL's software renderer: which quads SDL copies as
-// an upright picture, and a copy stretched once and drawn at one texel per pixel puts the very
-// bytes on the output that SDL's own stretched copy of the quad puts there; the copies are kept
-// only while recent pictures draw them, within a budget of bytes.
+// Upright pictures on SDL's software renderer: which quads SDL copies as an upright picture; a
+// see-through picture drawn around its opaque core puts the colours SDL's own blend puts on the
+// output, and a copy stretched once and drawn at one texel per pixel the very bytes of SDL's;
+// the stretched copies are kept only while recent pictures draw them, within a budget of bytes.
 
 #include "platform/sdl/scaled_copies.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "engine/software_target.h"
@@ -121,16 +121,21 @@ class ScaledCopiesTest : public ::testing::Test {
         SDL_RenderClear(t.renderer);
     }
 
-    bool SameBytes() {
+    // Whether the two outputs hold the same bytes; `colours`: the same red, green and blue,
+    // the fourth byte of a pixel (unused in RGB888: neither shown nor read back) left out.
+    bool SameBytes(bool colours = false) {
         SDL_RenderFlush(copied.renderer);
         SDL_RenderFlush(direct.renderer);
+        const Uint32 mask = colours ? 0x00ffffffu : 0xffffffffu;
         for (int y = 0; y < kHeight; ++y) {
             const auto* a =
-                static_cast<const Uint8*>(copied.surface->pixels) + y * copied.surface->pitch;
+                static_cast<const Uint32*>(copied.surface->pixels) + y * copied.surface->pitch / 4;
             const auto* b =
-                static_cast<const Uint8*>(direct.surface->pixels) + y * direct.surface->pitch;
-            if (std::memcmp(a, b, kWidth * 4) != 0)
-                return false;
+                static_cast<const Uint32*>(direct.surface->pixels) + y * direct.surface->pitch / 4;
+            for (int x = 0; x < kWidth; ++x) {
+                if ((a[x] & mask) != (b[x] & mask))
+                    return false;
+            }
         }
         return true;
     }
@@ -139,6 +144,86 @@ class ScaledCopiesTest : public ::testing::Test {
     test::SoftwareTarget copied{kWidth, kHeight, SDL_PIXELFORMAT_RGB888};
     test::SoftwareTarget direct{kWidth, kHeight, SDL_PIXELFORMAT_RGB888};  // SDL's own copy
 };
+
+// A card: a clear margin, a see-through rim, rounded corners and an opaque middle, the
+// rectangle kCore, in colours that change along both axes.
+constexpr SDL_Rect kCore{5, 4, 30, 22};
+SDL_Texture* MakeCard(SDL_Renderer* renderer) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return nullptr;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const int edge = std::min({x, y, s->w - 1 - x, s->h - 1 - y});
+            const bool corner = std::min(x, s->w - 1 - x) + std::min(y, s->h - 1 - y) < 9;
+            const bool inside =
+                x >= kCore.x && y >= kCore.y && x < kCore.x + kCore.w && y < kCore.y + kCore.h;
+            Uint32 alpha = edge < 2 ? 0 : edge < 4 || corner ? 0x90 : 0xff;
+            if (inside)
+                alpha = 0xff;
+            const Uint32 rgb = (Uint32(x * 6) << 16) | (Uint32(y * 8) << 8) | Uint32(x * y);
+            row[x] = alpha << 24 | rgb;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (t)
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+TEST_F(ScaledCopiesTest, APictureDrawnAroundItsOpaqueCorePutsTheColoursSdlsBlendPuts) {
+    SDL_Texture* card = MakeCard(copied.renderer);
+    SDL_Texture* directCard = MakeCard(direct.renderer);
+    ASSERT_NE(card, nullptr) << SDL_GetError();
+    ASSERT_NE(directCard, nullptr) << SDL_GetError();
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Rect whole{0, 0, kWidth, kHeight};
+    const SDL_Rect bars{20, 0, 120, kHeight};
+    struct Case {
+        const char* what;
+        float x, y;
+        SDL_Rect clip;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"inside", 30, 40, whole},
+             {"from fractions of pixels", 30.6f, 40.4f, whole},
+             {"past the top left edge", -12.5f, -8, whole},
+             {"past the bottom right edge", 140, 100, whole},
+             {"cut by the clip", 10, 40, bars},
+         }) {
+        for (const test::SoftwareTarget* t : {&copied, &direct}) {
+            Clear(*t);
+            SDL_RenderSetClipRect(t->renderer, &c.clip);
+        }
+        const auto v = Quad(c.x, c.y, 40, 30, white);
+        const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
+        ASSERT_TRUE(copy) << c.what;
+        ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, kCore, copy->box)) << c.what;
+        SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
+        EXPECT_TRUE(SameBytes(true)) << c.what;
+    }
+
+    // A check of the check: a core that takes in see-through pixels shows.
+    Clear(copied);
+    Clear(direct);
+    const auto v = Quad(30, 40, 40, 30, white);
+    const SDL_Rect tooBig{kCore.x - 2, kCore.y, kCore.w + 2, kCore.h};
+    ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, tooBig,
+                                     AsUprightCopy(v.data(), 4, kQuadIndices, 6)->box));
+    SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
+    EXPECT_FALSE(SameBytes(true));
+
+    // Only at its own size, and only with a core.
+    const auto grown = Quad(30, 40, 44, 33, white);
+    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, kCore,
+                                      AsUprightCopy(grown.data(), 4, kQuadIndices, 6)->box));
+    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, SDL_Rect{0, 0, 0, 0},
+                                      AsUprightCopy(v.data(), 4, kQuadIndices, 6)->box));
+    SDL_DestroyTexture(card);
+    SDL_DestroyTexture(directCard);
+}
 
 TEST_F(ScaledCopiesTest, AStretchedCopyPutsTheBytesSdlsStretchPuts) {
     struct Case {

@@ -2,13 +2,17 @@
 // what the loader made is taken into the cache a picture at a time, under the Sprite the
 // resource loader gives for its path (the first root wins), made again or freed when the scale
 // has moved too far, and never rasterised twice when a picture needs one before its turn;
-// without worker threads a picture makes what it needs itself.
+// without worker threads a picture makes what it needs itself. A see-through picture knows the
+// largest rectangle of its opaque pixels, made here or by the loader.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/software_target.h"
 #include "engine/sprite_roots.h"
@@ -105,6 +109,69 @@ TEST_F(SpriteTexturesTest, PicturesMadeAtAScaleTooFarFromTheViewsAreMadeAgainOrF
     again.Prepare({ball}, 1.1f);
     EXPECT_EQ(WidthOf(again.Get(*ball, 1.1f)), 40);
     EXPECT_EQ(secondLoader.Rasterised(), 3u) << "not made twice";
+}
+
+// Pictures drawn from rows of '#' (opaque), '+' (see-through) and '.' (clear) pixels.
+TEST_F(SpriteTexturesTest, ASeeThroughPictureKnowsItsLargestOpaqueRectangle) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        SDL_Rect core;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"a card with clear corners",
+         {".####.", "######", "######", "######", ".####."},
+         {1, 0, 4, 5}},
+        {"a see-through rim", {"++++++", "+####+", "+####+", "++++++"}, {1, 1, 4, 2}},
+        {"an L, its wider arm", {"##....", "##....", "##....", "######", "######"}, {0, 3, 6, 2}},
+        {"an L, its taller arm", {"###...", "###...", "###...", "######"}, {0, 0, 3, 4}},
+        {"a see-through pixel splits it", {"######", "###+##", "######"}, {0, 0, 3, 3}},
+        {"all see-through", {"++", "++"}, {0, 0, 0, 0}},
+        {"all opaque: copied whole, no core needed", {"###", "###"}, {0, 0, 0, 0}},
+    };
+    const std::filesystem::path png = std::filesystem::path(HM_BINARY_DIR) / "opaque_core.png";
+    for (const Case& c : cases) {
+        const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) {
+                const char p = c.rows[y][x];
+                row[x] = (p == '#' ? 0xff336699u : p == '+' ? 0x80336699u : 0u);
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        Sprite sprite;
+        sprite.path = c.what;
+        sprite.file = png;
+        sprite.width = static_cast<float>(w);
+        sprite.height = static_cast<float>(h);
+        SpriteTextures textures(renderer, log);
+        SDL_Texture* texture = textures.Get(sprite, 1);
+        ASSERT_NE(texture, nullptr) << c.what;
+        const SDL_Rect got = textures.OpaqueCore(texture);
+        EXPECT_EQ(got.x, c.core.x) << c.what;
+        EXPECT_EQ(got.y, c.core.y) << c.what;
+        EXPECT_EQ(got.w, c.core.w) << c.what;
+        EXPECT_EQ(got.h, c.core.h) << c.what;
+    }
+
+    // Made ahead by the loader, the box's picture (a bordered SVG) brings its core along.
+    Resources resources(roots.Both(), log);
+    SpriteTextures textures(renderer, log);
+    SpriteLoader& loader = GiveLoader(textures);
+    loader.WantAllUnder(roots.Both(), 2.0f, {});
+    loader.WaitUntilIdle();
+    textures.BetweenPictures(resources, 2.0f, 1.0);
+    const Sprite* ball = resources.LoadSprite("UI/Ball");
+    ASSERT_NE(ball, nullptr);
+    SDL_Texture* made = textures.Get(*ball, 2.0f);
+    EXPECT_EQ(textures.Loads(), 0u);
+    const SDL_Rect core = textures.OpaqueCore(made);
+    EXPECT_GT(core.w * core.h, WidthOf(made) * WidthOf(made) / 4) << "most of a round ball";
+    EXPECT_LT(core.w, WidthOf(made));
 }
 
 // A picture that needs sprites before their turn: whatever the workers have reached (not

@@ -82,6 +82,35 @@ std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, c
     return copy;
 }
 
+bool DrawAroundOpaqueCore(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& core,
+                          const SDL_Rect& box) {
+    int w = 0, h = 0;
+    if (core.w <= 0 || core.h <= 0 || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 ||
+        box.w != w || box.h != h) {
+        return false;
+    }
+    const SDL_Rect frame[4] = {{0, 0, w, core.y},
+                               {0, core.y + core.h, w, h - core.y - core.h},
+                               {0, core.y, core.x, core.h},
+                               {core.x + core.w, core.y, w - core.x - core.w, core.h}};
+    auto draw = [&](const SDL_Rect& part) {
+        if (part.w <= 0 || part.h <= 0)
+            return;
+        const SDL_Rect to{box.x + part.x, box.y + part.y, part.w, part.h};
+        SDL_RenderCopy(renderer, texture, &part, &to);
+    };
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    for (const SDL_Rect& part : frame)
+        draw(part);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    draw(core);
+    SDL_SetTextureBlendMode(texture, mode);
+    return true;
+}
+
 size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.texture);
     for (uint64_t part :

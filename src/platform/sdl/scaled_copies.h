@@ -1,5 +1,9 @@
 #pragma once
-// Upright pictures drawn at another size than their own, on SDL's software renderer. SDL copies
+// Upright pictures on SDL's software renderer, drawn to the same bytes as SDL draws them, for
+// less: a see-through picture at its own size around its opaque core (DrawAroundOpaqueCore),
+// and one drawn at another size than its own from a copy stretched once (ScaledCopies).
+//
+// SDL copies
 // an upright quad showing a whole picture as a stretched copy: every time, it stretches the
 // picture into a scratch surface of the quad's size (allocated and freed each time) and blends
 // that onto the output. A picture drawn at one size picture after picture (a rising pop's text,
@@ -40,6 +44,15 @@ struct UprightCopy {
 // diagonal) is none: SDL draws it another way.
 std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, const int* indices,
                                          int indexCount);
+
+// Draws `texture`, a see-through picture whose `core` is wholly opaque, untinted at its own
+// size on `box` (as AsUprightCopy gives it) in the colours SDL's blend gives it: the frame
+// around the core blended, the core copied, which SDL's blend does with an opaque pixel anyway,
+// at the cost of a plain copy rather than a blend for each. (On an output without alpha, the
+// unused fourth byte of a core pixel is left clear where the blend sets it.) False, with
+// nothing drawn, when the box is not the picture's own size or the core is empty.
+bool DrawAroundOpaqueCore(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& core,
+                          const SDL_Rect& box);
 
 class ScaledCopies {
   public:

@@ -144,7 +144,7 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
     }
     SDL_RenderSetClipRect(renderer_, &viewRect);
     for (const Call& call : calls_) {
-        if (software_ && DrawTurned(call))
+        if (software_ && (DrawTurned(call) || DrawAroundCore(call)))
             continue;
         if (call.fade)
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
@@ -201,6 +201,22 @@ bool SdlRenderer::DrawTurned(const Call& call) {
         AsTurnedQuad(v, static_cast<int>(call.vertexCount), indices_.data() + call.firstIndex,
                      static_cast<int>(call.indexCount));
     return quad && turned_.Draw(call.texture, call.content, *quad, v[0].color);
+}
+
+bool SdlRenderer::DrawAroundCore(const Call& call) {
+    if (!call.texture || call.fade)
+        return false;
+    const SDL_Rect core = sprites_.OpaqueCore(call.texture);
+    if (core.w * core.h < kLeastCoreArea)
+        return false;
+    const auto copy =
+        AsUprightCopy(screen_.data() + call.firstVertex, static_cast<int>(call.vertexCount),
+                      indices_.data() + call.firstIndex, static_cast<int>(call.indexCount));
+    if (!copy)
+        return false;
+    const SDL_Color c = copy->color;
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    return untinted && DrawAroundOpaqueCore(renderer_, call.texture, core, copy->box);
 }
 
 bool SdlRenderer::DrawScaled(const Call& call, const SDL_Rect& clip, const View& view) {

@@ -84,6 +84,11 @@ class SdlRenderer {
                      Uint8 alpha, const View& view, bool snap);
     // On the software renderer: draws the call as a turned copy when it is a turned picture.
     bool DrawTurned(const Call& call);
+    // On the software renderer: draws an untinted see-through sprite at its own size as a copy
+    // of its opaque core and a blend of the frame around it, when the core is large enough to
+    // pay for the extra copies.
+    static constexpr int kLeastCoreArea = 2048;  // square pixels
+    bool DrawAroundCore(const Call& call);
     // On the software renderer: draws the call from a copy stretched once when it is an
     // upright picture drawn at another size than its own.
     bool DrawScaled(const Call& call, const SDL_Rect& clip, const View& view);

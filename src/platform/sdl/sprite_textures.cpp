@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -44,6 +45,37 @@ bool IsOpaque(SDL_Surface& surface) {
     }
     SDL_UnlockSurface(&surface);
     return opaque;
+}
+
+// The largest upright rectangle of wholly opaque pixels in a 32-bit picture with alpha (empty
+// when there is none): the rows of each column's run of opaque pixels ending at a row, and the
+// widest box under them, by the usual stack over the columns. One pass over the pixels.
+SDL_Rect FindOpaqueCore(SDL_Surface& surface) {
+    const SDL_PixelFormat& f = *surface.format;
+    SDL_Rect best{0, 0, 0, 0};
+    if (f.Amask == 0 || f.BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0)
+        return best;
+    std::vector<int> runs(static_cast<size_t>(surface.w) + 1, 0);  // a zero closes each row
+    std::vector<int> open;                                         // columns of rising runs
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* bytes = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        const auto* row = reinterpret_cast<const Uint32*>(bytes);
+        for (int x = 0; x < surface.w; ++x)
+            runs[x] = (row[x] & f.Amask) == f.Amask ? runs[x] + 1 : 0;
+        open.clear();
+        for (int x = 0; x <= surface.w; ++x) {
+            while (!open.empty() && runs[open.back()] >= runs[x]) {
+                const int height = runs[open.back()];
+                open.pop_back();
+                const int left = open.empty() ? 0 : open.back() + 1;
+                if ((x - left) * height > best.w * best.h)
+                    best = {left, y - height + 1, x - left, height};
+            }
+            open.push_back(x);
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return best;
 }
 
 // The sprite's picture as a new surface (the caller frees it): an SVG at `scale` pixels per
@@ -101,18 +133,21 @@ SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
     return surface;
 }
 
-// An SDL surface as the loader's picture.
+// An SDL surface as the loader's picture, with its opaque core.
 class SurfacePicture final : public RasterPicture {
   public:
-    explicit SurfacePicture(SDL_Surface* surface) : surface_(surface) {}
+    explicit SurfacePicture(SDL_Surface* surface)
+        : surface_(surface), core_(FindOpaqueCore(*surface)) {}
     ~SurfacePicture() override { SDL_FreeSurface(surface_); }
     size_t Bytes() const override {
         return static_cast<size_t>(surface_->h) * static_cast<size_t>(surface_->pitch);
     }
     SDL_Surface* Release() { return std::exchange(surface_, nullptr); }
+    SDL_Rect Core() const { return core_; }
 
   private:
     SDL_Surface* surface_;
+    SDL_Rect core_;
 };
 
 class SurfaceRasteriser final : public SpriteRasteriser {
@@ -131,7 +166,10 @@ class SurfaceRasteriser final : public SpriteRasteriser {
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log)
-    : renderer_(renderer), log_(log), pictures_([](SDL_Texture* t) { SDL_DestroyTexture(t); }) {
+    : renderer_(renderer), log_(log), pictures_([this](SDL_Texture* t) {
+          cores_.erase(t);
+          SDL_DestroyTexture(t);
+      }) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -181,8 +219,14 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
     return texture;
 }
 
-SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
+SDL_Rect SpriteTextures::OpaqueCore(SDL_Texture* texture) const {
+    const auto found = cores_.find(texture);
+    return found == cores_.end() ? SDL_Rect{0, 0, 0, 0} : found->second;
+}
+
+SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, const SDL_Rect* core) {
     surface = PrepareForTexture(surface);
+    const SDL_Rect opaqueCore = core ? *core : FindOpaqueCore(*surface);
     // Prepared, an opaque picture has no alpha channel (should its conversion have failed, it
     // is blended: drawn the same, only slower).
     const bool opaque = surface->format->Amask == 0;
@@ -191,6 +235,8 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
     if (texture) {
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        if (!opaque && opaqueCore.w > 0)
+            cores_[texture] = opaqueCore;
     }
     return texture;
 }
@@ -198,10 +244,12 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface) {
 void SpriteTextures::Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture,
                            float scale) {
     // Made by NewLoader's rasteriser: a surface ready for a texture.
-    SDL_Surface* surface = picture ? static_cast<SurfacePicture&>(*picture).Release() : nullptr;
+    auto* made = static_cast<SurfacePicture*>(picture.get());
+    SDL_Surface* surface = made ? made->Release() : nullptr;
     if (!surface)
         return;
-    SDL_Texture* texture = ToTexture(surface);
+    const SDL_Rect core = made->Core();
+    SDL_Texture* texture = ToTexture(surface, &core);
     if (!texture)
         return;  // left to Get, which reports why
     pictures_.Made(sprite, texture, scale);

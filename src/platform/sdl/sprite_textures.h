@@ -15,14 +15,18 @@
 // full-screen background. With a SpriteLoader, the pictures are made ahead on its threads
 // instead (NewLoader gives one that rasterises into SDL surfaces), and this cache takes them
 // as the loader decides (SpriteLoader::Prepare and BetweenPictures); taking one costs a copy
-// of its pixels. Lifetime:
+// of its pixels. A see-through picture's largest rectangle of opaque pixels (OpaqueCore) is
+// found where it is rasterised, in one more pass over its pixels. Lifetime:
 // textures belong to the renderer given at construction and are destroyed with this cache,
 // which must go before the renderer.
+
+#include <SDL_rect.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,6 +79,11 @@ class SpriteTextures final : public SpriteCache {
     // place of any older one; a copy of its pixels.
     void Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture, float scale) override;
 
+    // The largest upright rectangle of wholly opaque pixels of a see-through sprite's texture
+    // made here (empty for any other texture): drawn at its own size, untinted, those pixels
+    // can be copied rather than blended, for the same result.
+    SDL_Rect OpaqueCore(SDL_Texture* texture) const;
+
     size_t Count() const { return pictures_.Count(); }
     // Files read and rasterised here so far (a test's window into the caching).
     uint64_t Loads() const { return loads_; }
@@ -82,12 +91,13 @@ class SpriteTextures final : public SpriteCache {
 
   private:
     SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
-    // Makes the texture and frees `surface`.
-    SDL_Texture* ToTexture(SDL_Surface* surface);
+    // Makes the texture and frees `surface`; `core`: its opaque core when already found.
+    SDL_Texture* ToTexture(SDL_Surface* surface, const SDL_Rect* core = nullptr);
 
     SDL_Renderer* renderer_;
     Log& log_;
-    int maxTextureSide_ = 0;  // 0: no limit
+    int maxTextureSide_ = 0;                            // 0: no limit
+    std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // before pictures_, which erases here
     SpritePictures<SDL_Texture*> pictures_;
     uint64_t loads_ = 0;
     std::unique_ptr<SpriteLoader> loader_;

@@ -19,7 +19,7 @@ class DisplayConnection {
     bool NothingToRead() const;
 
   private:
-    int socket_ = -1;
+    [[maybe_unused]] int socket_ = -1;  // only X11 has one to look at
 };
 
 }  // namespace engine

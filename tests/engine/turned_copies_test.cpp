@@ -1,6 +1,8 @@
 // Turned pictures on SDL's software renderer: which quads are turned rectangles showing a whole
-// picture, and a turned copy lands where SDL's triangles put the same quad, the right way round
-// and tinted alike; the copies are kept only while pictures draw them.
+// picture; a small picture drawn from its turns made ahead and a larger one drawn as SDL's
+// turned copy land where SDL's triangles put the same quad, the right way round and tinted
+// alike; which quads are left to the triangles; the turns are kept and shared, the copies only
+// while pictures draw them.
 
 #include "platform/sdl/turned_copies.h"
 
@@ -96,27 +98,50 @@ TEST(TurnedQuadTest, OnlyTurnedRectanglesShowingAWholePictureAreTurnedQuads) {
     EXPECT_FALSE(AsTurnedQuad(corners.data(), 3, kQuadIndices, 3)) << "a single triangle";
 }
 
+// The same pattern at two sizes: one small enough to be turned ahead, one drawn as SDL's turned
+// copy.
+struct Size {
+    const char* what;
+    int width;
+    int height;
+};
+constexpr Size kSmall{"a small picture", 80, 50};
+constexpr Size kLarge{"a larger picture", 120, 75};
+static_assert(kSmall.width <= TurnedCopies::kMostTurnedSide &&
+              kLarge.width > TurnedCopies::kMostTurnedSide);
+
 class TurnedCopiesTest : public ::testing::Test {
   protected:
-    static constexpr int kSide = 200;
+    static constexpr int kSide = 320;
+    static constexpr float kMiddle = kSide / 2.0f;
 
     void SetUp() override {
         ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
         ASSERT_NE(other.renderer, nullptr) << SDL_GetError();
-        picture = MakePicture(target.renderer);
-        otherPicture = MakePicture(other.renderer);
-        ASSERT_NE(picture, nullptr) << SDL_GetError();
-        ASSERT_NE(otherPicture, nullptr) << SDL_GetError();
+        for (const Size& size : {kSmall, kLarge}) {
+            pictures.push_back(MakePicture(target.renderer, size));
+            otherPictures.push_back(MakePicture(other.renderer, size));
+            ASSERT_NE(pictures.back(), nullptr) << SDL_GetError();
+            ASSERT_NE(otherPictures.back(), nullptr) << SDL_GetError();
+        }
     }
     void TearDown() override {
-        SDL_DestroyTexture(picture);
-        SDL_DestroyTexture(otherPicture);
+        for (SDL_Texture* t : pictures)
+            SDL_DestroyTexture(t);
+        for (SDL_Texture* t : otherPictures)
+            SDL_DestroyTexture(t);
+    }
+    SDL_Texture* Picture(const Size& size) { return pictures[size.width == kSmall.width ? 0 : 1]; }
+    SDL_Texture* OtherPicture(const Size& size) {
+        return otherPictures[size.width == kSmall.width ? 0 : 1];
     }
 
     // Four quarters of different colours, one of them half see-through, inside a clear
-    // border: any turn, mirroring or tint drawn wrong shows in many pixels.
-    static SDL_Texture* MakePicture(SDL_Renderer* renderer) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 50, 32, SDL_PIXELFORMAT_ARGB8888);
+    // border (the whole picture clear when asked): any turn, mirroring or tint drawn wrong
+    // shows in many pixels.
+    static SDL_Texture* MakePicture(SDL_Renderer* renderer, const Size& size, bool clear = false) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
         if (!s)
             return nullptr;
         for (int y = 0; y < s->h; ++y) {
@@ -126,7 +151,7 @@ class TurnedCopiesTest : public ::testing::Test {
                 const bool right = x >= s->w / 2, bottom = y >= s->h / 2;
                 const Uint32 colour = right ? (bottom ? 0x80e0e020u : 0xff2040e0u)
                                             : (bottom ? 0xff20c040u : 0xffe03020u);
-                row[x] = border ? 0 : colour;
+                row[x] = border || clear ? 0 : colour;
             }
         }
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
@@ -143,12 +168,11 @@ class TurnedCopiesTest : public ::testing::Test {
         SDL_RenderClear(t.renderer);
     }
 
-    // The share of pixels, within the quad's box, that differ between the two targets by more
-    // than a little in some channel.
-    double DifferingShare() {
+    // The pixels that differ between the two targets by more than a little in some channel.
+    int DifferingPixels() {
         SDL_RenderFlush(target.renderer);
         SDL_RenderFlush(other.renderer);
-        int differing = 0, total = 0;
+        int differing = 0;
         for (int y = 0; y < kSide; ++y) {
             const auto* a =
                 reinterpret_cast<const Uint8*>(target.surface->pixels) + y * target.surface->pitch;
@@ -159,10 +183,9 @@ class TurnedCopiesTest : public ::testing::Test {
                 for (int c = 0; c < 3; ++c)
                     lit |= std::abs(int(a[x + c]) - int(b[x + c])) > 24;
                 differing += lit;
-                ++total;
             }
         }
-        return static_cast<double>(differing) / total;
+        return differing;
     }
 
     // The middle of what is drawn on the target: the mean place of its pixels, each weighed by
@@ -188,13 +211,14 @@ class TurnedCopiesTest : public ::testing::Test {
 
     test::SoftwareTarget target{kSide, kSide};
     test::SoftwareTarget other{kSide, kSide};  // drawn by SDL's triangles
-    SDL_Texture* picture = nullptr;
-    SDL_Texture* otherPicture = nullptr;
+    std::vector<SDL_Texture*> pictures;        // kSmall's, kLarge's
+    std::vector<SDL_Texture*> otherPictures;
 };
 
-// The turned copy and SDL's triangles sample the same picture at the nearest texel, each its
-// own way: they part only along the edges.
-TEST_F(TurnedCopiesTest, ATurnedCopyShowsWhatTrianglesShow) {
+// Both ways and SDL's triangles sample the same picture at the nearest texel, each its own way:
+// they part only along the edges, in a band of a pixel or two round the quad (a small picture's
+// turn also by up to half a texel at its corners); drawn wrong, the quad parts in many more.
+TEST_F(TurnedCopiesTest, ATurnedPictureShowsWhatTrianglesShow) {
     struct Case {
         const char* what;
         double degrees;
@@ -210,33 +234,41 @@ TEST_F(TurnedCopiesTest, ATurnedCopyShowsWhatTrianglesShow) {
         {"upside down, tinted", 180, 1, {204, 102, 255, 230}, true},
         {"tinted and see-through", 160, 1, {204, 102, 255, 230}, false},
         {"scaled up, faded", 45, 1.6f, {255, 255, 255, 128}, false},
+        {"scaled down, turned a little", 7.5, 0.8f, {255, 255, 255, 255}, false},
     };
     TurnedCopies copies(target.renderer);
-    for (const Case& c : cases) {
-        Clear(target);
-        Clear(other);
-        const auto v =
-            Quad(97.3f, 102.6f, 80 * c.scale, 50 * c.scale, c.degrees, c.tint, c.mirrored);
-        const auto quad = AsTurnedQuad(v.data(), 4, kQuadIndices, 6);
-        ASSERT_TRUE(quad) << c.what;
-        ASSERT_TRUE(copies.Draw(picture, 1, *quad, c.tint)) << c.what << ": " << SDL_GetError();
-        SDL_RenderGeometry(other.renderer, otherPicture, v.data(), 4, kQuadIndices, 6);
-        // The quad covers some 10 % of the target (25 % scaled); its edges a few hundredths.
-        EXPECT_LT(DifferingShare(), 0.02) << c.what;
-        copies.EndPicture();
-    }
+    for (const Size& size : {kSmall, kLarge}) {
+        for (const Case& c : cases) {
+            Clear(target);
+            Clear(other);
+            const float w = static_cast<float>(size.width) * c.scale;
+            const float h = static_cast<float>(size.height) * c.scale;
+            const auto v =
+                Quad(kMiddle - 2.7f, kMiddle + 2.6f, w, h, c.degrees, c.tint, c.mirrored);
+            const auto quad = AsTurnedQuad(v.data(), 4, kQuadIndices, 6);
+            ASSERT_TRUE(quad) << size.what << ", " << c.what;
+            ASSERT_TRUE(copies.Draw(Picture(size), 1, *quad, c.tint))
+                << size.what << ", " << c.what << ": " << SDL_GetError();
+            SDL_RenderGeometry(other.renderer, OtherPicture(size), v.data(), 4, kQuadIndices, 6);
+            const float perimeter = 2 * (w + h);
+            EXPECT_LT(DifferingPixels(), 2.5f * perimeter) << size.what << ", " << c.what;
+            copies.EndPicture();
+        }
 
-    // A check of the check: drawn turned the other way, or mirrored, the quad parts in many
-    // more pixels.
-    const SDL_Color white{255, 255, 255, 255};
-    const auto v = Quad(97.3f, 102.6f, 80, 50, 30, white);
-    for (const auto& wrong :
-         {Quad(97.3f, 102.6f, 80, 50, -30, white), Quad(97.3f, 102.6f, 80, 50, 30, white, true)}) {
-        Clear(target);
-        Clear(other);
-        ASSERT_TRUE(copies.Draw(picture, 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), white));
-        SDL_RenderGeometry(other.renderer, otherPicture, wrong.data(), 4, kQuadIndices, 6);
-        EXPECT_GT(DifferingShare(), 0.04);
+        // A check of the check: turned the other way, or mirrored.
+        const SDL_Color white{255, 255, 255, 255};
+        const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        const auto v = Quad(kMiddle, kMiddle, w, h, 30, white);
+        for (const auto& wrong : {Quad(kMiddle, kMiddle, w, h, -30, white),
+                                  Quad(kMiddle, kMiddle, w, h, 30, white, true)}) {
+            Clear(target);
+            Clear(other);
+            ASSERT_TRUE(
+                copies.Draw(Picture(size), 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), white));
+            SDL_RenderGeometry(other.renderer, OtherPicture(size), wrong.data(), 4, kQuadIndices,
+                               6);
+            EXPECT_GT(DifferingPixels(), 8 * 2 * (w + h)) << size.what;
+        }
     }
 }
 
@@ -244,73 +276,108 @@ TEST_F(TurnedCopiesTest, ATurnedCopyShowsWhatTrianglesShow) {
 // the upright picture's middle goes when turned and moved onto the quad, within half a pixel
 // and without leaning any way. (SDL's triangles, which cut their corners to whole pixels, stray
 // twice as far, half a pixel up and left on average.)
-TEST_F(TurnedCopiesTest, ATurnedCopyLandsWithinHalfAPixel) {
-    Clear(target);
-    const SDL_Rect upright{60, 70, 80, 50};
-    SDL_RenderCopy(target.renderer, picture, nullptr, &upright);
-    const SDL_FPoint own = Middle();
-    const double ownX = own.x - (upright.x + 40.0), ownY = own.y - (upright.y + 25.0);
-
-    TurnedCopies copies(target.renderer);
+TEST_F(TurnedCopiesTest, ATurnedPictureLandsWithinHalfAPixel) {
     const SDL_Color white{255, 255, 255, 255};
-    double sumX = 0, sumY = 0, sumSquares = 0;
-    constexpr int kTurns = 60;
-    for (int i = 0; i < kTurns; ++i) {
-        const double degrees = 7.3 + 360.0 * i / kTurns;
-        const float scale = i % 3 == 0 ? 1.0f : i % 3 == 1 ? 1.7f : 0.8f;
-        const float cx = 100 + 0.37f * static_cast<float>(i % 7) / 7;
-        const float cy = 100 + 0.61f * static_cast<float>(i % 5) / 5;
+    for (const Size& size : {kSmall, kLarge}) {
         Clear(target);
-        const auto v = Quad(cx, cy, 80 * scale, 50 * scale, degrees, white);
-        ASSERT_TRUE(copies.Draw(picture, 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), white));
-        copies.EndPicture();
-        const SDL_FPoint got = Middle();
-        const double a = degrees * kPi / 180;
-        const double wantX = cx + scale * (std::cos(a) * ownX - std::sin(a) * ownY);
-        const double wantY = cy + scale * (std::sin(a) * ownX + std::cos(a) * ownY);
-        sumX += got.x - wantX;
-        sumY += got.y - wantY;
-        sumSquares += (got.x - wantX) * (got.x - wantX) + (got.y - wantY) * (got.y - wantY);
+        const SDL_Rect upright{60, 70, size.width, size.height};
+        SDL_RenderCopy(target.renderer, Picture(size), nullptr, &upright);
+        const SDL_FPoint own = Middle();
+        const double ownX = own.x - (upright.x + size.width / 2.0);
+        const double ownY = own.y - (upright.y + size.height / 2.0);
+
+        TurnedCopies copies(target.renderer);
+        double sumX = 0, sumY = 0, sumSquares = 0;
+        constexpr int kTurns = 60;
+        for (int i = 0; i < kTurns; ++i) {
+            const double degrees = 7.3 + 360.0 * i / kTurns;
+            const float scale = i % 3 == 0 ? 1.0f : i % 3 == 1 ? 1.7f : 0.8f;
+            const float cx = kMiddle + 0.37f * static_cast<float>(i % 7) / 7;
+            const float cy = kMiddle + 0.61f * static_cast<float>(i % 5) / 5;
+            Clear(target);
+            const auto v = Quad(cx, cy, static_cast<float>(size.width) * scale,
+                                static_cast<float>(size.height) * scale, degrees, white);
+            ASSERT_TRUE(
+                copies.Draw(Picture(size), 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), white));
+            copies.EndPicture();
+            const SDL_FPoint got = Middle();
+            const double a = degrees * kPi / 180;
+            const double wantX = cx + scale * (std::cos(a) * ownX - std::sin(a) * ownY);
+            const double wantY = cy + scale * (std::sin(a) * ownX + std::cos(a) * ownY);
+            sumX += got.x - wantX;
+            sumY += got.y - wantY;
+            sumSquares += (got.x - wantX) * (got.x - wantX) + (got.y - wantY) * (got.y - wantY);
+        }
+        EXPECT_LT(std::abs(sumX / kTurns), 0.15) << size.what;
+        EXPECT_LT(std::abs(sumY / kTurns), 0.15) << size.what;
+        EXPECT_LT(std::sqrt(sumSquares / kTurns), 0.5) << size.what;
     }
-    EXPECT_LT(std::abs(sumX / kTurns), 0.15);
-    EXPECT_LT(std::abs(sumY / kTurns), 0.15);
-    EXPECT_LT(std::sqrt(sumSquares / kTurns), 0.5);
 }
 
-// Sparks and dust, and pictures drawn far under their own size, cost less as triangles: the
-// turned copies leave them (and the target) alone.
-TEST_F(TurnedCopiesTest, SmallAndShrunkQuadsAreLeftToTheTriangles) {
-    TurnedCopies copies(target.renderer);
+// Which way each quad goes: a small picture is drawn from its turns at any size up to a little
+// over its own, on a quad of its proportions, when it has see-through parts; a quad that is not
+// goes as a turned copy, unless it is small or well under its picture's size, which costs less
+// as triangles: those are left alone (and the target with them). A picture with nothing to
+// show is drawn as nothing.
+TEST_F(TurnedCopiesTest, EachQuadGoesTheCheapestFaithfulWay) {
+    SDL_Texture* opaque = MakePicture(target.renderer, kSmall);
+    SDL_Texture* clear = MakePicture(target.renderer, kSmall, true);
+    ASSERT_TRUE(opaque && clear) << SDL_GetError();
+    SDL_SetTextureBlendMode(opaque, SDL_BLENDMODE_NONE);
     const SDL_Color gold{255, 215, 90, 200};
+    enum class Way { Turns, Copy, Triangles };
     struct Case {
         const char* what;
+        SDL_Texture* picture;
+        Size size;
         float scale;
-        bool drawn;
+        float stretch;  // of the quad's width
+        Way way;
+        bool shows = true;
     };
-    for (const Case& c : std::vector<Case>{{"at its own size", 1, true},
-                                           {"a little under it", 0.8f, true},
-                                           {"at a third of it", 0.34f, false},
-                                           {"a spark", 0.12f, false}}) {
+    const std::vector<Case> cases = {
+        {"larger, at its own size", Picture(kLarge), kLarge, 1, 1, Way::Copy},
+        {"larger, a little under it", Picture(kLarge), kLarge, 0.8f, 1, Way::Copy},
+        {"larger, at a third of it", Picture(kLarge), kLarge, 0.34f, 1, Way::Triangles},
+        {"larger, as small as a spark", Picture(kLarge), kLarge, 0.12f, 1, Way::Triangles},
+        {"small, at its own size", Picture(kSmall), kSmall, 1, 1, Way::Turns},
+        {"small, at a third of it", Picture(kSmall), kSmall, 0.34f, 1, Way::Turns},
+        {"small, as small as a spark", Picture(kSmall), kSmall, 0.12f, 1, Way::Turns},
+        {"small, a little over its size", Picture(kSmall), kSmall, 1.2f, 1, Way::Turns},
+        {"small, half as large again", Picture(kSmall), kSmall, 1.5f, 1, Way::Copy},
+        {"small, on a wider quad", Picture(kSmall), kSmall, 1, 1.5f, Way::Copy},
+        {"small, on a wider quad a third of it", Picture(kSmall), kSmall, 0.34f, 1.5f,
+         Way::Triangles},
+        {"small and opaque", opaque, kSmall, 1, 1, Way::Copy},
+        {"small and opaque, at a third of it", opaque, kSmall, 0.34f, 1, Way::Triangles},
+        {"small and clear", clear, kSmall, 1, 1, Way::Turns, false},
+    };
+    for (const Case& c : cases) {
+        TurnedCopies copies(target.renderer);
         Clear(target);
-        const auto v = Quad(100, 100, 80 * c.scale, 50 * c.scale, 30, gold);
-        EXPECT_EQ(copies.Draw(picture, 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), gold),
-                  c.drawn)
+        const auto v =
+            Quad(kMiddle, kMiddle, static_cast<float>(c.size.width) * c.scale * c.stretch,
+                 static_cast<float>(c.size.height) * c.scale, 30, gold);
+        EXPECT_EQ(copies.Draw(c.picture, 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), gold),
+                  c.way != Way::Triangles)
             << c.what;
+        EXPECT_EQ(copies.TurnCount(), c.way == Way::Turns ? 1u : 0u) << c.what;
+        EXPECT_EQ(copies.CopyCount(), c.way == Way::Copy ? 1u : 0u) << c.what;
         SDL_RenderFlush(target.renderer);
-        EXPECT_EQ(Middle().x >= 0, c.drawn) << c.what;
-        copies.EndPicture();
+        EXPECT_EQ(Middle().x >= 0, c.way != Way::Triangles && c.shows) << c.what;
     }
-    EXPECT_EQ(copies.CopyCount(), 0u);
+    SDL_DestroyTexture(opaque);
+    SDL_DestroyTexture(clear);
 }
 
 TEST_F(TurnedCopiesTest, ACopyIsKeptWhilePicturesDrawIt) {
     TurnedCopies copies(target.renderer);
     const SDL_Color violet{204, 102, 255, 230}, green{76, 230, 128, 230};
-    const auto v = Quad(100, 100, 80, 50, 30, violet);
+    const auto v = Quad(kMiddle, kMiddle, 120, 75, 30, violet);
     const TurnedQuad quad = *AsTurnedQuad(v.data(), 4, kQuadIndices, 6);
     auto drawPicture = [&](std::initializer_list<SDL_Color> tints) {
         for (SDL_Color tint : tints)
-            EXPECT_TRUE(copies.Draw(picture, 7, quad, tint));
+            EXPECT_TRUE(copies.Draw(Picture(kLarge), 7, quad, tint));
         copies.EndPicture();
         return copies.CopyCount();
     };
@@ -319,6 +386,38 @@ TEST_F(TurnedCopiesTest, ACopyIsKeptWhilePicturesDrawIt) {
     EXPECT_EQ(drawPicture({violet, green}), 2u);
     EXPECT_EQ(drawPicture({green}), 1u) << "the copy a picture did not draw is dropped";
     EXPECT_EQ(drawPicture({}), 0u);
+    EXPECT_EQ(copies.TurnCount(), 0u);
+}
+
+// A small picture's turns serve every size and tint, and every quad turned within half a step of
+// them; they outlast the pictures that do not draw them, within their bound.
+TEST_F(TurnedCopiesTest, ASmallPicturesTurnsAreSharedAndKept) {
+    TurnedCopies copies(target.renderer);
+    const SDL_Color violet{204, 102, 255, 230}, green{76, 230, 128, 120};
+    const int turns = TurnedCopies::TurnsOf(kSmall.width, kSmall.height);
+    ASSERT_EQ(turns % 4, 0) << "quarter turns are among the turns";
+    const double step = 360.0 / turns;
+    auto draw = [&](double degrees, float scale, SDL_Color tint, bool mirrored = false) {
+        const auto v = Quad(kMiddle, kMiddle, 80 * scale, 50 * scale, degrees, tint, mirrored);
+        EXPECT_TRUE(
+            copies.Draw(Picture(kSmall), 7, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), tint));
+        copies.EndPicture();
+        return copies.TurnCount();
+    };
+    EXPECT_EQ(draw(30, 1, violet), 1u);
+    EXPECT_EQ(draw(30, 0.5f, green), 1u) << "another size and tint";
+    EXPECT_EQ(draw(30 + 0.4 * step, 1, violet), 1u) << "a turn within half a step";
+    EXPECT_EQ(draw(30 + step, 1, violet), 2u) << "a step further";
+    EXPECT_EQ(draw(30, 1, violet, true), 3u) << "mirrored";
+    copies.EndPicture();
+    copies.EndPicture();
+    EXPECT_EQ(copies.TurnCount(), 3u) << "pictures that do not draw them";
+    EXPECT_EQ(copies.CopyCount(), 0u);
+
+    for (int i = 0; i < turns; ++i)
+        draw(step * i + 0.1, 1, violet);
+    EXPECT_LT(copies.TurnCount(), static_cast<size_t>(turns));
+    EXPECT_LE(copies.TurnCount(), TurnedCopies::kMostTurns);
 }
 
 }  // namespace

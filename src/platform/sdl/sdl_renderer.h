@@ -15,10 +15,10 @@
 // shows is thereby the same picture. A list equal to the one drawn last is not even made into
 // calls: a screen at rest costs the comparison of two lists.
 //
-// On SDL's software renderer, a turned picture goes out as SDL's turned copy instead of two
-// triangles (TurnedCopies), and an upright picture drawn at another size than its own is drawn
-// from a copy stretched to that size once (ScaledCopies); accelerated renderers get triangles
-// for everything.
+// On SDL's software renderer, a turned picture goes out as an upright copy of it turned ahead,
+// or as SDL's turned copy, instead of two triangles (TurnedCopies), and an upright picture drawn
+// at another size than its own is drawn from a copy stretched to that size once (ScaledCopies);
+// accelerated renderers get triangles for everything.
 //
 // Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
 // text caches, and so every texture it made.

@@ -8,7 +8,20 @@
 namespace engine {
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+
+// Where SDL's turn puts a picture's middle, off the middle of the box it turns it in (pixels,
+// along the screen's axes): turning, it takes each pixel from the texel half a texel before the
+// one under it (a rounding made for its smooth turn), which moves the picture half a pixel
+// along its own axes. Quarter turns it makes exactly.
+SDL_FPoint TurnShift(double degrees) {
+    if (std::fmod(degrees, 90.0) == 0)
+        return {0, 0};
+    const double a = degrees / kDegreesPerRadian;
+    return {static_cast<float>(0.5 * (std::cos(a) - std::sin(a))),
+            static_cast<float>(0.5 * (std::sin(a) + std::cos(a)))};
+}
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -115,7 +128,16 @@ bool TurnedCopies::Pays(const TurnedQuad& quad, int pictureWidth, int pictureHei
                                                            static_cast<float>(pictureHeight);
 }
 
-TurnedCopies::TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+int TurnedCopies::TurnsOf(int pictureWidth, int pictureHeight) {
+    // Half a step moves a corner by half the diagonal times the step's half angle.
+    const double diagonal = std::hypot(pictureWidth, pictureHeight);
+    const int least = std::max(8, static_cast<int>(std::ceil(kPi * diagonal)));
+    return (least + 3) / 4 * 4;
+}
+
+TurnedCopies::TurnedCopies(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      turns_(kMostTurns, kMostTurnBytes, [](Turn& t) { SDL_DestroyTexture(t.texture); }) {}
 
 TurnedCopies::~TurnedCopies() {
     for (auto& [key, copy] : copies_)
@@ -125,10 +147,14 @@ TurnedCopies::~TurnedCopies() {
 bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad,
                         SDL_Color color) {
     int pictureWidth = 0, pictureHeight = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0 ||
-        !Pays(quad, pictureWidth, pictureHeight)) {
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0)
         return false;
+    if (pictureWidth <= kMostTurnedSide && pictureHeight <= kMostTurnedSide &&
+        DrawTurn(texture, content, quad, color, pictureWidth, pictureHeight)) {
+        return true;
     }
+    if (!Pays(quad, pictureWidth, pictureHeight))
+        return false;
     SDL_Texture* copy = CopyOf(texture, content, color, pictureWidth, pictureHeight);
     if (!copy)
         return false;
@@ -147,14 +173,9 @@ bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad
     // pixel from the texel half a texel before the one under it (a rounding made for its smooth
     // turn), which moves the picture half a pixel along its own axes: the box is placed that
     // much the other way, to the nearest pixel.
-    double shiftX = 0, shiftY = 0;
-    if (std::fmod(quad.degrees, 90.0) != 0) {
-        const double a = quad.degrees / kDegreesPerRadian;
-        shiftX = 0.5 * (std::cos(a) - std::sin(a));
-        shiftY = 0.5 * (std::sin(a) + std::cos(a));
-    }
-    const SDL_FRect box{static_cast<float>(std::round(quad.centre.x - w / 2 - shiftX)),
-                        static_cast<float>(std::round(quad.centre.y - h / 2 - shiftY)), w, h};
+    const SDL_FPoint shift = TurnShift(quad.degrees);
+    const SDL_FRect box{std::round(quad.centre.x - w / 2 - shift.x),
+                        std::round(quad.centre.y - h / 2 - shift.y), w, h};
     return SDL_RenderCopyExF(renderer_, copy, nullptr, &box, quad.degrees, nullptr,
                              quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
 }
@@ -209,6 +230,111 @@ SDL_Texture* TurnedCopies::CopyOf(SDL_Texture* texture, uint64_t content, SDL_Co
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // as the triangles sample
     entry.texture = copy;
     return copy;
+}
+
+bool TurnedCopies::DrawTurn(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad,
+                            SDL_Color color, int w, int h) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    // Only a see-through picture is turned ahead (an opaque one would need its corners cut),
+    // and only onto a quad of its proportions, within a pixel along its longer side, and not
+    // much larger than itself (its turn, sampled again, would show its texels).
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        std::abs(quad.width * fh - quad.height * fw) >= std::max(fw, fh) ||
+        quad.width > kMostGrowth * fw) {
+        return false;
+    }
+    const int turns = TurnsOf(w, h);
+    const int turn =
+        static_cast<int>((std::lround(quad.degrees / 360 * turns) % turns + turns) % turns);
+    const Turn* t = TurnOf(texture, content, w, h, turn, turns, quad.mirrored);
+    if (!t)
+        return false;
+    if (t->shown.w == 0)
+        return true;  // nothing but clear pixels
+    // At the picture's own size within a pixel: copied at exactly that size.
+    const bool own = std::abs(quad.width - fw) < 1 && std::abs(quad.height - fh) < 1;
+    const float scale = own ? 1 : (quad.width / fw + quad.height / fh) / 2;
+    auto length = [&](int texels) {
+        return own ? texels : std::max(1, static_cast<int>(std::lround(texels * scale)));
+    };
+    const SDL_Rect box{static_cast<int>(std::lround(
+                           quad.centre.x - (t->middle.x - static_cast<float>(t->shown.x)) * scale)),
+                       static_cast<int>(std::lround(
+                           quad.centre.y - (t->middle.y - static_cast<float>(t->shown.y)) * scale)),
+                       length(t->shown.w), length(t->shown.h)};
+    SDL_SetTextureColorMod(t->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t->texture, color.a);
+    return SDL_RenderCopy(renderer_, t->texture, &t->shown, &box) == 0;
+}
+
+const TurnedCopies::Turn* TurnedCopies::TurnOf(SDL_Texture* texture, uint64_t content, int w, int h,
+                                               int turn, int turns, bool mirrored) {
+    const Key key{texture, content, static_cast<uint32_t>(turn) | (mirrored ? 1u << 31 : 0), w, h};
+    if (const Turn* found = turns_.Find(key))
+        return found;
+    // A box that holds the turned picture and a clear border, each side as odd or even as the
+    // picture's, so that the picture sits at its middle at whole pixels.
+    const double degrees = 360.0 * turn / turns, a = degrees / kDegreesPerRadian;
+    const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    auto side = [](double box, int own) {
+        return own + 2 * static_cast<int>(std::ceil((box - own) / 2 - 1e-6)) + 2 * kBorder;
+    };
+    const int bw = side(w * c + h * s, w), bh = side(w * s + h * c, h);
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!made)
+        return nullptr;
+    // The picture written, not blended, into the clear box. SDL keeps the output's viewport
+    // and clipping meanwhile.
+    SDL_BlendMode drawMode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+    SDL_Color draw{};
+    SDL_GetRenderDrawColor(renderer_, &draw.r, &draw.g, &draw.b, &draw.a);
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &scaleMode);
+    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // SDL turns a linear one smoothly
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    const SDL_FRect inside{static_cast<float>((bw - w) / 2), static_cast<float>((bh - h) / 2),
+                           static_cast<float>(w), static_cast<float>(h)};
+    readBack_.resize(static_cast<size_t>(bw) * bh);
+    const bool ok = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderClear(renderer_) == 0 &&
+                    SDL_RenderCopyExF(renderer_, texture, nullptr, &inside, degrees, nullptr,
+                                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0 &&
+                    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                         readBack_.data(), bw * 4) == 0;
+    SDL_SetRenderTarget(renderer_, output);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, scaleMode);
+    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    SDL_SetRenderDrawColor(renderer_, draw.r, draw.g, draw.b, draw.a);
+    if (!ok) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);  // as the triangles sample
+    // Only the part that is not clear is drawn: a small picture's art rarely fills its box,
+    // let alone its turned box, and SDL's tinted blend costs every pixel it is given.
+    int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
+    for (int y = 0; y < bh; ++y) {
+        for (int x = 0; x < bw; ++x) {
+            if (readBack_[static_cast<size_t>(y) * bw + x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    const SDL_Rect shown = x1 < 0 ? SDL_Rect{} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    const SDL_FPoint shift = TurnShift(degrees);
+    const SDL_FPoint middle{static_cast<float>(bw) / 2 + shift.x,
+                            static_cast<float>(bh) / 2 + shift.y};
+    return &turns_.Insert(Turn{key, made, middle, shown}, static_cast<size_t>(bw) * bh * 4);
 }
 
 void TurnedCopies::EndPicture() {

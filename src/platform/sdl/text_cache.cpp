@@ -63,12 +63,35 @@ void Ink(SDL_Surface* s, TextInk ink) {
     SDL_UnlockSurface(s);
 }
 
+// A picture placed into another.
+struct Piece {
+    SDL_Surface* surface;
+    SDL_Rect from;  // the part of it that is kept
+    SDL_Point at;   // where that part goes
+};
+
+// The pieces blended onto a clear picture of `width` x `height` in the ink's colour, and freed;
+// null when any is missing or the picture cannot be made.
+SDL_Surface* Compose(std::vector<Piece>& pieces, bool failed, int width, int height, TextInk ink) {
+    SDL_Surface* out = nullptr;
+    if (!failed && width > 0)
+        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, 0);
+        for (Piece& p : pieces) {
+            SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect to{p.at.x, p.at.y, p.from.w, p.from.h};
+            SDL_BlitSurface(p.surface, &p.from, out, &to);
+        }
+        Ink(out, ink);
+    }
+    for (Piece& p : pieces)
+        SDL_FreeSurface(p.surface);
+    return out;
+}
+
 // One line of glyphs, laid out run by run with full stops narrowed; null on failure.
 SDL_Surface* RenderTightLine(TTF_Font* face, std::string_view line, int outlinePx, TextInk ink) {
-    struct Piece {
-        SDL_Surface* surface;
-        SDL_Rect from;
-    };
     std::vector<Piece> pieces;
     const SDL_Color white{255, 255, 255, 255};
     int width = 0;
@@ -86,69 +109,41 @@ SDL_Surface* RenderTightLine(TTF_Font* face, std::string_view line, int outlineP
             from.x = x0;
             from.w = x1 - x0;
         }
-        pieces.push_back({s, from});
         // Outlined runs overlap by the outline on each side, like the glyphs of one run.
-        width += from.w - (pieces.size() > 1 ? 2 * outlinePx : 0);
+        const int x = pieces.empty() ? 0 : width - 2 * outlinePx;
+        pieces.push_back({s, from, {x, 0}});
+        width = x + from.w;
         height = std::max(height, s->h);
     }
-    SDL_Surface* out = nullptr;
-    if (!failed && width > 0)
-        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out) {
-        SDL_FillRect(out, nullptr, 0);
-        int x = 0;
-        for (Piece& p : pieces) {
-            SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
-            SDL_Rect to{x, 0, p.from.w, p.from.h};
-            SDL_BlitSurface(p.surface, &p.from, out, &to);
-            x += p.from.w - 2 * outlinePx;
-        }
-        Ink(out, ink);
-    }
-    for (Piece& p : pieces)
-        SDL_FreeSurface(p.surface);
-    return out;
+    return Compose(pieces, failed, width, height, ink);
 }
 
 // Lines of RenderTightLine stacked a line skip apart and aligned by `align`.
 SDL_Surface* RenderTight(TTF_Font* face, const std::string& text, TextAlign align, int outlinePx,
                          TextInk ink) {
-    std::vector<SDL_Surface*> lines;
-    bool failed = false;
-    for (std::string_view line : TextLines(text)) {
-        SDL_Surface* s = line.empty() ? nullptr : RenderTightLine(face, line, outlinePx, ink);
-        if (!line.empty() && !s)
-            failed = true;
-        lines.push_back(s);
-    }
+    std::vector<Piece> pieces;
     const int skip = TTF_FontLineSkip(face);
     int width = 0;
-    int height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(face);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i]) {
-            width = std::max(width, lines[i]->w);
-            height = std::max(height, skip * static_cast<int>(i) + lines[i]->h);
+    int height = 0;
+    bool failed = false;
+    int y = 0;
+    for (std::string_view line : TextLines(text)) {
+        if (!line.empty()) {
+            SDL_Surface* s = RenderTightLine(face, line, outlinePx, ink);
+            if (s) {
+                pieces.push_back({s, {0, 0, s->w, s->h}, {0, y}});
+                width = std::max(width, s->w);
+                height = std::max(height, y + s->h);
+            } else {
+                failed = true;
+            }
         }
+        height = std::max(height, y + TTF_FontHeight(face));
+        y += skip;
     }
-    SDL_Surface* out = nullptr;
-    if (!failed && width > 0)
-        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out) {
-        SDL_FillRect(out, nullptr, 0);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (!lines[i])
-                continue;
-            SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_BLEND);
-            const int x = AlignedX(align, width, lines[i]->w);
-            SDL_Rect to{x, skip * static_cast<int>(i), lines[i]->w, lines[i]->h};
-            SDL_BlitSurface(lines[i], nullptr, out, &to);
-        }
-        Ink(out, ink);
-    }
-    for (SDL_Surface* s : lines)
-        if (s)
-            SDL_FreeSurface(s);
-    return out;
+    for (Piece& p : pieces)
+        p.at.x = AlignedX(align, width, p.from.w);
+    return Compose(pieces, failed, width, height, ink);
 }
 
 }  // namespace

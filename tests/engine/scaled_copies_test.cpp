@@ -140,6 +140,19 @@ class ScaledCopiesTest : public ::testing::Test {
         return true;
     }
 
+    // The core `rect` of `picture` (drawn on `copied`) in the window's format, written unblended.
+    SDL_Texture* CoreCopy(SDL_Texture* picture, const SDL_Rect& rect) {
+        SDL_Texture* copy = SDL_CreateTexture(copied.renderer, SDL_PIXELFORMAT_RGB888,
+                                              SDL_TEXTUREACCESS_TARGET, rect.w, rect.h);
+        const SDL_Rect whole{0, 0, rect.w, rect.h};
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(copied.renderer, copy);
+        SDL_RenderCopy(copied.renderer, picture, &rect, &whole);
+        SDL_SetRenderTarget(copied.renderer, nullptr);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        return copy;
+    }
+
     // A window's output: no alpha of its own.
     test::SoftwareTarget copied{kWidth, kHeight, SDL_PIXELFORMAT_RGB888};
     test::SoftwareTarget direct{kWidth, kHeight, SDL_PIXELFORMAT_RGB888};  // SDL's own copy
@@ -193,16 +206,21 @@ TEST_F(ScaledCopiesTest, APictureDrawnAroundItsOpaqueCorePutsTheColoursSdlsBlend
              {"past the bottom right edge", 140, 100, whole},
              {"cut by the clip", 10, 40, bars},
          }) {
-        for (const test::SoftwareTarget* t : {&copied, &direct}) {
-            Clear(*t);
-            SDL_RenderSetClipRect(t->renderer, &c.clip);
+        for (SDL_Texture* coreCopy : {static_cast<SDL_Texture*>(nullptr), CoreCopy(card, kCore)}) {
+            for (const test::SoftwareTarget* t : {&copied, &direct}) {
+                Clear(*t);
+                SDL_RenderSetClipRect(t->renderer, &c.clip);
+            }
+            const auto v = Quad(c.x, c.y, 40, 30, white);
+            const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
+            ASSERT_TRUE(copy) << c.what;
+            ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, kCore, coreCopy, copy->box))
+                << c.what;
+            SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
+            EXPECT_TRUE(SameBytes(true)) << c.what << (coreCopy ? ", from a copy of the core" : "");
+            if (coreCopy)
+                SDL_DestroyTexture(coreCopy);
         }
-        const auto v = Quad(c.x, c.y, 40, 30, white);
-        const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
-        ASSERT_TRUE(copy) << c.what;
-        ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, kCore, copy->box)) << c.what;
-        SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
-        EXPECT_TRUE(SameBytes(true)) << c.what;
     }
 
     // A check of the check: a core that takes in see-through pixels shows.
@@ -210,16 +228,16 @@ TEST_F(ScaledCopiesTest, APictureDrawnAroundItsOpaqueCorePutsTheColoursSdlsBlend
     Clear(direct);
     const auto v = Quad(30, 40, 40, 30, white);
     const SDL_Rect tooBig{kCore.x - 2, kCore.y, kCore.w + 2, kCore.h};
-    ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, tooBig,
+    ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, tooBig, nullptr,
                                      AsUprightCopy(v.data(), 4, kQuadIndices, 6)->box));
     SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
     EXPECT_FALSE(SameBytes(true));
 
     // Only at its own size, and only with a core.
     const auto grown = Quad(30, 40, 44, 33, white);
-    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, kCore,
+    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, kCore, nullptr,
                                       AsUprightCopy(grown.data(), 4, kQuadIndices, 6)->box));
-    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, SDL_Rect{0, 0, 0, 0},
+    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, SDL_Rect{0, 0, 0, 0}, nullptr,
                                       AsUprightCopy(v.data(), 4, kQuadIndices, 6)->box));
     SDL_DestroyTexture(card);
     SDL_DestroyTexture(directCard);

@@ -156,6 +156,16 @@ TEST_F(SpriteTexturesTest, ASeeThroughPictureKnowsItsLargestOpaqueRectangle) {
         EXPECT_EQ(got.y, c.core.y) << c.what;
         EXPECT_EQ(got.w, c.core.w) << c.what;
         EXPECT_EQ(got.h, c.core.h) << c.what;
+        // Its copy in the window's format: made once, of the core's size.
+        SDL_Texture* copy = textures.OpaqueCoreCopy(texture);
+        ASSERT_EQ(copy != nullptr, c.core.w > 0) << c.what;
+        EXPECT_EQ(textures.OpaqueCoreCopy(texture), copy) << c.what;
+        if (copy) {
+            int cw = 0, ch = 0;
+            SDL_QueryTexture(copy, nullptr, nullptr, &cw, &ch);
+            EXPECT_EQ(cw, c.core.w) << c.what;
+            EXPECT_EQ(ch, c.core.h) << c.what;
+        }
     }
 
     // Made ahead by the loader, the box's picture (a bordered SVG) brings its core along.

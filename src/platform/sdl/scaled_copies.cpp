@@ -83,7 +83,7 @@ std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, c
 }
 
 bool DrawAroundOpaqueCore(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& core,
-                          const SDL_Rect& box) {
+                          SDL_Texture* coreCopy, const SDL_Rect& box) {
     int w = 0, h = 0;
     if (core.w <= 0 || core.h <= 0 || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 ||
         box.w != w || box.h != h) {
@@ -105,6 +105,11 @@ bool DrawAroundOpaqueCore(SDL_Renderer* renderer, SDL_Texture* texture, const SD
     SDL_SetTextureAlphaMod(texture, 255);
     for (const SDL_Rect& part : frame)
         draw(part);
+    if (coreCopy) {
+        const SDL_Rect to{box.x + core.x, box.y + core.y, core.w, core.h};
+        SDL_RenderCopy(renderer, coreCopy, nullptr, &to);
+        return true;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     draw(core);
     SDL_SetTextureBlendMode(texture, mode);

@@ -49,10 +49,11 @@ std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, c
 // size on `box` (as AsUprightCopy gives it) in the colours SDL's blend gives it: the frame
 // around the core blended, the core copied, which SDL's blend does with an opaque pixel anyway,
 // at the cost of a plain copy rather than a blend for each. (On an output without alpha, the
-// unused fourth byte of a core pixel is left clear where the blend sets it.) False, with
+// unused fourth byte of a core pixel is left clear where the blend sets it.) `coreCopy`, when
+// not null: the core's pixels in the output's own format, copied from as they are. False, with
 // nothing drawn, when the box is not the picture's own size or the core is empty.
 bool DrawAroundOpaqueCore(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& core,
-                          const SDL_Rect& box);
+                          SDL_Texture* coreCopy, const SDL_Rect& box);
 
 class ScaledCopies {
   public:

@@ -216,7 +216,8 @@ bool SdlRenderer::DrawAroundCore(const Call& call) {
         return false;
     const SDL_Color c = copy->color;
     const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    return untinted && DrawAroundOpaqueCore(renderer_, call.texture, core, copy->box);
+    return untinted && DrawAroundOpaqueCore(renderer_, call.texture, core,
+                                            sprites_.OpaqueCoreCopy(call.texture), copy->box);
 }
 
 bool SdlRenderer::DrawScaled(const Call& call, const SDL_Rect& clip, const View& view) {

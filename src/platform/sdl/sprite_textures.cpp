@@ -167,7 +167,12 @@ class SurfaceRasteriser final : public SpriteRasteriser {
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), pictures_([this](SDL_Texture* t) {
-          cores_.erase(t);
+          const auto core = cores_.find(t);
+          if (core != cores_.end()) {
+              if (core->second.copy)
+                  SDL_DestroyTexture(core->second.copy);
+              cores_.erase(core);
+          }
           SDL_DestroyTexture(t);
       }) {
     SDL_RendererInfo info;
@@ -221,7 +226,38 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float scale) {
 
 SDL_Rect SpriteTextures::OpaqueCore(SDL_Texture* texture) const {
     const auto found = cores_.find(texture);
-    return found == cores_.end() ? SDL_Rect{0, 0, 0, 0} : found->second;
+    return found == cores_.end() ? SDL_Rect{0, 0, 0, 0} : found->second.rect;
+}
+
+SDL_Texture* SpriteTextures::OpaqueCoreCopy(SDL_Texture* texture) {
+    const auto found = cores_.find(texture);
+    if (found == cores_.end())
+        return nullptr;
+    Core& core = found->second;
+    if (core.copy || core.tried)
+        return core.copy;
+    core.tried = true;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_TARGET, core.rect.w, core.rect.h);
+    if (!copy)
+        return nullptr;
+    // Written, not blended: the opaque pixels as they are, without their alpha.
+    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect whole{0, 0, core.rect.w, core.rect.h};
+    const bool made = SDL_SetRenderTarget(renderer_, copy) == 0 &&
+                      SDL_RenderCopy(renderer_, texture, &core.rect, &whole) == 0;
+    SDL_SetRenderTarget(renderer_, output);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    core.copy = copy;
+    return copy;
 }
 
 SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, const SDL_Rect* core) {
@@ -236,7 +272,7 @@ SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, const SDL_Rect* cor
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         if (!opaque && opaqueCore.w > 0)
-            cores_[texture] = opaqueCore;
+            cores_[texture] = Core{opaqueCore};
     }
     return texture;
 }

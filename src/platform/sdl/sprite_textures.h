@@ -83,6 +83,10 @@ class SpriteTextures final : public SpriteCache {
     // made here (empty for any other texture): drawn at its own size, untinted, those pixels
     // can be copied rather than blended, for the same result.
     SDL_Rect OpaqueCore(SDL_Texture* texture) const;
+    // That core's pixels in the window's own format (RGB888), for a plain copy of rows; made
+    // through the renderer the first time it is asked for, kept with the texture. Null for a
+    // texture without a core, or when it could not be made.
+    SDL_Texture* OpaqueCoreCopy(SDL_Texture* texture);
 
     size_t Count() const { return pictures_.Count(); }
     // Files read and rasterised here so far (a test's window into the caching).
@@ -96,8 +100,13 @@ class SpriteTextures final : public SpriteCache {
 
     SDL_Renderer* renderer_;
     Log& log_;
-    int maxTextureSide_ = 0;                            // 0: no limit
-    std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // before pictures_, which erases here
+    int maxTextureSide_ = 0;  // 0: no limit
+    struct Core {
+        SDL_Rect rect{};
+        SDL_Texture* copy = nullptr;  // OpaqueCoreCopy's
+        bool tried = false;
+    };
+    std::unordered_map<SDL_Texture*, Core> cores_;  // before pictures_, which erases here
     SpritePictures<SDL_Texture*> pictures_;
     uint64_t loads_ = 0;
     std::unique_ptr<SpriteLoader> loader_;

@@ -199,7 +199,7 @@ void Box2DWorld::Step(float dt) {
 void Box2DWorld::Prepare(BodyRec& rec) {
     rec.wroteBack = false;
     SceneObject& o = *rec.object;
-    bool live = o.ActiveInHierarchy() && !o.IsPendingRemoval();
+    bool live = o.ActiveAndStaying();
     if (live && !rec.joined)
         rec.joined = CreationStepsDone(o);
     rec.live = live && rec.joined;

@@ -33,7 +33,7 @@ void Collider2D::OnAttach() {
 }
 
 bool Collider2D::IsLive() const {
-    if (!enabled || IsRemoved() || !Object().ActiveInHierarchy())
+    if (!enabled || RemovedItself() || !Object().ActiveAndStaying())
         return false;
     if (!settled_)
         settled_ = detail::CreationStepsDone(Object());

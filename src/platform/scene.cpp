@@ -288,7 +288,7 @@ void Scene::RunCreationSteps() {
     // A copy: creation steps may add objects, which start next frame.
     phaseList_ = Behaviours();
     for (Behaviour* b : phaseList_) {
-        if (b->started_ || b->IsRemoved() || !b->Object().ActiveInHierarchy())
+        if (b->started_ || b->RemovedItself() || !b->Object().ActiveAndStaying())
             continue;
         b->started_ = true;
         --unstarted_;
@@ -299,7 +299,7 @@ void Scene::RunCreationSteps() {
 void Scene::RunUpdates() {
     phaseList_ = Behaviours();
     for (Behaviour* b : phaseList_) {
-        if (!b->started_ || !b->enabled || b->IsRemoved() || !b->Object().ActiveInHierarchy()) {
+        if (!b->started_ || !b->enabled || b->RemovedItself() || !b->Object().ActiveAndStaying()) {
             continue;
         }
         Guarded(*engine_, "per-frame step", [b] { b->Update(); });

@@ -56,6 +56,14 @@ bool SceneObject::IsPendingRemoval() const {
     return false;
 }
 
+bool SceneObject::ActiveAndStaying() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (!o->active_ || o->pendingRemoval_)
+            return false;
+    }
+    return true;
+}
+
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const auto& c) { return c.get() == &child; });

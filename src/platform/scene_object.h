@@ -46,6 +46,8 @@ class SceneObject {
     void SetActive(bool active);
     // True once this object or one of its parents has been handed to Scene::Destroy.
     bool IsPendingRemoval() const;
+    // ActiveInHierarchy() && !IsPendingRemoval(), in one walk up the parents.
+    bool ActiveAndStaying() const;
 
     // Hierarchy. Children are kept in the order they were added.
     SceneObject* Parent() const { return parent_; }

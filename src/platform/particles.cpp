@@ -138,11 +138,13 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
 
-    std::erase_if(particles_, [dt](Particle& p) {
+    // One pass: the dead are dropped (the rest keep their order) and the living moved.
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
-        return p.age >= p.lifetime;
-    });
-    for (Particle& p : particles_) {
+        if (p.age >= p.lifetime)
+            continue;
         p.velocity.x += gravity.x * dt;
         p.velocity.y += gravity.y * dt;
         p.position.x += p.velocity.x * dt;
@@ -151,7 +153,11 @@ void ParticleSystem::Simulate(float dt) {
         const float t = p.age / p.lifetime;
         p.size = p.startSize * Mix(1, endSizeFactor, t);
         Colour(p);
+        if (kept != i)
+            particles_[kept] = p;
+        ++kept;
     }
+    particles_.resize(kept);
 
     if (removeWhenPlayed && played_ && !IsAlive() && !removing_) {
         removing_ = true;

@@ -1,7 +1,9 @@
 #include "state/readable_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/float_chars.h"
@@ -35,6 +37,39 @@ std::string Unit(std::string_view table, int index) {
     return "E+" + std::to_string(index * 4);  // beyond every named unit: never reached by play
 }
 
+// The mantissa ("1.23") and exponent (4) that FormatCustom(d, "0.00E000") writes for d above
+// 10000. That form first rounds to 15 significant digits, which hold a whole number below
+// 10^15 exactly: such a number (every amount the mine pays) has its own digits cut, the fourth
+// rounding the first three half away from zero, without the general conversion.
+struct ThreeDigits {
+    char mantissa[4];
+    int exponent = 0;
+};
+
+ThreeDigits ScientificOf(double d) {
+    ThreeDigits out;
+    if (d < 1e15 && d == std::floor(d)) {
+        char digits[24] = {};
+        const char* end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(d)).ptr;
+        int lead = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+        out.exponent = static_cast<int>(end - digits) - 1;
+        if (digits[3] >= '5' && ++lead == 1000) {
+            lead = 100;
+            ++out.exponent;
+        }
+        out.mantissa[0] = static_cast<char>('0' + lead / 100);
+        out.mantissa[1] = '.';
+        out.mantissa[2] = static_cast<char>('0' + lead / 10 % 10);
+        out.mantissa[3] = static_cast<char>('0' + lead % 10);
+        return out;
+    }
+    const std::string scientific = engine::numtext::FormatCustom(d, "0.00E000");  // "1.23E004"
+    std::copy(scientific.begin(), scientific.begin() + 4, out.mantissa);
+    std::from_chars(scientific.data() + 5, scientific.data() + scientific.size(), out.exponent);
+    return out;
+}
+
 }  // namespace
 
 std::string ToReadableString(double d, std::string_view levelToSuffix) {
@@ -45,11 +80,10 @@ std::string ToReadableString(double d, std::string_view levelToSuffix) {
     if (std::isinf(d))
         return "∞";
 
-    const std::string scientific = engine::numtext::FormatCustom(d, "0.00E000");  // "1.23E004"
+    const ThreeDigits scientific = ScientificOf(d);
     float m = 0;
-    engine::FloatFromChars(scientific.data(), scientific.data() + 4, m);
-    int e = 0;
-    std::from_chars(scientific.data() + 5, scientific.data() + scientific.size(), e);
+    engine::FloatFromChars(scientific.mantissa, scientific.mantissa + 4, m);
+    const int e = scientific.exponent;
     for (int i = 0; i < e % 4; ++i)
         m *= 10.0f;
     return engine::numtext::FormatCustom(m, "###.##") + Unit(levelToSuffix, e / 4);

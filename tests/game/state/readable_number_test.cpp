@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/number_text.h"
 #include "state/readable_number.h"
 
 namespace game {
@@ -41,6 +46,44 @@ TEST(ReadableNumberTest, PastTheTableTheUnitsGoOnSoTheCapReadsOneKei) {
     for (const Case& c : cases) {
         EXPECT_EQ(ToReadableString(c.value, kSuffixToTrillion), c.text) << c.value;
         EXPECT_EQ(ToReadableString(c.value, kSuffixToQuadrillion), c.text) << c.value;
+    }
+}
+
+// The form written the long way: three significant digits as the general custom format rounds
+// them, then the unit.
+std::string TheLongWay(double d, std::string_view table) {
+    const std::string scientific = engine::numtext::FormatCustom(d, "0.00E000");
+    float m = std::stof(scientific.substr(0, 4));
+    const int e = std::stoi(scientific.substr(5));
+    for (int i = 0; i < e % 4; ++i)
+        m *= 10.0f;
+    const std::string units[] = {" ", "万", "億", "兆", "京"};
+    return engine::numtext::FormatCustom(m, "###.##") +
+           (e / 4 < static_cast<int>(table.size()) ? units[e / 4] : std::string("?"));
+}
+
+// Whole amounts take a shortcut past the general conversion; it must round exactly as that
+// does: at every carry (9995, 99950, 999500...), halves, and across every unit up to 10^15.
+TEST(ReadableNumberTest, WholeAmountsReadAsTheGeneralFormWritesThem) {
+    std::vector<double> values = {
+        10001,     12345,    12349,       12350,           12355,           99949,
+        99950,     99951,    99999,       999499,          999500,          9995000,
+        1e12,      1e12 + 1, 5e14 + 5e11, 999499999999999, 999500000000000, 123456789012345,
+        100049999, 100050000};
+    uint64_t x = 88172645463325252ull;  // a fixed xorshift sweep over every magnitude
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const double magnitude = std::pow(10.0, 4 + static_cast<int>(x % 11));
+        values.push_back(
+            std::floor(magnitude * (1 + static_cast<double>(x >> 40) / (1 << 24) * 9)));
+    }
+    for (const double v : values) {
+        if (!(v > 10000) || !(v < 1e15))
+            continue;
+        ASSERT_EQ(ToReadableString(v, kSuffixToQuadrillion), TheLongWay(v, kSuffixToQuadrillion))
+            << std::fixed << v;
     }
 }
 

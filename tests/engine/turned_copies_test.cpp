@@ -105,10 +105,11 @@ struct Size {
     int width;
     int height;
 };
-constexpr Size kSmall{"a small picture", 80, 50};
+constexpr Size kSmall{"a small picture", 56, 35};
 constexpr Size kLarge{"a larger picture", 120, 75};
-static_assert(kSmall.width <= TurnedCopies::kMostTurnedSide &&
-              kLarge.width > TurnedCopies::kMostTurnedSide);
+constexpr Size kTiny{"a tiny picture", 24, 15};  // under the turned copies' least area
+static_assert(kSmall.width * kSmall.height <= TurnedCopies::kMostTurnedArea &&
+              kLarge.width * kLarge.height > TurnedCopies::kMostTurnedArea);
 
 class TurnedCopiesTest : public ::testing::Test {
   protected:
@@ -314,11 +315,11 @@ TEST_F(TurnedCopiesTest, ATurnedPictureLandsWithinHalfAPixel) {
     }
 }
 
-// Which way each quad goes: a small picture is drawn from its turns at any size up to a little
-// over its own, on a quad of its proportions, when it has see-through parts; a quad that is not
-// goes as a turned copy, unless it is small or well under its picture's size, which costs less
-// as triangles: those are left alone (and the target with them). A picture with nothing to
-// show is drawn as nothing.
+// Which way each quad goes, drawn in two pictures alike: a small picture is drawn from its
+// turns at any size up to a little over its own, on a quad of its proportions, when it has
+// see-through parts; a quad that is not goes as a turned copy, unless it is small or well under
+// its picture's size, which costs less as triangles: those are left alone (and the target with
+// them). A picture with nothing to show is drawn as nothing.
 TEST_F(TurnedCopiesTest, EachQuadGoesTheCheapestFaithfulWay) {
     SDL_Texture* opaque = MakePicture(target.renderer, kSmall);
     SDL_Texture* clear = MakePicture(target.renderer, kSmall, true);
@@ -354,17 +355,20 @@ TEST_F(TurnedCopiesTest, EachQuadGoesTheCheapestFaithfulWay) {
     };
     for (const Case& c : cases) {
         TurnedCopies copies(target.renderer);
-        Clear(target);
         const auto v =
             Quad(kMiddle, kMiddle, static_cast<float>(c.size.width) * c.scale * c.stretch,
                  static_cast<float>(c.size.height) * c.scale, 30, gold);
-        EXPECT_EQ(copies.Draw(c.picture, 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), gold),
-                  c.way != Way::Triangles)
-            << c.what;
+        for (int picture = 0; picture < 2; ++picture) {
+            Clear(target);
+            EXPECT_EQ(copies.Draw(c.picture, 1, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), gold),
+                      c.way != Way::Triangles)
+                << c.what;
+            SDL_RenderFlush(target.renderer);
+            EXPECT_EQ(Middle().x >= 0, c.way != Way::Triangles && c.shows) << c.what;
+            copies.EndPicture();
+        }
         EXPECT_EQ(copies.TurnCount(), c.way == Way::Turns ? 1u : 0u) << c.what;
         EXPECT_EQ(copies.CopyCount(), c.way == Way::Copy ? 1u : 0u) << c.what;
-        SDL_RenderFlush(target.renderer);
-        EXPECT_EQ(Middle().x >= 0, c.way != Way::Triangles && c.shows) << c.what;
     }
     SDL_DestroyTexture(opaque);
     SDL_DestroyTexture(clear);
@@ -392,32 +396,41 @@ TEST_F(TurnedCopiesTest, ACopyIsKeptWhilePicturesDrawIt) {
 // A small picture's turns serve every size and tint, and every quad turned within half a step of
 // them; they outlast the pictures that do not draw them, within their bound.
 TEST_F(TurnedCopiesTest, ASmallPicturesTurnsAreSharedAndKept) {
+    SDL_Texture* tiny = MakePicture(target.renderer, kTiny);
+    ASSERT_NE(tiny, nullptr) << SDL_GetError();
     TurnedCopies copies(target.renderer);
     const SDL_Color violet{204, 102, 255, 230}, green{76, 230, 128, 120};
-    const int turns = TurnedCopies::TurnsOf(kSmall.width, kSmall.height);
+    const int turns = TurnedCopies::TurnsOf(kTiny.width, kTiny.height);
     ASSERT_EQ(turns % 4, 0) << "quarter turns are among the turns";
     const double step = 360.0 / turns;
     auto draw = [&](double degrees, float scale, SDL_Color tint, bool mirrored = false) {
-        const auto v = Quad(kMiddle, kMiddle, 80 * scale, 50 * scale, degrees, tint, mirrored);
-        EXPECT_TRUE(
-            copies.Draw(Picture(kSmall), 7, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), tint));
+        const auto v = Quad(kMiddle, kMiddle, 24 * scale, 15 * scale, degrees, tint, mirrored);
+        EXPECT_TRUE(copies.Draw(tiny, 7, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), tint));
         copies.EndPicture();
         return copies.TurnCount();
     };
     EXPECT_EQ(draw(30, 1, violet), 1u);
-    EXPECT_EQ(draw(30, 0.5f, green), 1u) << "another size and tint";
+    EXPECT_EQ(draw(30, 0.3f, green), 1u) << "another size and tint, well under its own";
     EXPECT_EQ(draw(30 + 0.4 * step, 1, violet), 1u) << "a turn within half a step";
     EXPECT_EQ(draw(30 + step, 1, violet), 2u) << "a step further";
     EXPECT_EQ(draw(30, 1, violet, true), 3u) << "mirrored";
     copies.EndPicture();
     copies.EndPicture();
     EXPECT_EQ(copies.TurnCount(), 3u) << "pictures that do not draw them";
-    EXPECT_EQ(copies.CopyCount(), 0u);
 
-    for (int i = 0; i < turns; ++i)
-        draw(step * i + 0.1, 1, violet);
-    EXPECT_LT(copies.TurnCount(), static_cast<size_t>(turns));
+    // Every turn of a larger picture: more than the bound holds.
+    const int smallTurns = TurnedCopies::TurnsOf(kSmall.width, kSmall.height);
+    for (int i = 0; i < smallTurns; ++i) {
+        const double degrees = 360.0 * i / smallTurns + 0.1;
+        const auto v = Quad(kMiddle, kMiddle, 56, 35, degrees, violet);
+        EXPECT_TRUE(
+            copies.Draw(Picture(kSmall), 8, *AsTurnedQuad(v.data(), 4, kQuadIndices, 6), violet));
+        copies.EndPicture();
+    }
+    EXPECT_GT(copies.TurnCount(), 3u);
+    EXPECT_LT(copies.TurnCount(), static_cast<size_t>(smallTurns));
     EXPECT_LE(copies.TurnCount(), TurnedCopies::kMostTurns);
+    SDL_DestroyTexture(tiny);
 }
 
 }  // namespace

@@ -149,11 +149,15 @@ bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad
     int pictureWidth = 0, pictureHeight = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0)
         return false;
-    if (pictureWidth <= kMostTurnedSide && pictureHeight <= kMostTurnedSide &&
+    // Which way depends on the quad alone, never on what earlier pictures made, so that a
+    // picture is drawn alike whatever was drawn before it.
+    if (static_cast<float>(pictureWidth) * static_cast<float>(pictureHeight) <= kMostTurnedArea &&
+        pictureWidth <= kMostTurnedSide && pictureHeight <= kMostTurnedSide &&
         DrawTurn(texture, content, quad, color, pictureWidth, pictureHeight)) {
         return true;
     }
-    if (!Pays(quad, pictureWidth, pictureHeight))
+    const bool pays = Pays(quad, pictureWidth, pictureHeight);
+    if (!pays)
         return false;
     SDL_Texture* copy = CopyOf(texture, content, color, pictureWidth, pictureHeight);
     if (!copy)

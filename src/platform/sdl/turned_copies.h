@@ -9,9 +9,12 @@
 // - A small picture (sparks, rock fragments, splinters) is turned ahead, once for each of a
 //   fixed set of turns fine enough that no texel lands more than half a texel from where the
 //   quad's own turn puts it, and drawn upright from the nearest of them: a copy, stretched when
-//   the quad is not at the picture's own size, tinted as it is drawn. So a picture spinning,
+//   the quad is not at the picture's own size, tinted as it is drawn. So a small quad spinning,
 //   shrinking and fading costs an upright tinted copy each picture, and one whose turn never
-//   changes a plain copy.
+//   changes a plain copy. A turn is made as it is first drawn, which costs by the picture:
+//   larger pictures (the exchange's items, turning with its wheel every picture) are left to
+//   the ways below. Which way a quad goes depends on the quad alone, never on what earlier
+//   pictures made, so a picture is drawn alike whatever was drawn before it.
 // - A larger one goes out as SDL's own turned copy (SDL_RenderCopyEx), which turns the picture
 //   into a scratch surface with fixed-point steps and blends that with its fast blitters, of a
 //   copy of the picture made for it: tinted (by SDL, through a render target, with the
@@ -67,10 +70,11 @@ class TurnedCopies {
     TurnedCopies(const TurnedCopies&) = delete;
     TurnedCopies& operator=(const TurnedCopies&) = delete;
 
-    // Pictures up to kMostTurnedSide texels a side are turned ahead (see above), when they
-    // have see-through parts and the quad keeps their proportions, at up to kMostGrowth times
-    // their size; kept turns at most kMostTurns, kMostTurnBytes in all. Other quads are left to
-    // the turned copies below.
+    // Pictures of up to kMostTurnedArea texels, kMostTurnedSide a side, are turned ahead (see
+    // above), when they have see-through parts and the quad keeps their proportions, at up to
+    // kMostGrowth times their size; kept turns at most kMostTurns, kMostTurnBytes in all. Other
+    // quads are left to the turned copies below.
+    static constexpr float kMostTurnedArea = 48 * 48;
     static constexpr int kMostTurnedSide = 96;
     static constexpr float kMostGrowth = 1.25f;
     static constexpr size_t kMostTurns = 256;

@@ -104,6 +104,9 @@ class DrawList {
 
     // Frames of a scene's fade-in; 0 (the default) draws none.
     void SetSceneFade(int frames) { sceneFadeFrames_ = frames; }
+    // The windows' fade-in: 0.15 s, under the fifth of a second a scene change may take; taps
+    // reach the new scene all the while.
+    static constexpr int kSceneFadeFrames = 9;
     static constexpr float kPressedScale = 0.94f;
     static constexpr int kRoundSides = 48;  // corners of the polygon a round sprite is drawn as
     static constexpr float kPressedShade = 0.82f;  // colour factor of a held button

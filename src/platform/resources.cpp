@@ -141,6 +141,8 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
     }
     const Sprite* result = sprite.get();
     sprites_.emplace(key, std::move(sprite));
+    if (result)
+        loaded_.push_back(result);
     return result;
 }
 

@@ -49,6 +49,9 @@ class Resources {
     static std::vector<std::filesystem::path> DefaultRoots();
 
     const Sprite* LoadSprite(std::string_view path);
+    // Every sprite found so far, in the order first asked for (a scene's builder loads all the
+    // scene may show).
+    const std::vector<const Sprite*>& LoadedSprites() const { return loaded_; }
     const AudioClip* LoadClip(std::string_view path);
     // Whole text of the file `path` + `extension`, or nullopt (logged) if there is none.
     std::optional<std::string> ReadText(std::string_view path, std::string_view extension);
@@ -83,6 +86,7 @@ class Resources {
     std::vector<std::filesystem::path> roots_;
     Log& log_;
     ByPath<Sprite> sprites_;
+    std::vector<const Sprite*> loaded_;
     ByPath<AudioClip> clips_;
     std::unordered_map<std::string, std::shared_ptr<const void>> assets_;
 };

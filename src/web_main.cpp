@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     web->settings = engine::Settings::Load(shipped, fs::path(kSaveFolder) / "config.json", log);
     if (const auto broken = game::CheckContent(web->resources))
         return CannotStart(*broken);
+    const size_t checkedSprites = web->resources.LoadedSprites().size();
 
     engine::EngineServices services;
     services.log = &log;
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
     config.font = kFont;
     config.audio = services.audio ? &web->audio : nullptr;
     config.services = &web->services;
+    config.firstPicture = hm_tell_page_started;
+    config.firstSceneSprites = checkedSprites;
     web->app = engine::WebApp::Start(config, *web->engine, log, error);
     if (!web->app)
         return CannotStart(error);
@@ -164,7 +167,6 @@ int main(int argc, char** argv) {
         web->app->DriveByAutomation();  // from the very first frame, as on the desktop
     log.Write("started: scene " + scene + ", save in " + web->file->FilePath().string() +
               ", pictures by " + web->app->RendererName());
-    web->app->Run();
-    hm_tell_page_started();
+    web->app->Run();  // the page hears of the start with the first picture
     return 0;
 }

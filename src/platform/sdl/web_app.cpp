@@ -1,17 +1,23 @@
 #include "platform/sdl/web_app.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sprite_textures.h"
 
 namespace engine {
 
 WebApp::WebApp(PassKey, const Config& config, Engine& engine, Log& log)
-    : config_(config), engine_(engine), screen_(log) {}
+    : config_(config), engine_(engine), screen_(log), spritesDone_(config.firstSceneSprites) {}
 
 WebApp::~WebApp() = default;
 
@@ -37,12 +43,61 @@ bool WebApp::Init(std::string& error) {
                             error)) {
         return false;
     }
+    // The first WebGL context waits for the browser's graphics process to be ready: the first
+    // picture's sprites are rasterised before, while it may still be starting.
+    RasteriseFirstScene();
     // The browser paces the pictures (one per animation frame): no vsync of SDL's own.
     if (!screen_.MakeRenderer(SDL_RENDERER_ACCELERATED))
         return SdlScreen::Fail(error, "could not make the WebGL renderer", SDL_GetError());
     screen_.StartPainter();
+    SdlRenderer& painter = *screen_.Painter();
+    painter.Texts().UseFontFile(config_.font);
+    for (auto& [sprite, picture] : firstSprites_) {
+        if (picture.pixels)
+            painter.Sprites().Adopt(*sprite, std::move(picture.pixels), picture.scale);
+    }
+    firstSprites_.clear();
     UpdateView();
     return true;
+}
+
+void WebApp::RasteriseFirstScene() {
+    const Scene* scene = engine_.CurrentScene();
+    View view;  // as the renderer will have it: SDL has sized the canvas to the device's pixels
+    if (!scene ||
+        emscripten_get_canvas_element_size(kCanvas, &view.pixelWidth, &view.pixelHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        view.pixelWidth <= 0 || view.pixelHeight <= 0) {
+        return;  // the first picture rasterises its own
+    }
+    const float scale = view.Scale();
+    const std::unique_ptr<SpriteLoader> loader = SpriteTextures::NewLoader(/*threads=*/0);
+    DrawList list;
+    list.Build(*scene);
+    std::vector<const Sprite*> wanted;
+    for (const DrawItem& item : list.Items()) {
+        if (item.sprite && std::find(wanted.begin(), wanted.end(), item.sprite) == wanted.end()) {
+            wanted.push_back(item.sprite);
+            loader->Want(*item.sprite, scale, SpriteLoader::Need::FirstScene);
+        }
+    }
+    for (const Sprite* sprite : wanted)
+        firstSprites_.emplace_back(sprite, loader->Await(*sprite));  // made here, no workers
+}
+
+void WebApp::RasteriseLoadedSprites() {
+    const std::vector<const Sprite*>& loaded = engine_.GetResources().LoadedSprites();
+    if (spritesDone_ >= loaded.size())
+        return;
+    if (!spritesNoticed_) {
+        spritesNoticed_ = true;  // the picture now being drawn goes up first
+        return;
+    }
+    spritesNoticed_ = false;
+    const float scale = engine_.GetView().Scale();
+    SpriteTextures& textures = screen_.Painter()->Sprites();
+    for (; spritesDone_ < loaded.size(); ++spritesDone_)
+        (void)textures.Get(*loaded[spritesDone_], scale);  // a hit where it is made already
 }
 
 std::string WebApp::RendererName() const {
@@ -89,13 +144,25 @@ void WebApp::PresentOnce() {
 
 void WebApp::Paint() {
     UpdateView();
+    const Scene* scene = engine_.CurrentScene();
+    // Before its creation steps a scene is only what its builder laid out (every marker shown,
+    // empty texts and lists): the last picture stays up instead. A first scene has no last one.
+    if (painted_ && scene && !scene->CreationStepsRun())
+        return;
+    RasteriseLoadedSprites();
     list_.Clear();
-    if (const Scene* scene = engine_.CurrentScene())
+    list_.SetSceneFade(DrawList::kSceneFadeFrames);
+    if (scene)
         list_.Build(*scene);
     if (config_.services && config_.services->BannerShown())
         list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
     screen_.Painter()->Draw(list_, engine_.GetView());
     SDL_RenderPresent(screen_.Renderer());
+    if (!painted_) {
+        painted_ = true;
+        if (config_.firstPicture)
+            config_.firstPicture();
+    }
 }
 
 void WebApp::UpdateView() {

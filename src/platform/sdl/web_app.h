@@ -10,6 +10,12 @@
 /// page play sound only after a gesture. A hidden page pauses the game and its sound as a
 /// minimised window does; the page being left (pagehide) saves as quitting does.
 ///
+/// Start: the first scene's sprites are rasterised before the WebGL renderer is made (a
+/// browser's first WebGL context waits for its graphics process, which starts with the browser),
+/// and `firstPicture` is called once the first picture is drawn. Every sprite a scene's builder
+/// loaded is rasterised in the picture after the scene's first one, so that play never waits on a
+/// sprite being rasterised. A new scene fades in as on the desktop.
+///
 /// Automation: while an automation driver owns the frames (DriveByAutomation), the page's
 /// animation frames only paint; the driver runs frames and gives input itself.
 ///
@@ -17,13 +23,18 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/frame_clock.h"
 #include "platform/sdl/pointer_mapper.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/sprite_loader.h"
 
 namespace engine {
 
@@ -31,6 +42,7 @@ class DesktopServices;
 class Engine;
 class Log;
 class SdlAudioDevice;
+struct Sprite;
 
 class WebApp {
   public:
@@ -41,6 +53,10 @@ class WebApp {
         std::string font;  // file in the page's file system
         SdlAudioDevice* audio = nullptr;
         DesktopServices* services = nullptr;  // the banner; may be null
+        std::function<void()> firstPicture;   // may be empty
+        // Where the first scene's sprites start in Resources::LoadedSprites(): those before
+        // (another scene's, loaded to check the content) are rasterised when drawn.
+        size_t firstSceneSprites = 0;
     };
 
     // Starts SDL, the window on the canvas, the renderer and the font. Null with `error` set to
@@ -73,6 +89,11 @@ class WebApp {
     void Handle(const SDL_Event& e);
     void UpdateView();
     void Paint();
+    // The first scene's sprites at the canvas's scale, made before there is a renderer.
+    void RasteriseFirstScene();
+    // Every sprite loaded since the last call, into textures: due a picture after it was
+    // noticed, so that a new scene's first picture is never held up by it.
+    void RasteriseLoadedSprites();
     static double Now();  // seconds of the page's clock
 
     Config config_;
@@ -83,6 +104,10 @@ class WebApp {
     bool automated_ = false;
     bool hidden_ = false;
     bool soundStarted_ = false;
+    bool painted_ = false;  // a picture has been drawn
+    std::vector<std::pair<const Sprite*, SpriteLoader::Picture>> firstSprites_;
+    size_t spritesDone_;           // of Resources::LoadedSprites(), rasterised or left
+    bool spritesNoticed_ = false;  // more were loaded by the last picture's frames
     FrameClock clock_;
 };
 

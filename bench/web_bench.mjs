@@ -1,7 +1,8 @@
 // The browser build's figures, in headless Chromium with SwiftShader (tests/web's harness),
 // each beside the native build's where there is one:
-//   - navigation to the first picture on 127.0.0.1: a first visit (a new profile) and a visit
-//     answered by the service worker's cache;
+//   - navigation to the first picture the game draws, on 127.0.0.1: a first visit (a new
+//     profile, the browser launched just before) and a visit answered by the service worker's
+//     cache;
 //   - simulation per frame on the same scripted busy mine (a tap every sixth frame, the rest
 //     stepped), through the automation protocol on both sides, so both pay the same replies;
 //   - each animation frame's work (simulation and WebGL submission), per scene, measured by the
@@ -194,6 +195,9 @@ for (const [scene, r] of scenes) {
   out.push(`| ${scene} | ${f2(m)} | ${f2(p)} | ${r.work.length} | ${f1(r.perSecond)} | ${f1(r.browserCpu * 1000)} | ${m <= 4 && p <= 10 ? 'met' : 'missed'} |`);
 }
 out.push('');
+out.push('The first picture is the first one the game has drawn (page.js hears of it then). ' +
+         'The browser is launched just before each first visit: a browser\'s first WebGL ' +
+         'context waits for its graphics process to start.', '');
 out.push(`Start times, every run (ms): first visit ${starts.first.map(f1).join(', ')}; ` +
          `from the cache ${starts.cached.map(f1).join(', ')}.`, '');
 console.log(out.join('\n'));

@@ -87,17 +87,21 @@ void WebApp::RasteriseFirstScene() {
 
 void WebApp::RasteriseLoadedSprites() {
     const std::vector<const Sprite*>& loaded = engine_.GetResources().LoadedSprites();
-    if (spritesDone_ >= loaded.size())
+    if (spritesDone_ >= loaded.size()) {
+        spritesNoticed_ = false;
         return;
+    }
     if (!spritesNoticed_) {
         spritesNoticed_ = true;  // the picture now being drawn goes up first
         return;
     }
-    spritesNoticed_ = false;
     const float scale = engine_.GetView().Scale();
     SpriteTextures& textures = screen_.Painter()->Sprites();
-    for (; spritesDone_ < loaded.size(); ++spritesDone_)
-        (void)textures.Get(*loaded[spritesDone_], scale);  // a hit where it is made already
+    const double until = Now() + kAheadBudget;
+    // At least one a picture, so that the work always moves on; a hit where it is made already.
+    do
+        (void)textures.Get(*loaded[spritesDone_++], scale);
+    while (spritesDone_ < loaded.size() && Now() < until);
 }
 
 std::string WebApp::RendererName() const {

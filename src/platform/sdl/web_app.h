@@ -13,8 +13,9 @@
 /// Start: the first scene's sprites are rasterised before the WebGL renderer is made (a
 /// browser's first WebGL context waits for its graphics process, which starts with the browser),
 /// and `firstPicture` is called once the first picture is drawn. Every sprite a scene's builder
-/// loaded is rasterised in the picture after the scene's first one, so that play never waits on a
-/// sprite being rasterised. A new scene fades in as on the desktop.
+/// loaded is rasterised from the picture after the scene's first one on, kAheadBudget's worth a
+/// picture, so that play never waits on a sprite being rasterised. A new scene fades in as on
+/// the desktop.
 ///
 /// Automation: while an automation driver owns the frames (DriveByAutomation), the page's
 /// animation frames only paint; the driver runs frames and gives input itself.
@@ -48,6 +49,8 @@ class WebApp {
   public:
     static constexpr const char* kCanvas = "#canvas";
     static constexpr const char* kTitle = "ハムスターマイン";
+    // Seconds of a picture spent rasterising sprites ahead of need (at least one sprite).
+    static constexpr double kAheadBudget = 0.004;
 
     struct Config {
         std::string font;  // file in the page's file system
@@ -91,8 +94,8 @@ class WebApp {
     void Paint();
     // The first scene's sprites at the canvas's scale, made before there is a renderer.
     void RasteriseFirstScene();
-    // Every sprite loaded since the last call, into textures: due a picture after it was
-    // noticed, so that a new scene's first picture is never held up by it.
+    // Sprites loaded and not yet rasterised, into textures, from a picture after they were
+    // noticed on (a new scene's first picture is never held up by them).
     void RasteriseLoadedSprites();
     static double Now();  // seconds of the page's clock
 
@@ -107,7 +110,7 @@ class WebApp {
     bool painted_ = false;  // a picture has been drawn
     std::vector<std::pair<const Sprite*, SpriteLoader::Picture>> firstSprites_;
     size_t spritesDone_;           // of Resources::LoadedSprites(), rasterised or left
-    bool spritesNoticed_ = false;  // more were loaded by the last picture's frames
+    bool spritesNoticed_ = false;  // some were left by the last picture
     FrameClock clock_;
 };
 

@@ -196,6 +196,10 @@ void DrawList::AddWorldSprite(const SceneObject& object, const Affine2D& objectW
         const float sy = std::hypot(m.c, m.d);
         m = {m.Determinant() < 0 ? -sx : sx, 0, 0, sy, m.tx, m.ty};
     }
+    if (!renderer.pieces.empty()) {
+        AddPieces(&object, m, s, renderer.pieces, renderer.color);
+        return;
+    }
     const Vec2 lo{-s->pivot.x * s->width, -(1 - s->pivot.y) * s->height};
     const Vec2 hi{(1 - s->pivot.x) * s->width, s->pivot.y * s->height};
     if (s->round)
@@ -244,6 +248,90 @@ void DrawList::AddRound(const SceneObject* object, const Affine2D& m, Vec2 lo, V
         }
     }
     FinishMesh(object, first, firstIndex, sprite, color);
+}
+
+void DrawList::AddPieces(const SceneObject* object, const Affine2D& m, const Sprite* sprite,
+                         const std::vector<SpritePiece>& pieces, Color color) {
+    const Vec2 lo{-sprite->pivot.x * sprite->width, -(1 - sprite->pivot.y) * sprite->height};
+    const Vec2 hi{(1 - sprite->pivot.x) * sprite->width, sprite->pivot.y * sprite->height};
+    const Vec2 size{hi.x - lo.x, hi.y - lo.y};
+    // The turned pieces make one mesh; an upright rectangle is a mesh of its own.
+    uint32_t first = static_cast<uint32_t>(vertices_.size());
+    uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
+    auto finish = [&] {
+        FinishMesh(object, first, firstIndex, sprite, color);
+        first = static_cast<uint32_t>(vertices_.size());
+        firstIndex = static_cast<uint32_t>(indices_.size());
+    };
+    for (const SpritePiece& piece : pieces) {
+        if (piece.corners.size() < 3)
+            continue;
+        band_.clear();
+        for (Vec2 p : piece.corners)
+            band_.push_back({m.Apply(p.x, p.y), {(p.x - lo.x) / size.x, (hi.y - p.y) / size.y}});
+        const bool upright = band_.size() == 4 && band_[0].world.y == band_[1].world.y &&
+                             band_[1].world.x == band_[2].world.x &&
+                             band_[2].world.y == band_[3].world.y &&
+                             band_[3].world.x == band_[0].world.x;
+        if (!upright) {
+            AddBands(first);
+            continue;
+        }
+        if (indices_.size() > firstIndex)
+            finish();
+        vertices_.insert(vertices_.end(), band_.begin(), band_.end());
+        for (int v : {0, 1, 2, 0, 2, 3})
+            indices_.push_back(v);
+        finish();
+    }
+    finish();
+}
+
+namespace {
+
+// The polygon `in` cut to the side of the line y = edge given by `keepAbove`, into `out`.
+void CutAt(const std::vector<DrawVertex>& in, float edge, bool keepAbove,
+           std::vector<DrawVertex>& out) {
+    out.clear();
+    auto inside = [&](const DrawVertex& v) {
+        return keepAbove ? v.world.y >= edge : v.world.y <= edge;
+    };
+    for (size_t i = 0; i < in.size(); ++i) {
+        const DrawVertex& a = in[i];
+        const DrawVertex& b = in[(i + 1) % in.size()];
+        if (inside(a))
+            out.push_back(a);
+        if (inside(a) != inside(b)) {
+            const float t = (edge - a.world.y) / (b.world.y - a.world.y);
+            out.push_back({{a.world.x + t * (b.world.x - a.world.x), edge},
+                           {a.uv.x + t * (b.uv.x - a.uv.x), a.uv.y + t * (b.uv.y - a.uv.y)}});
+        }
+    }
+}
+
+}  // namespace
+
+void DrawList::AddBands(uint32_t meshFirst) {
+    float bottom = band_[0].world.y, top = bottom;
+    for (const DrawVertex& v : band_) {
+        bottom = std::min(bottom, v.world.y);
+        top = std::max(top, v.world.y);
+    }
+    // Bands on one grid across the view, so that pieces side by side share their cuts.
+    for (float y = std::floor(bottom / kBandHeight) * kBandHeight; y < top; y += kBandHeight) {
+        if (std::min(top, y + kBandHeight) - std::max(bottom, y) < kSliver)
+            continue;  // a piece's edge a rounding away from a band's
+        CutAt(band_, y, true, cutAbove_);
+        CutAt(cutAbove_, y + kBandHeight, false, cut_);
+        if (cut_.size() < 3)
+            continue;
+        const int base = static_cast<int>(vertices_.size() - meshFirst);
+        vertices_.insert(vertices_.end(), cut_.begin(), cut_.end());
+        for (int k = 1; k + 1 < static_cast<int>(cut_.size()); ++k) {
+            for (int v : {base, base + k, base + k + 1})
+                indices_.push_back(v);
+        }
+    }
 }
 
 void DrawList::AddParticles(const SceneObject& object, const ParticleSystem& system, Vec2 shift) {

@@ -8,10 +8,10 @@
 // systems among themselves by their sortingOrder and scene order; then every UI element under
 // a Canvas in hierarchy order, particle systems under a canvas among them; then the overlays
 // added by the backend (the banner). The scene's world draw offset (a screen shake) moves the
-// world sprites and the particles outside a canvas, never the UI. Inactive
-// objects (and everything under them), objects being removed, removed components, disabled
-// sprite renderers, null sprites of world renderers, fully transparent colours and items lying
-// wholly outside the view are left out, so nothing that cannot be seen is ever rasterised.
+// world sprites and the particles outside a canvas, never the UI. Inactive objects (and
+// everything under them), objects being removed, removed components, disabled sprite renderers,
+// null sprites of world renderers, fully transparent colours and items lying wholly outside the
+// view are left out, so nothing that cannot be seen is ever rasterised.
 //
 // Items are meshes (triangles with a texture coordinate into the sprite's picture, or a plain
 // colour when the sprite is null), dots (a quad showing the renderer's soft round dot, for
@@ -39,6 +39,7 @@ class ParticleSystem;
 class Scene;
 class SceneObject;
 class SpriteRenderer;
+struct SpritePiece;
 
 // A triangle corner: a world point and where it falls in the sprite's picture (u to the right,
 // v downward, both 0..1).
@@ -140,6 +141,14 @@ class DrawList {
     // A round sprite's picture within the ellipse inscribed in the local box [lo, hi].
     void AddRound(const SceneObject* object, const Affine2D& m, Vec2 lo, Vec2 hi,
                   const Sprite* sprite, Color color);
+    // A renderer's pieces of `sprite` through `m`.
+    void AddPieces(const SceneObject* object, const Affine2D& m, const Sprite* sprite,
+                   const std::vector<SpritePiece>& pieces, Color color);
+    // The convex polygon in band_ (world points) cut into bands across the view, added as
+    // triangles of the mesh begun at vertex meshFirst.
+    void AddBands(uint32_t meshFirst);
+    static constexpr float kBandHeight = 16;  // world units
+    static constexpr float kSliver = 1e-3f;   // thinner than this, a band's piece is left out
     void AddRadial(const SceneObject& object, const Affine2D& m, Vec2 size, const Sprite* sprite,
                    Color color, float amount);
     // Ends the mesh begun at vertex `first`: culls it, or records it as one item.
@@ -167,6 +176,7 @@ class DrawList {
         Affine2D world;              // the object's
     };
     std::vector<UiEntry> ui_;
+    std::vector<DrawVertex> band_, cutAbove_, cut_;  // a piece being cut into bands
     // The world matrices of the object being visited and of the objects above it, so that
     // each is made once a walk from its parent's.
     std::vector<std::pair<const SceneObject*, Affine2D>> chain_;

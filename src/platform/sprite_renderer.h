@@ -4,11 +4,25 @@
 // sprite keeps its object's position and scale but not its turn: for art that looks the same
 // turned (a soft round glow, a wheel's outline), which then costs an upright copy to draw rather
 // than a turned picture.
+//
+// A renderer with `pieces` draws only those convex pieces of its picture: an upright see-through
+// picture, blended pixel by pixel (its clear pixels too), drawn only about what it shows (a
+// thin ring), or only where no opaque picture drawn later covers it. Turned pieces are cut into
+// bands across the screen, so that a software rasteriser visits little more than their area;
+// an upright rectangle is left whole, an item of its own that a renderer copies as one.
+
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/resources.h"
 
 namespace engine {
+
+// A convex polygon of a sprite's picture, its corners in order (either way round) in the
+// sprite's local units at scale 1 (the pivot at the origin, y up).
+struct SpritePiece {
+    std::vector<Vec2> corners;
+};
 
 class SpriteRenderer : public Component {
   public:
@@ -26,6 +40,7 @@ class SpriteRenderer : public Component {
     // foot on the floor). Drawing only: colliders keep to the object's own transform.
     Vec2 scaleAnchor;
     bool upright = false;
+    std::vector<SpritePiece> pieces;  // empty: the whole picture
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "exchange/exchange_hamster.h"
 #include "exchange/exchange_looks.h"
 #include "exchange/exchange_obstacle.h"
+#include "exchange/wheel_rows.h"
 #include "mining/twinkle.h"
 #include "navigation/menu.h"
 #include "navigation/ui_effects.h"
@@ -229,6 +230,7 @@ void BuildExchangeScene(Scene& scene) {
         res.LoadSprite("Sprites/Exchange/WheelEdge"), WheelOrder);
     edgePicture.upright = true;
     edgePicture.enabled = false;
+    edgePicture.pieces = WheelEdgeRows();
     ExchangeGame& game = wheel.AddComponent<ExchangeGame>();
     auto& tapArea = wheel.AddComponent<engine::CircleCollider2D>(WheelRadius);
     tapArea.isTrigger = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -399,6 +400,82 @@ TEST_F(DrawListTest, RoundAndUprightSpritesShowTheirPictureWithoutATurnedBox) {
     const Vec2 at{20 * std::cos(DegToRad(33)), 20 * std::sin(DegToRad(33))};
     ExpectNear(c[0], {at.x - 40, at.y + 20}, "top-left");
     ExpectNear(c[2], {at.x + 40, at.y - 20}, "bottom-right");
+}
+
+TEST_F(DrawListTest, PiecesDrawOnlyTheirPartOfThePictureInBandsAcrossTheScreen) {
+    // A 100 x 100 picture at (20, 10), doubled, showing a triangle (clockwise) and a square
+    // (anticlockwise) of it: whatever its turn or mirroring, the pieces' area and no more, each
+    // corner showing the picture's point that lies there, each triangle within one band.
+    Sprite picture = MakeSprite("Picture", 100, 100);
+    const std::vector<SpritePiece> pieces = {{{{-40, -40}, {-40, 30}, {10, -40}}},
+                                             {{{10, 10}, {45, 10}, {45, 45}, {10, 45}}}};
+    const double area = 4 * (0.5 * 50 * 70 + 35 * 35);
+    for (const auto& [turn, mirrored] : std::vector<std::pair<float, bool>>{
+             {0.0f, false}, {30.0f, false}, {45.0f, true}, {117.0f, false}, {-200.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "turn " << turn << (mirrored ? " mirrored" : ""));
+        Scene& scene = Build([&](Scene& s) {
+            SceneObject& o = Sprited(s, "o", &picture, 0);
+            o.SetLocalPosition({20, 10, 0});
+            o.SetLocalRotation(turn);
+            o.SetLocalScale({2, 2, 1});
+            o.GetComponent<SpriteRenderer>()->flipX = mirrored;
+            o.GetComponent<SpriteRenderer>()->pieces = pieces;
+        });
+        // (An upright rectangle is left whole, an item of its own, to be copied as one.)
+        ASSERT_FALSE(list.Items().empty());
+        double drawn = 0;
+        const Affine2D toWorld =
+            scene.Find("o")->WorldMatrix() * Affine2D{mirrored ? -1.0f : 1.0f, 0, 0, 1, 0, 0};
+        for (const DrawItem& item : list.Items()) {
+            EXPECT_EQ(item.sprite, &picture);
+            drawn += Area(item);
+            const DrawVertex* v = list.Vertices().data() + item.firstVertex;
+            for (uint32_t i = 0; i < item.vertexCount; ++i) {
+                const Vec2 local{-50 + v[i].uv.x * 100, 50 - v[i].uv.y * 100};
+                ExpectNear(toWorld.Apply(local.x, local.y), v[i].world,
+                           "the picture under the corner");
+            }
+            if (item.vertexCount == 4) {
+                EXPECT_EQ(std::fmod(turn, 90.0f), 0.0f) << "only an upright square is left whole";
+                continue;
+            }
+            const int* idx = list.Indices().data() + item.firstIndex;
+            for (uint32_t t = 0; t < item.indexCount; t += 3) {
+                float lo = 1e9f, hi = -1e9f;
+                for (uint32_t k = 0; k < 3; ++k) {
+                    lo = std::min(lo, v[idx[t + k]].world.y);
+                    hi = std::max(hi, v[idx[t + k]].world.y);
+                }
+                const float band = std::floor((lo + hi) / 2 / 16) * 16;
+                EXPECT_GE(lo, band - 1e-3f) << "a triangle across bands";
+                EXPECT_LE(hi, band + 16 + 1e-3f) << "a triangle across bands";
+            }
+        }
+        EXPECT_NEAR(drawn, area, 1e-3 * area);
+    }
+
+    // Pieces with fewer than three corners and pieces wholly out of view draw nothing, nor
+    // do the pieces of a disabled renderer or of a clear colour.
+    struct Case {
+        const char* what;
+        std::vector<SpritePiece> pieces;
+        bool enabled;
+        float alpha;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"a line", {{{{0, 0}, {10, 0}}}}, true, 1},
+                           {"out of view", {{{{900, 0}, {910, 0}, {910, 10}}}}, true, 1},
+                           {"disabled", {{{{0, 0}, {10, 0}, {10, 10}}}}, false, 1},
+                           {"clear", {{{{0, 0}, {10, 0}, {10, 10}}}}, true, 0}}) {
+        SCOPED_TRACE(c.what);
+        Build([&](Scene& s) {
+            auto& r = *Sprited(s, "o", &picture, 0).GetComponent<SpriteRenderer>();
+            r.enabled = c.enabled;
+            r.color.a = c.alpha;
+            r.pieces = c.pieces;
+        });
+        EXPECT_TRUE(list.Items().empty());
+    }
 }
 
 TEST_F(DrawListTest, FillsShowTheRightPart) {

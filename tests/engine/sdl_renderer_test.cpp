@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -371,6 +372,52 @@ TEST_F(SdlRendererTest, TheNewSpritesOfAPictureAreRasterisedTogetherAndFailuresS
 // A picture that would be drawn as the last one was is not drawn again (the output keeps what
 // it shows, here a scribble that a drawing would cover), and any change that moves a pixel
 // draws it again, whole: the same pixels as a renderer drawing that list for the first time.
+TEST_F(SdlRendererTest, PiecesOfAPictureSideBySideMeetWithoutAGapOrAnOverlap) {
+    // A half-clear picture drawn as rows and a column of pieces, at window scales where a
+    // row's edge falls between pixels: inside them every pixel is the picture blended once
+    // (a gap would show the backdrop, an overlap a second blend).
+    const fs::path svg = fs::path(HM_BINARY_DIR) / "sdl_renderer_test_veil.svg";
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+            << R"(<rect width="100" height="100" fill="#cc3300" fill-opacity="0.5"/></svg>)";
+    }
+    Sprite veil;
+    veil.path = "Veil";
+    veil.file = svg;
+    veil.width = veil.height = 100;
+    for (const int width : {360, 396, 450, 563}) {
+        SCOPED_TRACE(testing::Message() << "a window " << width << " wide");
+        const View view{width, width * 16 / 9};
+        test::SoftwareTarget target(view.pixelWidth, view.pixelHeight);
+        SdlRenderer painter(target.renderer, font, log);
+        HeadlessRunner runner;
+        runner.GetEngine().RegisterScene("Rows", [&](Scene& s) {
+            auto& r = s.CreateObject("veil").AddComponent<SpriteRenderer>(&veil);
+            for (float y = -40; y < 40; y += 7.3f)
+                r.pieces.push_back({{{-40, y + 7.3f}, {0, y + 7.3f}, {0, y}, {-40, y}}});
+            r.pieces.push_back({{{0, 40}, {40, 40}, {40, -40}, {0, -40}}});
+        });
+        ASSERT_TRUE(runner.GetEngine().StartWith("Rows"));
+        DrawList list;
+        list.Build(runner.CurrentScene());
+        ASSERT_TRUE(painter.Draw(list, view));
+        SDL_RenderFlush(target.renderer);
+        auto at = [&](Vec2 world) {
+            const Vec2 p = view.WorldToScreen(world);
+            return static_cast<const Uint32*>(
+                target.surface->pixels)[static_cast<int>(p.y) * target.surface->pitch / 4 +
+                                        static_cast<int>(p.x)];
+        };
+        const Uint32 once = at({-20, 3});
+        EXPECT_NE(once, at({60, 60})) << "the veil is drawn";
+        for (float y = -38; y < 38; y += 0.25f) {
+            for (const float x : {-30.0f, -1.0f, 1.0f, 30.0f})
+                ASSERT_EQ(at({x, y}), once) << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, APictureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     HeadlessRunner::Options options;
     options.resourceRoots = {kData};

@@ -273,6 +273,27 @@ void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t co
     // stretched by less than a pixel, which would blur it and cost a stretch.
     if (std::abs((hix - lox) - pw) >= 1.0f || std::abs((hiy - loy) - ph) >= 1.0f)
         return;
+    if (lou > 0 && hiu < 1 && lov > 0 && hiv < 1) {
+        // A piece from inside the picture (rows of one picture side by side): each edge on
+        // the pixel and the texel nearest it, so that pieces sharing an edge meet without a
+        // gap or an overlap, and show the picture's texels in register; a quarter texel in,
+        // against SDL truncating the texel rectangle it copies.
+        const float x0 = std::round(lox), x1 = std::round(hix);
+        const float y0 = std::round(loy), y1 = std::round(hiy);
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const float u0 = (std::round(lou * fw) + 0.25f) / fw;
+        const float u1 = (std::round(hiu * fw) + 0.25f) / fw;
+        const float v0 = (std::round(lov * fh) + 0.25f) / fh;
+        const float v1 = (std::round(hiv * fh) + 0.25f) / fh;
+        for (uint32_t i = 0; i < count; ++i) {
+            const bool left = v[i].position.x == lox, top = v[i].position.y == loy;
+            v[i].position.x = left ? x0 : x1;
+            v[i].position.y = top ? y0 : y1;
+            v[i].tex_coord.x = v[i].tex_coord.x == lou ? u0 : u1;
+            v[i].tex_coord.y = v[i].tex_coord.y == lov ? v0 : v1;
+        }
+        return;
+    }
     const float x0 = std::round(lox), y0 = std::round(loy);
     const float x1 = x0 + std::round(pw), y1 = y0 + std::round(ph);
     for (uint32_t i = 0; i < count; ++i) {

@@ -24,10 +24,6 @@ bool Uses(const int* triangle, int corner) {
 
 }  // namespace
 
-size_t ScaledCopies::CopyBytes(const Key& key) {
-    return static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-}
-
 std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, const int* indices,
                                          int indexCount) {
     if (vertexCount != 4 || indexCount != 6 || !IsDistinctTriangle(indices) ||
@@ -116,22 +112,7 @@ bool DrawAroundOpaqueCore(SDL_Renderer* renderer, SDL_Texture* texture, const SD
     return true;
 }
 
-size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
-    size_t h = std::hash<const void*>()(k.texture);
-    for (uint64_t part :
-         {k.content, uint64_t(uint32_t(k.pictureWidth)) << 32 | uint64_t(uint32_t(k.pictureHeight)),
-          uint64_t(uint32_t(k.width)) << 32 | uint64_t(uint32_t(k.height))}) {
-        h ^= std::hash<uint64_t>()(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    }
-    return h;
-}
-
 ScaledCopies::ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-ScaledCopies::~ScaledCopies() {
-    for (auto& [key, copy] : copies_)
-        SDL_DestroyTexture(copy.texture);
-}
 
 bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCopy& copy,
                         const SDL_Rect& clip, int outputWidth, int outputHeight) {
@@ -148,7 +129,8 @@ bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCop
         box.x < 0 || box.y < 0 || box.x + box.w > outputWidth || box.y + box.h > outputHeight;
     if (!inside && !pastEdge)
         return false;
-    SDL_Texture* stretched = CopyOf({texture, content, pictureWidth, pictureHeight, box.w, box.h});
+    SDL_Texture* stretched =
+        CopyOf({texture, content, pictureWidth, pictureHeight, box.w, box.h, 0});
     if (!stretched)
         return false;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -159,67 +141,25 @@ bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCop
     return SDL_RenderCopy(renderer_, stretched, nullptr, &box) == 0;
 }
 
-SDL_Texture* ScaledCopies::CopyOf(const Key& key) {
-    SDL_Texture* texture = key.texture;
-    const int w = key.width, h = key.height;
-    Copy& entry = copies_[key];
-    entry.picture = picture_;
-    if (entry.texture)
-        return entry.texture;
-
-    Uint32 format = 0;
-    SDL_Texture* copy = nullptr;
-    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0)
-        copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!copy) {
-        copies_.erase(key);
-        return nullptr;
-    }
-    // Written, not blended, untinted: the stretch SDL makes into its scratch surface, which
-    // covers every pixel of the copy. SDL keeps the output's viewport and clipping meanwhile.
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &mode);
-    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect whole{0, 0, w, h};
-    const bool made = SDL_SetRenderTarget(renderer_, copy) == 0 &&
-                      SDL_RenderCopy(renderer_, texture, nullptr, &whole) == 0;
-    SDL_SetRenderTarget(renderer_, output);  // draws what was asked for into the copy
-    SDL_SetTextureBlendMode(texture, mode);
-    if (!made) {
-        SDL_DestroyTexture(copy);
-        copies_.erase(key);
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // drawn at its own size only
-    entry.texture = copy;
-    bytes_ += CopyBytes(key);
-    return copy;
+SDL_Texture* ScaledCopies::CopyOf(const CopyKey& key) {
+    const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+    return copies_.Get(key, bytes, [&]() -> SDL_Texture* {
+        // Untinted, the stretch SDL makes into its scratch surface, which covers every pixel of
+        // the copy.
+        CopyRecipe recipe;
+        if (SDL_QueryTexture(key.texture, &recipe.format, nullptr, nullptr, nullptr) != 0)
+            return nullptr;
+        recipe.width = key.width;
+        recipe.height = key.height;
+        SDL_Texture* copy = MakeCopy(renderer_, key.texture, recipe);
+        if (copy)
+            SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // drawn at its own size only
+        return copy;
+    });
 }
 
 void ScaledCopies::EndPicture() {
-    const auto drop = [this](auto it) {
-        bytes_ -= CopyBytes(it->first);
-        SDL_DestroyTexture(it->second.texture);
-        return copies_.erase(it);
-    };
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (picture_ - it->second.picture < kKeptPictures)
-            ++it;
-        else
-            it = drop(it);
-    }
-    while (bytes_ > kMostBytes) {
-        auto oldest = copies_.begin();
-        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
-            if (it->second.picture < oldest->second.picture)
-                oldest = it;
-        }
-        drop(oldest);
-    }
-    ++picture_;
+    copies_.EndPicture();
 }
 
 }  // namespace engine

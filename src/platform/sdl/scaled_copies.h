@@ -26,7 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+
+#include "platform/sdl/picture_copies.h"
 
 namespace engine {
 
@@ -61,9 +62,6 @@ class ScaledCopies {
     static constexpr size_t kMostBytes = 8u << 20;
 
     explicit ScaledCopies(SDL_Renderer* renderer);
-    ~ScaledCopies();
-    ScaledCopies(const ScaledCopies&) = delete;
-    ScaledCopies& operator=(const ScaledCopies&) = delete;
 
     // Draws `texture` (showing `content`: equal contents in equal textures are the same picture)
     // as `copy` asks, at its current blend mode, from a copy stretched to the box's size, on an
@@ -77,34 +75,15 @@ class ScaledCopies {
     void EndPicture();
 
     // Copies kept for the next picture, and their pixels' bytes.
-    size_t CopyCount() const { return copies_.size(); }
-    size_t Bytes() const { return bytes_; }
+    size_t CopyCount() const { return copies_.Count(); }
+    size_t Bytes() const { return copies_.Bytes(); }
 
   private:
-    struct Key {
-        SDL_Texture* texture;
-        uint64_t content;
-        int pictureWidth;  // the texture's own size: a picture made again is another
-        int pictureHeight;
-        int width;  // the copy's
-        int height;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const;
-    };
-    struct Copy {
-        SDL_Texture* texture = nullptr;
-        uint64_t picture = 0;  // the last picture that drew it
-    };
-    static size_t CopyBytes(const Key& key);
     // The key's picture stretched to the key's size in its own format, made the first time.
-    SDL_Texture* CopyOf(const Key& key);
+    SDL_Texture* CopyOf(const CopyKey& key);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<Key, Copy, KeyHash> copies_;
-    size_t bytes_ = 0;
-    uint64_t picture_ = 1;
+    RecentCopies copies_{kKeptPictures, kMostBytes};
 };
 
 }  // namespace engine

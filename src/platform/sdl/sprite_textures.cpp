@@ -12,6 +12,7 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/sdl/picture_copies.h"
 
 namespace engine {
 namespace {
@@ -237,24 +238,15 @@ SDL_Texture* SpriteTextures::OpaqueCoreCopy(SDL_Texture* texture) {
     if (core.copy || core.tried)
         return core.copy;
     core.tried = true;
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_TARGET, core.rect.w, core.rect.h);
+    // The opaque pixels as they are, without their alpha.
+    CopyRecipe recipe;
+    recipe.format = SDL_PIXELFORMAT_RGB888;
+    recipe.width = core.rect.w;
+    recipe.height = core.rect.h;
+    recipe.part = &core.rect;
+    SDL_Texture* copy = MakeCopy(renderer_, texture, recipe);
     if (!copy)
         return nullptr;
-    // Written, not blended: the opaque pixels as they are, without their alpha.
-    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect whole{0, 0, core.rect.w, core.rect.h};
-    const bool made = SDL_SetRenderTarget(renderer_, copy) == 0 &&
-                      SDL_RenderCopy(renderer_, texture, &core.rect, &whole) == 0;
-    SDL_SetRenderTarget(renderer_, output);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (!made) {
-        SDL_DestroyTexture(copy);
-        return nullptr;
-    }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
     core.copy = copy;
     return copy;

@@ -113,15 +113,6 @@ std::optional<TurnedQuad> AsTurnedQuad(const SDL_Vertex* v, int vertexCount, con
     return quad;
 }
 
-size_t TurnedCopies::KeyHash::operator()(const Key& k) const {
-    size_t h = std::hash<const void*>()(k.texture);
-    for (uint64_t part : {k.content, uint64_t{k.color},
-                          uint64_t(uint32_t(k.width)) << 32 | uint64_t(uint32_t(k.height))}) {
-        h ^= std::hash<uint64_t>()(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    }
-    return h;
-}
-
 bool TurnedCopies::Pays(const TurnedQuad& quad, int pictureWidth, int pictureHeight) {
     const float area = quad.width * quad.height;
     return area >= kLeastArea && area * kMostShrink >= static_cast<float>(pictureWidth) *
@@ -139,10 +130,7 @@ TurnedCopies::TurnedCopies(SDL_Renderer* renderer)
     : renderer_(renderer),
       turns_(kMostTurns, kMostTurnBytes, [](Turn& t) { SDL_DestroyTexture(t.texture); }) {}
 
-TurnedCopies::~TurnedCopies() {
-    for (auto& [key, copy] : copies_)
-        SDL_DestroyTexture(copy.texture);
-}
+TurnedCopies::~TurnedCopies() = default;
 
 bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad,
                         SDL_Color color) {
@@ -188,52 +176,23 @@ SDL_Texture* TurnedCopies::CopyOf(SDL_Texture* texture, uint64_t content, SDL_Co
                                   int h) {
     const uint32_t rgba = uint32_t{color.r} << 24 | uint32_t{color.g} << 16 |
                           uint32_t{color.b} << 8 | uint32_t{color.a};
-    const Key key{texture, content, rgba, w, h};
-    Copy& entry = copies_[key];
-    entry.picture = picture_;
-    if (entry.texture)
-        return entry.texture;
-
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                          w + 2 * kBorder, h + 2 * kBorder);
-    if (!copy) {
-        copies_.erase(key);
-        return nullptr;
-    }
-    // The picture written, not blended, through the tint: its colours and its alpha scaled as
-    // a tinted blend scales them; the border clear. SDL keeps the output's viewport and
-    // clipping meanwhile.
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND, drawMode = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(texture, &mode);
-    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
-    SDL_Color draw{};
-    SDL_GetRenderDrawColor(renderer_, &draw.r, &draw.g, &draw.b, &draw.a);
-    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    const SDL_Rect inside{kBorder, kBorder, w, h};
-    const bool made = SDL_SetRenderTarget(renderer_, copy) == 0 &&
-                      SDL_RenderClear(renderer_) == 0 &&
-                      SDL_RenderCopy(renderer_, texture, nullptr, &inside) == 0;
-    SDL_SetRenderTarget(renderer_, output);  // draws what was asked for into the copy
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
-    SDL_SetRenderDrawColor(renderer_, draw.r, draw.g, draw.b, draw.a);
-    if (!made) {
-        SDL_DestroyTexture(copy);
-        copies_.erase(key);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // as the triangles sample
-    entry.texture = copy;
-    return copy;
+    const CopyKey key{texture, content, w, h, w + 2 * kBorder, h + 2 * kBorder, rgba};
+    const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+    return copies_.Get(key, bytes, [&]() -> SDL_Texture* {
+        // Its colours and its alpha scaled as a tinted blend scales them; the border clear.
+        CopyRecipe recipe;
+        recipe.width = key.width;
+        recipe.height = key.height;
+        recipe.place = {kBorder, kBorder, static_cast<float>(w), static_cast<float>(h)};
+        recipe.tint = color;
+        recipe.clear = true;
+        SDL_Texture* copy = MakeCopy(renderer_, texture, recipe);
+        if (copy) {
+            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // as the triangles sample
+        }
+        return copy;
+    });
 }
 
 bool TurnedCopies::DrawTurn(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad,
@@ -274,7 +233,9 @@ bool TurnedCopies::DrawTurn(SDL_Texture* texture, uint64_t content, const Turned
 
 const TurnedCopies::Turn* TurnedCopies::TurnOf(SDL_Texture* texture, uint64_t content, int w, int h,
                                                int turn, int turns, bool mirrored) {
-    const Key key{texture, content, static_cast<uint32_t>(turn) | (mirrored ? 1u << 31 : 0), w, h};
+    // The box's size follows from the turn.
+    const CopyKey key{
+        texture, content, w, h, 0, 0, static_cast<uint32_t>(turn) | (mirrored ? 1u << 31 : 0)};
     if (const Turn* found = turns_.Find(key))
         return found;
     // A box that holds the turned picture and a clear border, each side as odd or even as the
@@ -285,40 +246,21 @@ const TurnedCopies::Turn* TurnedCopies::TurnOf(SDL_Texture* texture, uint64_t co
         return own + 2 * static_cast<int>(std::ceil((box - own) / 2 - 1e-6)) + 2 * kBorder;
     };
     const int bw = side(w * c + h * s, w), bh = side(w * s + h * c, h);
-    SDL_Texture* made =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    readBack_.resize(static_cast<size_t>(bw) * bh);
+    CopyRecipe recipe;
+    recipe.width = bw;
+    recipe.height = bh;
+    recipe.place = {static_cast<float>((bw - w) / 2), static_cast<float>((bh - h) / 2),
+                    static_cast<float>(w), static_cast<float>(h)};
+    recipe.clear = true;
+    recipe.turned = true;
+    recipe.degrees = degrees;
+    recipe.mirrored = mirrored;
+    recipe.sampling = SDL_ScaleModeNearest;  // SDL turns a linear one smoothly
+    recipe.readBack = readBack_.data();
+    SDL_Texture* made = MakeCopy(renderer_, texture, recipe);
     if (!made)
         return nullptr;
-    // The picture written, not blended, into the clear box. SDL keeps the output's viewport
-    // and clipping meanwhile.
-    SDL_BlendMode drawMode = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
-    SDL_Color draw{};
-    SDL_GetRenderDrawColor(renderer_, &draw.r, &draw.g, &draw.b, &draw.a);
-    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
-    SDL_GetTextureScaleMode(texture, &scaleMode);
-    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // SDL turns a linear one smoothly
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    const SDL_FRect inside{static_cast<float>((bw - w) / 2), static_cast<float>((bh - h) / 2),
-                           static_cast<float>(w), static_cast<float>(h)};
-    readBack_.resize(static_cast<size_t>(bw) * bh);
-    const bool ok = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderClear(renderer_) == 0 &&
-                    SDL_RenderCopyExF(renderer_, texture, nullptr, &inside, degrees, nullptr,
-                                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0 &&
-                    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                         readBack_.data(), bw * 4) == 0;
-    SDL_SetRenderTarget(renderer_, output);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, scaleMode);
-    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
-    SDL_SetRenderDrawColor(renderer_, draw.r, draw.g, draw.b, draw.a);
-    if (!ok) {
-        SDL_DestroyTexture(made);
-        return nullptr;
-    }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);  // as the triangles sample
     // Only the part that is not clear is drawn: a small picture's art rarely fills its box,
@@ -342,15 +284,7 @@ const TurnedCopies::Turn* TurnedCopies::TurnOf(SDL_Texture* texture, uint64_t co
 }
 
 void TurnedCopies::EndPicture() {
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (it->second.picture == picture_) {
-            ++it;
-            continue;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        it = copies_.erase(it);
-    }
-    ++picture_;
+    copies_.EndPicture();
 }
 
 }  // namespace engine

@@ -38,10 +38,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/bounded_lru.h"
+#include "platform/sdl/picture_copies.h"
 
 namespace engine {
 
@@ -99,34 +99,19 @@ class TurnedCopies {
     void EndPicture();
 
     // Copies of larger pictures kept for the next picture.
-    size_t CopyCount() const { return copies_.size(); }
+    size_t CopyCount() const { return copies_.Count(); }
     // Small pictures' turns kept.
     size_t TurnCount() const { return turns_.Count(); }
 
   private:
-    struct Key {
-        SDL_Texture* texture;
-        uint64_t content;
-        uint32_t color;  // RGBA
-        int width;
-        int height;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const;
-    };
-    struct Copy {
-        SDL_Texture* texture = nullptr;
-        uint64_t picture = 0;  // the last picture that drew it
-    };
     struct Turn {
-        Key key;  // color: the turn's number, mirrored in the top bit
+        CopyKey key;  // way: the turn's number, mirrored in the top bit
         SDL_Texture* texture = nullptr;
         SDL_FPoint middle{};  // the turned picture's middle in the texture, in texels
         SDL_Rect shown{};     // the part of the texture that is not clear
     };
     struct KeyOfTurn {
-        const Key& operator()(const Turn& t) const { return t.key; }
+        const CopyKey& operator()(const Turn& t) const { return t.key; }
     };
     static constexpr int kBorder = 1;  // clear pixels around the picture in its copy
     // The w x h picture tinted by `color` (its alpha included) within a clear border, made
@@ -142,10 +127,9 @@ class TurnedCopies {
                        bool mirrored);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<Key, Copy, KeyHash> copies_;
-    BoundedLru<Key, Turn, KeyOfTurn, KeyHash> turns_;
+    RecentCopies copies_{1, SIZE_MAX};  // dropped after a picture that did not draw them
+    BoundedLru<CopyKey, Turn, KeyOfTurn, CopyKeyHash> turns_;
     std::vector<uint32_t> readBack_;  // a turn's pixels, read to find what it leaves clear
-    uint64_t picture_ = 1;
 };
 
 }  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// Copies of pictures that SDL's software renderer draws faster than the pictures themselves
+// (stretched, turned, tinted ahead, or in the window's own format), made by SDL's own drawing
+// into a render target and kept while they are drawn.
+//
+// MakeCopy draws the source written, not blended, into a new target texture; the renderer's
+// target, draw colour and blend mode, and the source's blend mode, tint and sampling, are as
+// they were afterwards. RecentCopies keeps such copies by key while one of the last few
+// pictures drew them, within a byte bound.
+//
+// Cost: a copy's making is one SDL draw of its size (a turned one allocates SDL's scratch
+// surfaces); a lookup is a hash lookup. Lifetime: borrows the renderer; RecentCopies owns its
+// copies and destroys them with itself, before the renderer.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace engine {
+
+// How MakeCopy draws its source into the copy.
+struct CopyRecipe {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    int width = 0;  // the copy's size, in texels
+    int height = 0;
+    const SDL_Rect* part = nullptr;  // of the source; null for the whole picture
+    SDL_FRect place{};  // where in the copy (whole pixels unless turned); empty: all of it
+    SDL_Color tint{255, 255, 255, 255};  // the source's colours and alpha scaled by it
+    bool clear = false;                  // the copy cleared first: place does not cover it
+    // Drawn with SDL's turned copy (by `degrees` clockwise, flipped left to right first when
+    // `mirrored`) rather than its plain one.
+    bool turned = false;
+    double degrees = 0;
+    bool mirrored = false;
+    std::optional<SDL_ScaleMode> sampling;  // the source sampled so while copied
+    // When given, receives the copy's pixels, width x height of them, as ARGB8888.
+    uint32_t* readBack = nullptr;
+};
+
+// A new target texture holding the source drawn as `recipe` asks, or null when SDL could not
+// make it.
+SDL_Texture* MakeCopy(SDL_Renderer* renderer, SDL_Texture* source, const CopyRecipe& recipe);
+
+// What a copy was made of: its source texture, what that shows (equal contents in equal
+// textures are the same picture), the source's size, the copy's size, and one more number
+// for the way it was made (a tint, a turn).
+struct CopyKey {
+    SDL_Texture* texture = nullptr;
+    uint64_t content = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int width = 0;
+    int height = 0;
+    uint32_t way = 0;
+    bool operator==(const CopyKey&) const = default;
+};
+struct CopyKeyHash {
+    size_t operator()(const CopyKey& k) const;
+};
+
+class RecentCopies {
+  public:
+    // Copies are kept while one of the last `keptPictures` pictures drew them; past
+    // `mostBytes`, the least recently drawn are dropped first.
+    RecentCopies(uint64_t keptPictures, size_t mostBytes)
+        : keptPictures_(keptPictures), mostBytes_(mostBytes) {}
+    ~RecentCopies();
+    RecentCopies(const RecentCopies&) = delete;
+    RecentCopies& operator=(const RecentCopies&) = delete;
+
+    // The copy of `key`, drawn by this picture; made by `make` the first time (null when it
+    // could not be, and then asked again next time).
+    template <class Make>
+    SDL_Texture* Get(const CopyKey& key, size_t bytes, Make make) {
+        Copy& entry = copies_[key];
+        entry.picture = picture_;
+        if (!entry.texture) {
+            entry.texture = make();
+            if (!entry.texture) {
+                copies_.erase(key);
+                return nullptr;
+            }
+            entry.bytes = bytes;
+            bytes_ += bytes;
+        }
+        return entry.texture;
+    }
+    // After a picture: drops the copies the last keptPictures pictures did not draw, and the
+    // least recently drawn past mostBytes.
+    void EndPicture();
+
+    size_t Count() const { return copies_.size(); }
+    size_t Bytes() const { return bytes_; }
+
+  private:
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t picture = 0;  // the last picture that drew it
+    };
+    using Map = std::unordered_map<CopyKey, Copy, CopyKeyHash>;
+    Map::iterator Drop(Map::iterator it);
+
+    uint64_t keptPictures_;
+    size_t mostBytes_;
+    Map copies_;
+    size_t bytes_ = 0;
+    uint64_t picture_ = 1;
+};
+
+}  // namespace engine

@@ -210,13 +210,7 @@ bool DesktopApp::Paint(Engine& engine, bool fade) {
     if (painted_ && scene && !scene->CreationStepsRun())
         return false;
     painted_ = true;
-    list_.Clear();
-    list_.SetSceneFade(fade ? kSceneFadeFrames : 0);
-    if (scene)
-        list_.Build(*scene);
-    if (config_.services && config_.services->BannerShown()) {
-        list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
-    }
+    BuildPicture(list_, scene, fade ? DrawList::kSceneFadeFrames : 0, config_.services);
     return painter_->Draw(list_, engine.GetView());
 }
 

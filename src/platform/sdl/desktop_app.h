@@ -76,8 +76,6 @@ class DesktopApp {
     static constexpr double kUploadBudget = 1e-3;
     // Longest sleep while hidden before SDL is pumped again (pending quit signals included).
     static constexpr int kHiddenWakeMs = 250;
-    // A new scene fades in over this many frames.
-    static constexpr int kSceneFadeFrames = DrawList::kSceneFadeFrames;
 
     // Starts SDL and whatever the configuration needs. Null, with `error` set to one line that
     // names the failing call and SDL's reason, when a start-up call fails.

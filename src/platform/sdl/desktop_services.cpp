@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -22,6 +23,16 @@ void DesktopServices::LoadBanner(const BannerRequest& request) {
         return;
     bannerShown_ = true;
     bannerSprite_ = resources_.LoadSprite(kBannerSprite);
+}
+
+void BuildPicture(DrawList& list, const Scene* scene, int fadeFrames,
+                  const DesktopServices* services) {
+    list.Clear();
+    list.SetSceneFade(fadeFrames);
+    if (scene)
+        list.Build(*scene);
+    if (services && services->BannerShown())
+        list.AddBanner(services->BannerSprite(), DesktopServices::kBannerLine);
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ namespace engine {
 class Resources;
 struct Sprite;
 
+class DrawList;
+class Scene;
+
 class DesktopServices : public PlatformServices {
   public:
     static constexpr const char* kBannerSprite = "UI/Banner_House";
@@ -45,5 +48,10 @@ class DesktopServices : public PlatformServices {
     bool bannerShown_ = false;
     const Sprite* bannerSprite_ = nullptr;
 };
+
+// A picture's draw list, made again: the scene (null for none), coming in over `fadeFrames`
+// when it is new, and the banner of `services` (null for none) when it is shown.
+void BuildPicture(DrawList& list, const Scene* scene, int fadeFrames,
+                  const DesktopServices* services);
 
 }  // namespace engine

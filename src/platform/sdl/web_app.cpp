@@ -154,12 +154,7 @@ void WebApp::Paint() {
     if (painted_ && scene && !scene->CreationStepsRun())
         return;
     RasteriseLoadedSprites();
-    list_.Clear();
-    list_.SetSceneFade(DrawList::kSceneFadeFrames);
-    if (scene)
-        list_.Build(*scene);
-    if (config_.services && config_.services->BannerShown())
-        list_.AddBanner(config_.services->BannerSprite(), DesktopServices::kBannerLine);
+    BuildPicture(list_, scene, DrawList::kSceneFadeFrames, config_.services);
     screen_.Painter()->Draw(list_, engine_.GetView());
     SDL_RenderPresent(screen_.Renderer());
     if (!painted_) {

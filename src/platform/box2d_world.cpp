@@ -633,3 +633,14 @@ void Box2DWorld::Deliver(ColliderRec* self, ColliderRec* other) {
 }
 
 }  // namespace engine::detail
+
+// Box2D times every step and every island it solves, for b2World::GetProfile, which the game
+// never reads: a clock read per timer, and every free fragment is an island of its own. The
+// library calls its timer through the dynamic linker (and a static build takes the first
+// definition it finds), so these take its place and a step reads no clock. The profile's
+// times read 0.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/handler.h"
@@ -579,6 +583,14 @@ TEST_F(PhysicsTest, AThirdOfTheGravityScaleFallsAThirdAsFar) {
     EXPECT_NEAR(full->velocity.y, -PhysicsWorld::kGravity * dt * kFrames, 0.5f);
     EXPECT_NEAR(third->velocity.y, -PhysicsWorld::kGravity * dt * kFrames / 3, 0.5f);
     EXPECT_FLOAT_EQ(third->Object().Position().x, 50);
+}
+
+// Box2D's profiling timer is the game's, which reads no clock: the library's own is read several
+// times for every island a step solves, and every free fragment is an island of its own.
+TEST(PhysicsBox2DTimer, ReadsNoClock) {
+    b2Timer timer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(timer.GetMilliseconds(), 0.0f);
 }
 
 // A fragment pushes itself along its own turned frame each frame and gravity acts on top; the

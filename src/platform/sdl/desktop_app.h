@@ -1,23 +1,10 @@
 #pragma once
-/// The desktop application around an engine: SDL started through SdlScreen, the window (or a
-/// headless run's offscreen picture), its events and input, and the frame loop with its clock;
-/// drawing is SdlRenderer's. docs/DESKTOP.md gives the renderer choice, the pacing, the sprites
-/// made ahead and the lifecycle in full.
+/// The desktop application: SDL started through SdlScreen, the window (or a headless run's
+/// offscreen picture), its events and input, and the frame loop (WindowLoop); drawing is
+/// SdlRenderer's. Minimised or hidden, the game is paused and the loop sleeps. Headless without
+/// a screenshot, no SDL function is called (late_libraries.cpp). See docs/DESKTOP.md.
 ///
-/// Windowed: a resizable window with the view letterboxed; 60 simulated frames a second and
-/// pictures paced by vsync or a 60 Hz timer (FrameClock, PicturePacer); a picture whose draw
-/// list is the one shown last is neither drawn nor presented, and while the display sends
-/// nothing such a picture leaves SDL's event pump out too (PumpSchedule). Minimised, hidden or in
-/// the background, the game is paused (NotifyPause) and the loop sleeps in SDL_WaitEventTimeout,
-/// waking a few times a second so a quit signal is never missed. Headless: no window and no
-/// sound, frames back to back, a picture painted only for a screenshot (offscreen, in software);
-/// without one no SDL function is called, so SDL is not even loaded (late_libraries.cpp).
-///
-/// Quitting: closing the window, SIGINT and SIGTERM end Run (without pictures the quit signals
-/// are quit_signals' to catch); the caller then quits the engine (NotifyQuit) so the game saves.
-///
-/// Lifetime: one per process. The log, the audio device and the services passed in must outlive
-/// it; it closes the audio device before SDL shuts down.
+/// Lifetime: one per process; the log, the audio device and the services must outlive it.
 
 #include <SDL.h>
 

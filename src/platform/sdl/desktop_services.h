@@ -1,13 +1,7 @@
 #pragma once
-// What the desktop offers the game besides drawing and sound: web pages open in the system
-// browser (SDL_OpenURL, which starts the browser without a shell), and the banner advert,
-// which on the desktop is the game's own house banner: the "UI/Banner_House" picture across
-// the top of the view with one line of text, shown from the first request on. Nothing goes to
-// the network. In a browser page, web addresses open in a new tab, and the game's own pages,
-// which the engine hands on as file:// addresses under the packed resources, open as the
-// copies the build serves beside the page.
-//
-// Lifetime: borrows the resource loader, which must outlive it.
+/// What the desktop offers the game besides drawing and sound: web pages in the system browser
+/// (SDL_OpenURL, no shell), and the game's own house banner as the banner advert. Nothing goes
+/// to the network. Lifetime: borrows the resource loader, which must outlive it.
 
 #include <string>
 #include <utility>

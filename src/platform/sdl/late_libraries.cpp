@@ -1,21 +1,9 @@
-// SDL, SDL_image, SDL_ttf and SDL_mixer, loaded on their first call rather than with the
-// program.
-//
-// Each of them pulls in a few dozen shared libraries of its own (the display, sound and input
-// systems, codecs, a font shaper, a synthesiser), and the dynamic loader maps every one of
-// them before main; a headless run draws nothing and plays nothing and should not wait for
-// them (it calls no SDL function at all unless it takes a screenshot). Every function of the
-// four that the game calls is defined here and forwards to the real one, looked up in its
-// library the first time it is called (then one indirect call); the game is linked with
-// --as-needed, so that SDL, whose every call it finds here, is not among its libraries. A
-// function of SDL's called without its line here brings SDL back among them, which
-// e2e_window_test reports. A library that cannot be loaded stops the program with one line, as
-// a failed start-up call does. Builds that link the libraries themselves (the browser's) leave
-// this file out.
-//
-// A line of the table below names the library, the function and its number of parameters; the
-// parameter and result types are the ones the library's header declares, so a wrong count does
-// not compile.
+// SDL, SDL_image, SDL_ttf and SDL_mixer opened on their first call rather than before main
+// (they bring dozens of libraries a headless run never uses). Each function the game calls is
+// defined here and forwards to the real one, looked up the first time; the game links with
+// --as-needed, so a call missing from the table brings SDL back among its libraries, which
+// e2e_window_test reports. A library that cannot be loaded stops the program with one line.
+// A line of the table: library, function, number of parameters (the types are the header's).
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,16 +1,9 @@
 #pragma once
-// Copies of pictures that SDL's software renderer draws faster than the pictures themselves
-// (stretched, turned, tinted ahead, or in the window's own format), made by SDL's own drawing
-// into a render target and kept while they are drawn.
-//
-// MakeCopy draws the source written, not blended, into a new target texture; the renderer's
-// target, draw colour and blend mode, and the source's blend mode, tint and sampling, are as
-// they were afterwards. RecentCopies keeps such copies by key while one of the last few
-// pictures drew them, within a byte bound.
-//
-// Cost: a copy's making is one SDL draw of its size (a turned one allocates SDL's scratch
-// surfaces); a lookup is a hash lookup. Lifetime: borrows the renderer; RecentCopies owns its
-// copies and destroys them with itself, before the renderer.
+/// Copies of pictures made by SDL's own drawing into a render target (MakeCopy), and kept by key
+/// while one of the last few pictures drew them (RecentCopies).
+///
+/// Cost: making one is one SDL draw of its size; a lookup is a hash lookup. Lifetime: borrows
+/// the renderer; RecentCopies destroys its copies with itself, before the renderer.
 
 #include <SDL.h>
 

@@ -1,25 +1,12 @@
 #pragma once
-// Upright pictures on SDL's software renderer, drawn to the same bytes as SDL draws them, for
-// less: a see-through picture at its own size around its opaque core (DrawAroundOpaqueCore),
-// and one drawn at another size than its own from a copy stretched once (ScaledCopies).
-//
-// SDL copies
-// an upright quad showing a whole picture as a stretched copy: every time, it stretches the
-// picture into a scratch surface of the quad's size (allocated and freed each time) and blends
-// that onto the output. A picture drawn at one size picture after picture (a rising pop's text,
-// the growing rock between two taps) is stretched once here instead, into a copy of that size
-// made through SDL's own stretch, and each picture blends the copy at one texel per pixel:
-// the same arithmetic on the same pixels, so the output is the same to the byte.
-//
-// That holds where SDL stretches the whole picture: a quad inside the clip rectangle, or one
-// reaching past the output's edge (which SDL stretches whole into a scratch surface first). A
-// quad the clip rectangle cuts within the output SDL stretches only in part, and is left to it.
-//
-// Cost: a hit is a hash lookup and a plain copy or blend of the quad's pixels; a miss adds
-// the stretch and a texture of the quad's size. A copy is kept while one of the last
-// kKeptPictures pictures drew it (a size a tween passes through comes back with the next tap),
-// the least recently drawn dropped first past kMostBytes. Lifetime: borrows the renderer; owns
-// the copies and destroys them with itself, before the renderer.
+/// Upright pictures on SDL's software renderer, drawn to the bytes SDL draws them to, for less:
+/// a see-through picture at its own size around its opaque core (DrawAroundOpaqueCore), and one
+/// at another size from a copy stretched once by SDL and blended at one texel per pixel
+/// (ScaledCopies). Only where SDL stretches the whole picture: a quad the clip cuts within the
+/// output is left to SDL.
+///
+/// Cost: a hit is a hash lookup and a copy or blend of the quad's pixels; a miss adds SDL's
+/// stretch. Lifetime: borrows the renderer; owns its copies, and must go before the renderer.
 
 #include <SDL.h>
 

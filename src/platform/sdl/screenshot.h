@@ -1,10 +1,7 @@
 #pragma once
-// Writes what an SDL renderer has painted (its whole output, letterbox included) to a PNG file.
-// Call after painting and before presenting: a presented picture is no longer readable.
-//
-// The file is written beside its final name and then renamed over it, so a reader never sees
-// half a picture. Cost: one read-back of the output and a PNG encode (tens of milliseconds for
-// a phone-sized window); meant for tests and tools, not for every frame.
+/// Writes a renderer's whole output to a PNG file: after drawing, before presenting. Written
+/// beside its name and renamed over it, so a reader never sees half a picture. Cost: a read-back
+/// and a PNG encode; for tests and tools.
 
 #include <filesystem>
 #include <string>

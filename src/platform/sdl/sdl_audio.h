@@ -1,17 +1,10 @@
 #pragma once
-// The sound device on SDL_mixer. Each of the game's channels is a mixer channel of its own (at
-// least kMinChannels are allocated, more when the game asks for a higher number): a clip played
-// on a channel cuts off what that channel was playing, and channels overlap each other. Clips
-// are loaded the first time they play and kept for the run.
-//
-// Opening the device is left to the caller's moment (Open), so it stays off the start-up path:
-// sounds asked for before then are held and start when it opens. A machine without a usable
-// audio device gives one log line and silence, never a failure; the engine records the sounds
-// all the same.
-//
-// Cost: Play is a hash lookup and a mixer call; the first play of a clip reads its WAV file on
-// the calling (frame) thread (a short effect is a few kilobytes). Lifetime: closes the device
-// and frees the clips on destruction; the log must outlive it.
+/// The sound device on SDL_mixer: each game channel a mixer channel (a clip cuts off what its
+/// channel played; channels overlap). Opened when the caller says (Open), sounds asked for
+/// before then held; without a device, one log line and silence.
+///
+/// Cost: Play is a hash lookup and a mixer call; a clip's first play reads its file on the
+/// calling thread. Lifetime: closes the device on destruction; the log must outlive it.
 
 #include <cstddef>
 #include <string>

@@ -1,27 +1,12 @@
 #pragma once
-// Draws draw lists through an SDL renderer: a draw list in, SDL_RenderGeometry out. The
-// 360 x 640 view is letterboxed into the renderer's output (its size in pixels, so HiDPI
-// windows are sharp) and everything outside the view is clipped away. Meshes go out with the
-// sprite's texture (none for plain colours; the soft dot for particles without a sprite) and
-// the tint as vertex colour; texts are rasterised in their colours at fontSize x the view scale,
-// drawn with their alpha alone, and pixel-aligned when their element is neither turned nor
-// scaled. Textures are made on demand
-// by the sprite and text caches; the sprites a picture shows for the first time are made side
-// by side before it is drawn (SpriteTextures::Prepare).
-//
-// Each picture is first made into draw calls in screen pixels (textures, vertices, indices); one
-// whose calls are those of the picture drawn last, whole, is not drawn again: Draw says so, and
-// the caller need not present it. A sprite that moves by less than its snapping to whole pixels
-// shows is thereby the same picture. A list equal to the one drawn last is not even made into
-// calls: a screen at rest costs the comparison of two lists.
-//
-// On SDL's software renderer, a turned picture goes out as an upright copy of it turned ahead,
-// or as SDL's turned copy, instead of two triangles (TurnedCopies), and an upright picture drawn
-// at another size than its own is drawn from a copy stretched to that size once (ScaledCopies);
-// accelerated renderers get triangles for everything.
-//
-// Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
-// text caches, and so every texture it made.
+/// Draws draw lists through an SDL renderer: a draw list in, SDL_RenderGeometry out, the
+/// 360 x 640 view letterboxed into the output's pixels and clipped to it. A list equal to the one
+/// shown last is not laid out; one laid out into the calls shown last is not drawn (Draw says so,
+/// and the caller need not present). On SDL's software renderer, turned and scaled pictures go
+/// through TurnedCopies and ScaledCopies, to the same pixels for less.
+///
+/// Lifetime: borrows the SDL renderer and the font, which must outlive it; owns the sprite and
+/// text caches, and so every texture it made.
 
 #include <SDL.h>
 

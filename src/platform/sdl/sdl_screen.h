@@ -1,12 +1,11 @@
 #pragma once
-/// What the desktop and the browser start alike to show pictures: SDL with the hints both
-/// share, SDL_image and SDL_ttf with the game's font, then a window or an offscreen picture, a
-/// renderer on it, and the SdlRenderer that draws draw lists through that renderer. Each front
-/// end takes the steps it needs in its own order (and chooses its renderer); a step that fails
-/// sets `error` to one line naming the failing call and SDL's reason.
+/// What the desktop and the browser start alike: SDL with the shared hints, SDL_image, SDL_ttf
+/// and the font, a window or an offscreen picture, a renderer on it, and the SdlRenderer. Each
+/// front end takes the steps in its own order; a failing step sets `error` to one line naming
+/// the call and SDL's reason.
 ///
-/// Lifetime: one per process; its destructor undoes every step taken, in reverse order, SDL
-/// itself last, so whatever uses SDL (sound, a sprite loader) must be stopped before it goes.
+/// Lifetime: one per process; undoes its steps in reverse, SDL last, so whatever uses SDL must
+/// stop before it goes.
 
 #include <SDL.h>
 

@@ -1,24 +1,11 @@
 #pragma once
-// Sprite pictures as renderer textures, made the first time a sprite is drawn and kept by
-// Sprite pointer in a SpritePictures (the resource loader keeps each Sprite for the life of
-// the run).
-//
-// SVG sprites are rasterised at the display scale, width x scale by height x scale pixels, so
-// they are sharp at any window size; when the scale has since moved by more than
-// SpriteLoader::kRasteriseAgainRatio either way (the window was resized a lot), the sprite is
-// rasterised again at the new scale. PNG sprites are loaded once as they are. A sprite that cannot
-// be loaded is logged once and then reads as null every time: it draws nothing, and never stops the
-// game.
-//
-// Cost: a hit is one hash lookup. A miss reads and rasterises the file on the calling (frame)
-// thread: a fraction of a millisecond for an icon, tens of milliseconds for a detailed
-// full-screen background. With a SpriteLoader, the pictures are made ahead on its threads
-// instead (NewLoader gives one that rasterises into SDL surfaces), and this cache takes them
-// as the loader decides (SpriteLoader::Prepare and BetweenPictures); taking one costs a copy
-// of its pixels. A see-through picture's largest rectangle of opaque pixels (OpaqueCore) is
-// found where it is rasterised, in one more pass over its pixels. Lifetime:
-// textures belong to the renderer given at construction and are destroyed with this cache,
-// which must go before the renderer.
+/// Sprite pictures as renderer textures, kept by Sprite in a SpritePictures: SVGs rasterised at
+/// the display scale (again when it moves by more than SpriteLoader::kRasteriseAgainRatio), PNGs
+/// as they are. A sprite that cannot be loaded is logged once and draws nothing.
+///
+/// Cost: a hit is a hash lookup; a miss rasterises on the calling thread, unless a SpriteLoader
+/// made it ahead (then a copy of its pixels). Lifetime: the textures belong to the renderer and
+/// go with this cache, which must go before the renderer.
 
 #include <SDL_rect.h>
 
@@ -57,26 +44,21 @@ class SpriteTextures final : public SpriteCache {
     // Sprites are made ahead by `loader` from now on (it may already be at work); null: each
     // where it is first drawn.
     void SetLoader(std::unique_ptr<SpriteLoader> loader);
-    // A loader whose pictures are SDL surfaces made ready for this cache (opaque ones without
-    // alpha, the rest in the renderer's order of channels), so taking one is a copy of its
-    // pixels; it may start before SDL's video does.
+    // A loader rasterising into SDL surfaces ready for this cache (taking one is a copy of its
+    // pixels); it may start before SDL's video does.
     static std::unique_ptr<SpriteLoader> NewLoader(
         unsigned threads = SpriteLoader::ForThisMachine(),
         size_t maxAheadBytes = SpriteLoader::kMaxAheadBytes);
-    // The loader's Prepare and BetweenPictures (SpriteLoader), into this cache; nothing
-    // without a loader (Get rasterises each).
+    // The loader's Prepare and BetweenPictures into this cache; nothing without a loader.
     void Prepare(const std::vector<const Sprite*>& sprites, float scale);
     void BetweenPictures(Resources& resources, float scale, double budgetSeconds);
 
-    // Whether Get(sprite, scale) would have to rasterise: the sprite has no picture yet, or
-    // one made at a scale too far from this one. False for sprites known not to load.
+    // Whether Get(sprite, scale) would rasterise; false for sprites known not to load.
     bool NeedsRasterising(const Sprite& sprite, float scale) const override;
-    // The files of the sprites that need no rasterising at `scale` (drawable as they are, or
-    // known not to load).
+    // The files of the sprites that need no rasterising at `scale`.
     std::unordered_set<std::string> FilesReady(float scale) const override;
 
-    // Takes a picture of NewLoader's loader, made at `scale` (0 for a fixed-size one), in
-    // place of any older one; a copy of its pixels.
+    // Takes a picture of NewLoader's loader made at `scale` (0: fixed size); a pixel copy.
     void Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture, float scale) override;
 
     // The largest upright rectangle of wholly opaque pixels of a see-through sprite's texture

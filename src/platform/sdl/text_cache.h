@@ -1,22 +1,12 @@
 #pragma once
-// Rasterised texts, kept by (string, pixel size, alignment, outline, colours). The colour of
-// the glyphs and of the outline is in the picture itself, so that a text drawn opaque needs no
-// tint: SDL's software renderer then blends it with its plain per-pixel blend, which skips
-// clear and solid pixels, instead of its modulated one. A fade stays a draw-time alpha. A text
-// set to the same string in the same colours costs a hash lookup; one in another colour is
-// another picture (the game's texts take a few colours each, never a colour tween). An outlined
-// text keeps its glyphs, its outline and the two together, to draw opaque in one blend.
-//
-// The cache (a BoundedLru) is bounded by entry count and by texture bytes; past either bound the
-// least recently drawn pictures go first, so a long session with ever-changing numbers or colours
-// stays flat. A text that cannot be rasterised (bad UTF-8, a font error) is logged once and then
-// reads as null, like a missing sprite: it draws nothing.
-//
-// Cost: a hit is a hash of the string and a list splice. A miss rasterises on the calling
-// (frame) thread: cheap for a short number once its glyphs are known to its face (UseFontFile),
-// far dearer for new glyphs or a long multi-line text. Lifetime: textures belong to the renderer
-// given at construction; the cache must be destroyed before it and before the font, which is the
-// cache's own meanwhile (it changes the font's size and outline).
+/// Rasterised texts, kept by (string, pixel size, alignment, outline, colours) in a BoundedLru
+/// within a count and a byte bound. The colours are in the picture, so an opaque text needs no
+/// tint (SDL's plain blend rather than its modulated one); a fade is the draw's alpha. A text
+/// that cannot be rasterised is logged once and draws nothing.
+///
+/// Cost: a hit is a hash of the string; a miss rasterises on the calling thread. Lifetime: the
+/// textures belong to the renderer; the cache must go before it and before the font, which it
+/// changes meanwhile (size, outline).
 
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +43,7 @@ class TextCache {
     struct Picture {
         SDL_Texture* fill = nullptr;     // the glyphs in their colour
         SDL_Texture* outline = nullptr;  // the outline in its colour, outlinePx larger every side
-        // Outlined texts: the glyphs over the outline, the outline's size; drawn instead of the
-        // two when both are opaque, one blend instead of two over the glyphs' box.
+        // The glyphs over the outline, drawn instead of the two when both are opaque.
         SDL_Texture* both = nullptr;
         int width = 0;  // of the fill, in pixels
         int height = 0;
@@ -68,17 +57,14 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The picture of `text` with lines pixelSize pixels apart, lines aligned by `align`, the
-    // glyphs in `fill` and the outline (when asked for) in `outlineInk`, or null when it cannot
-    // be rasterised. The pointer is valid until the next call.
+    // The picture of `text`, lines pixelSize apart and aligned by `align`, in its inks; null
+    // when it cannot be rasterised. Valid until the next call.
     const Picture* Get(std::string_view text, int pixelSize, TextAlign align, bool outline,
                        TextInk fill = {}, TextInk outlineInk = {});
 
-    // Opens a face of the font in `file` (the one given at construction) for each size and
-    // outline drawn, kMaxFaces at most, so that SDL_ttf keeps every face's glyphs: a single
-    // face changed between sizes or outlines forgets its glyphs at each change, and every short
-    // text is then rasterised from scratch. Without it, or past the
-    // bound, texts are drawn with the font given at construction.
+    // A face of the font in `file` (the construction's font) for each size and outline drawn,
+    // up to kMaxFaces: SDL_ttf forgets a face's glyphs whenever its size or outline changes.
+    // Without it, or past the bound, the construction's font is set to each in turn.
     void UseFontFile(const std::filesystem::path& file);
     static constexpr size_t kMaxFaces = 32;
 

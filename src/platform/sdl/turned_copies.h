@@ -1,37 +1,15 @@
 #pragma once
-// Turned (and mirrored) pictures on SDL's software renderer. Its triangles visit a turned quad's
-// whole box, working out the texture coordinate of every pixel with two divisions, and blend a
-// tinted picture through its generic per-pixel path, for each triangle into a scratch picture
-// of its own. Two cheaper ways are taken instead for a quad that is a turned or mirrored
-// rectangle showing a whole picture (accelerated renderers draw triangles as cheaply as copies
-// and keep them):
-//
-// - A small picture (sparks, rock fragments, splinters) is turned ahead, once for each of a
-//   fixed set of turns fine enough that no texel lands more than half a texel from where the
-//   quad's own turn puts it, and drawn upright from the nearest of them: a copy, stretched when
-//   the quad is not at the picture's own size, tinted as it is drawn. So a small quad spinning,
-//   shrinking and fading costs an upright tinted copy each picture, and one whose turn never
-//   changes a plain copy. A turn is made as it is first drawn, which costs by the picture:
-//   larger pictures (the exchange's items, turning with its wheel every picture) are left to
-//   the ways below. Which way a quad goes depends on the quad alone, never on what earlier
-//   pictures made, so a picture is drawn alike whatever was drawn before it.
-// - A larger one goes out as SDL's own turned copy (SDL_RenderCopyEx), which turns the picture
-//   into a scratch surface with fixed-point steps and blends that with its fast blitters, of a
-//   copy of the picture made for it: tinted (by SDL, through a render target, with the
-//   arithmetic its blitters use for a tint) so that only a plain blend is left for every
-//   picture, and with a clear border, so that SDL's turn, which keeps the turned box of the
-//   texel centres, cuts off none of the picture's corners.
-//
-// Both ways sample the picture at the nearest texel and place it within a pixel: the picture
-// is turned about its own middle, its box placed at whole pixels; a quad within a pixel of its
-// picture's size is drawn at exactly that size.
-//
-// Cost: a turned copy allocates SDL's scratch surfaces, sized by the turned box. The copy of a
-// larger picture is made the first time a (picture, tint) is drawn turned and kept until a
-// picture does not draw it; a small picture's turns are made as they are first drawn and kept,
-// the least recently drawn dropped first, within kMostTurns of them and kMostTurnBytes.
-// Lifetime: borrows the renderer; owns the copies and destroys them with itself, before the
-// renderer. A picture is known by its texture, what it shows and its size.
+/// Turned or mirrored rectangles showing a whole picture, on SDL's software renderer, drawn
+/// without its triangles (which visit the whole turned box with two divisions a pixel):
+/// - a small see-through picture is turned ahead at a fixed set of turns (no texel more than
+///   half a texel off) and drawn upright, stretched and tinted, from the nearest turn;
+/// - a larger one goes out as SDL's own turned copy (SDL_RenderCopyEx) of a copy tinted once,
+///   framed by a clear texel so that SDL's turn cuts no corner off.
+/// Both sample at the nearest texel, as the triangles do. Which way a quad goes depends on the
+/// quad alone, so a picture is drawn alike whatever was drawn before it.
+///
+/// Cost: a turn or a tinted copy is made the first time it is drawn. Lifetime: borrows the
+/// renderer; owns its copies, and must go before the renderer.
 
 #include <SDL.h>
 
@@ -54,12 +32,9 @@ struct TurnedQuad {
     bool mirrored = false;  // the picture flipped left to right before the turn
 };
 
-// The turned rectangle that `v` (four corners, one colour) and `indices` (two triangles) draw,
-// when they show the whole picture (texture coordinates 0 and 1 at the corners) on a rectangle
-// that is turned or mirrored. SDL copies an upright picture the right way round itself; a
-// mirrored one it copies only for some orders of the corners, and draws as triangles for the
-// others (the draw list's). Anything else (an upright quad the right way round, a
-// parallelogram, part of a picture, corners of several colours) is none.
+// The turned or mirrored rectangle that `v` (four corners, one colour) and `indices` (two
+// triangles) draw when they show the whole picture; none for anything else (an upright quad the
+// right way round, which SDL copies itself, a parallelogram, part of a picture, shaded corners).
 std::optional<TurnedQuad> AsTurnedQuad(const SDL_Vertex* v, int vertexCount, const int* indices,
                                        int indexCount);
 
@@ -70,37 +45,30 @@ class TurnedCopies {
     TurnedCopies(const TurnedCopies&) = delete;
     TurnedCopies& operator=(const TurnedCopies&) = delete;
 
-    // Pictures of up to kMostTurnedArea texels, kMostTurnedSide a side, are turned ahead (see
-    // above), when they have see-through parts and the quad keeps their proportions, at up to
-    // kMostGrowth times their size; kept turns at most kMostTurns, kMostTurnBytes in all. Other
-    // quads are left to the turned copies below.
+    // Turned ahead: see-through pictures of up to kMostTurnedArea texels and kMostTurnedSide a
+    // side, on a quad of their proportions at up to kMostGrowth times their size.
     static constexpr float kMostTurnedArea = 48 * 48;
     static constexpr int kMostTurnedSide = 96;
     static constexpr float kMostGrowth = 1.25f;
     static constexpr size_t kMostTurns = 256;
     static constexpr size_t kMostTurnBytes = size_t{2} << 20;
-    // The turns a picture is made at, evenly over a whole turn from upright, a multiple of four:
-    // enough that a texel at the picture's corner lands within half a texel of its place.
+    // The turns a picture is made at over a whole turn, a multiple of four: a corner texel
+    // lands within half a texel of its place.
     static int TurnsOf(int pictureWidth, int pictureHeight);
 
-    // A turned copy costs more than SDL's triangles for a small quad (its triangles cost
-    // little, the copy's making and SDL's scratch surfaces as much as ever) and for a picture
-    // drawn well under its own size (the copy and SDL's scaling cost by the picture, the
-    // triangles by the quad): those are left to the triangles.
+    // Small quads and pictures drawn well under their size are cheaper as SDL's triangles.
     static constexpr float kLeastArea = 32 * 32;  // square pixels of the quad
     static constexpr float kMostShrink = 2;       // picture's area over the quad's
     static bool Pays(const TurnedQuad& quad, int pictureWidth, int pictureHeight);
 
-    // Draws `texture` (showing `content`: equal contents in equal textures of one size are the
-    // same picture) on `quad`, tinted by `color`. False, with nothing drawn, when the quad is
-    // better left to the triangles (Pays) or SDL could not draw it.
+    // Draws `texture` (showing `content`) on `quad`, tinted by `color`. False, nothing drawn,
+    // when the quad is better left to the triangles (Pays) or SDL could not draw it.
     bool Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad, SDL_Color color);
     // After a picture: drops the tinted copies it did not draw.
     void EndPicture();
 
-    // Copies of larger pictures kept for the next picture.
+    // Tinted copies of larger pictures, and small pictures' turns, kept.
     size_t CopyCount() const { return copies_.Count(); }
-    // Small pictures' turns kept.
     size_t TurnCount() const { return turns_.Count(); }
 
   private:
@@ -114,15 +82,13 @@ class TurnedCopies {
         const CopyKey& operator()(const Turn& t) const { return t.key; }
     };
     static constexpr int kBorder = 1;  // clear pixels around the picture in its copy
-    // The w x h picture tinted by `color` (its alpha included) within a clear border, made
-    // the first time.
+    // The w x h picture tinted by `color` within a clear border, made the first time.
     SDL_Texture* CopyOf(SDL_Texture* texture, uint64_t content, SDL_Color color, int w, int h);
     // Draws a small picture from its nearest turn; false when it is not one.
     bool DrawTurn(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad, SDL_Color color,
                   int w, int h);
-    // The w x h picture turned clockwise by `turn` of `turns` and mirrored first when asked,
-    // about the middle of a box that holds it within a clear border, and the part of the box
-    // that it does not leave clear; made the first time.
+    // The w x h picture turned by `turn` of `turns` (mirrored first when asked) in a box with a
+    // clear border, and the part of the box it does not leave clear; made the first time.
     const Turn* TurnOf(SDL_Texture* texture, uint64_t content, int w, int h, int turn, int turns,
                        bool mirrored);
 

@@ -194,6 +194,7 @@ TEST_F(ScaledCopiesTest, APictureDrawnAroundItsOpaqueCorePutsTheColoursSdlsBlend
     const SDL_Color white{255, 255, 255, 255};
     const SDL_Rect whole{0, 0, kWidth, kHeight};
     const SDL_Rect bars{20, 0, 120, kHeight};
+    SDL_Texture* coreCopy = CoreCopy(card, kCore);
     struct Case {
         const char* what;
         float x, y;
@@ -206,21 +207,17 @@ TEST_F(ScaledCopiesTest, APictureDrawnAroundItsOpaqueCorePutsTheColoursSdlsBlend
              {"past the bottom right edge", 140, 100, whole},
              {"cut by the clip", 10, 40, bars},
          }) {
-        for (SDL_Texture* coreCopy : {static_cast<SDL_Texture*>(nullptr), CoreCopy(card, kCore)}) {
-            for (const test::SoftwareTarget* t : {&copied, &direct}) {
-                Clear(*t);
-                SDL_RenderSetClipRect(t->renderer, &c.clip);
-            }
-            const auto v = Quad(c.x, c.y, 40, 30, white);
-            const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
-            ASSERT_TRUE(copy) << c.what;
-            ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, kCore, coreCopy, copy->box))
-                << c.what;
-            SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
-            EXPECT_TRUE(SameBytes(true)) << c.what << (coreCopy ? ", from a copy of the core" : "");
-            if (coreCopy)
-                SDL_DestroyTexture(coreCopy);
+        for (const test::SoftwareTarget* t : {&copied, &direct}) {
+            Clear(*t);
+            SDL_RenderSetClipRect(t->renderer, &c.clip);
         }
+        const auto v = Quad(c.x, c.y, 40, 30, white);
+        const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
+        ASSERT_TRUE(copy) << c.what;
+        ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, kCore, coreCopy, copy->box))
+            << c.what;
+        SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
+        EXPECT_TRUE(SameBytes(true)) << c.what;
     }
 
     // A check of the check: a core that takes in see-through pixels shows.
@@ -228,17 +225,22 @@ TEST_F(ScaledCopiesTest, APictureDrawnAroundItsOpaqueCorePutsTheColoursSdlsBlend
     Clear(direct);
     const auto v = Quad(30, 40, 40, 30, white);
     const SDL_Rect tooBig{kCore.x - 2, kCore.y, kCore.w + 2, kCore.h};
-    ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, tooBig, nullptr,
+    SDL_Texture* tooBigCopy = CoreCopy(card, tooBig);
+    ASSERT_TRUE(DrawAroundOpaqueCore(copied.renderer, card, tooBig, tooBigCopy,
                                      AsUprightCopy(v.data(), 4, kQuadIndices, 6)->box));
     SDL_RenderGeometry(direct.renderer, directCard, v.data(), 4, kQuadIndices, 6);
     EXPECT_FALSE(SameBytes(true));
 
-    // Only at its own size, and only with a core.
+    // Only at its own size, and only with a core and its copy.
     const auto grown = Quad(30, 40, 44, 33, white);
-    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, kCore, nullptr,
+    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, kCore, coreCopy,
                                       AsUprightCopy(grown.data(), 4, kQuadIndices, 6)->box));
-    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, SDL_Rect{0, 0, 0, 0}, nullptr,
+    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, SDL_Rect{0, 0, 0, 0}, coreCopy,
                                       AsUprightCopy(v.data(), 4, kQuadIndices, 6)->box));
+    EXPECT_FALSE(DrawAroundOpaqueCore(copied.renderer, card, kCore, nullptr,
+                                      AsUprightCopy(v.data(), 4, kQuadIndices, 6)->box));
+    SDL_DestroyTexture(coreCopy);
+    SDL_DestroyTexture(tooBigCopy);
     SDL_DestroyTexture(card);
     SDL_DestroyTexture(directCard);
 }

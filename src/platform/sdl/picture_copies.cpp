@@ -4,6 +4,47 @@
 
 namespace engine {
 
+std::optional<PictureQuad> AsPictureQuad(const SDL_Vertex* v, int vertexCount, const int* indices,
+                                         int indexCount) {
+    if (vertexCount != 4 || indexCount != 6)
+        return std::nullopt;
+    PictureQuad quad;
+    int cornerOf[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint uv = v[i].tex_coord;
+        const SDL_Color c = v[i].color, first = v[0].color;
+        if ((uv.x != 0 && uv.x != 1) || (uv.y != 0 && uv.y != 1) || c.r != first.r ||
+            c.g != first.g || c.b != first.b || c.a != first.a) {
+            return std::nullopt;
+        }
+        cornerOf[i] = (uv.x == 1 ? 1 : 0) | (uv.y == 1 ? 2 : 0);
+        if (quad.corner[cornerOf[i]])
+            return std::nullopt;
+        quad.corner[cornerOf[i]] = &v[i];
+    }
+    int uses[4] = {};
+    for (int t = 0; t < 6; t += 3) {
+        const int* tri = indices + t;
+        for (int i = 0; i < 3; ++i) {
+            if (tri[i] < 0 || tri[i] > 3)
+                return std::nullopt;
+            ++uses[tri[i]];
+        }
+        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+            return std::nullopt;
+    }
+    // Two triangles of three corners each use two corners twice: the diagonal they meet on.
+    int shared = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (uses[i] == 2)
+            shared |= 1 << cornerOf[i];
+    }
+    if (shared != 0b1001 && shared != 0b0110)
+        return std::nullopt;
+    quad.mainDiagonal = shared == 0b1001;
+    return quad;
+}
+
 SDL_Texture* MakeCopy(SDL_Renderer* renderer, SDL_Texture* source, const CopyRecipe& recipe) {
     SDL_Texture* copy = SDL_CreateTexture(renderer, recipe.format, SDL_TEXTUREACCESS_TARGET,
                                           recipe.width, recipe.height);

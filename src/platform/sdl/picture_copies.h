@@ -14,6 +14,16 @@
 
 namespace engine {
 
+// The corners of a quad that shows a whole picture: four vertices of one colour at the
+// picture's corners, and two triangles over them meeting on a diagonal. corner[i] is the vertex
+// at the picture's corner i (bit 0: its right edge, bit 1: its bottom edge).
+struct PictureQuad {
+    const SDL_Vertex* corner[4] = {};
+    bool mainDiagonal = false;  // the triangles meet on the top left to bottom right diagonal
+};
+std::optional<PictureQuad> AsPictureQuad(const SDL_Vertex* v, int vertexCount, const int* indices,
+                                         int indexCount);
+
 // How MakeCopy draws its source into the copy.
 struct CopyRecipe {
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;

@@ -33,13 +33,10 @@ struct UprightCopy {
 std::optional<UprightCopy> AsUprightCopy(const SDL_Vertex* v, int vertexCount, const int* indices,
                                          int indexCount);
 
-// Draws `texture`, a see-through picture whose `core` is wholly opaque, untinted at its own
-// size on `box` (as AsUprightCopy gives it) in the colours SDL's blend gives it: the frame
-// around the core blended, the core copied, which SDL's blend does with an opaque pixel anyway,
-// at the cost of a plain copy rather than a blend for each. (On an output without alpha, the
-// unused fourth byte of a core pixel is left clear where the blend sets it.) `coreCopy`, when
-// not null: the core's pixels in the output's own format, copied from as they are. False, with
-// nothing drawn, when the box is not the picture's own size or the core is empty.
+// Draws `texture`, a see-through picture whose `core` is wholly opaque, untinted at its own size
+// on `box` in the colours SDL's blend gives it: the frame around the core blended, the core
+// copied from `coreCopy` (its pixels in the output's format). False, nothing drawn, without a
+// core or its copy, or when the box is not the picture's own size.
 bool DrawAroundOpaqueCore(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& core,
                           SDL_Texture* coreCopy, const SDL_Rect& box);
 

@@ -42,6 +42,22 @@ bool IsUprightQuad(const SDL_Vertex* v, uint32_t count) {
     return acrossFirst || downFirst;
 }
 
+struct Extent {
+    float x0, y0, x1, y1;
+};
+
+// The smallest upright box around the vertices' positions or texture coordinates.
+Extent ExtentOf(const SDL_Vertex* v, uint32_t count, SDL_FPoint SDL_Vertex::*point) {
+    Extent e{(v[0].*point).x, (v[0].*point).y, (v[0].*point).x, (v[0].*point).y};
+    for (uint32_t i = 1; i < count; ++i) {
+        e.x0 = std::min(e.x0, (v[i].*point).x);
+        e.x1 = std::max(e.x1, (v[i].*point).x);
+        e.y0 = std::min(e.y0, (v[i].*point).y);
+        e.y1 = std::max(e.y1, (v[i].*point).y);
+    }
+    return e;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TTF_Font* font, Log& log)
@@ -144,23 +160,28 @@ bool SdlRenderer::Draw(const DrawList& list, const View& view) {
     }
     SDL_RenderSetClipRect(renderer_, &viewRect);
     for (const Call& call : calls_) {
-        if (software_ && (DrawTurned(call) || DrawAroundCore(call)))
-            continue;
+        const SDL_Vertex* v = screen_.data() + call.firstVertex;
+        const int* indices = indices_.data() + call.firstIndex;
+        const int vertexCount = static_cast<int>(call.vertexCount);
+        const int indexCount = static_cast<int>(call.indexCount);
+        if (software_ && call.texture) {
+            const auto turned = AsTurnedQuad(v, vertexCount, indices, indexCount);
+            if (turned && turned_.Draw(call.texture, call.content, *turned, v[0].color))
+                continue;
+        }
         if (call.fade)
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
-        if (software_ && DrawScaled(call, viewRect, view)) {
-            if (call.fade)
-                SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
-            continue;
+        const auto upright = software_ && call.texture
+                                 ? AsUprightCopy(v, vertexCount, indices, indexCount)
+                                 : std::nullopt;
+        if (!upright || !DrawUpright(call, *upright, viewRect, view)) {
+            // An opaque plain colour is written, not blended: the same pixels, without the
+            // software renderer's blend through a scratch picture.
+            if (!call.texture)
+                SDL_SetRenderDrawBlendMode(renderer_,
+                                           call.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, call.texture, v, vertexCount, indices, indexCount);
         }
-        // An opaque plain colour is written, not blended: the same pixels, without the software
-        // renderer's blend through a scratch picture.
-        if (!call.texture)
-            SDL_SetRenderDrawBlendMode(renderer_,
-                                       call.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, call.texture, screen_.data() + call.firstVertex,
-                           static_cast<int>(call.vertexCount), indices_.data() + call.firstIndex,
-                           static_cast<int>(call.indexCount));
         if (call.fade)
             SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
     }
@@ -193,41 +214,18 @@ void SdlRenderer::AddCall(SDL_Texture* texture, uint64_t content, uint32_t first
     calls_.push_back(call);
 }
 
-bool SdlRenderer::DrawTurned(const Call& call) {
-    if (!call.texture)
-        return false;
-    const SDL_Vertex* v = screen_.data() + call.firstVertex;
-    const auto quad =
-        AsTurnedQuad(v, static_cast<int>(call.vertexCount), indices_.data() + call.firstIndex,
-                     static_cast<int>(call.indexCount));
-    return quad && turned_.Draw(call.texture, call.content, *quad, v[0].color);
-}
-
-bool SdlRenderer::DrawAroundCore(const Call& call) {
-    if (!call.texture || call.fade)
-        return false;
-    const SDL_Rect core = sprites_.OpaqueCore(call.texture);
-    if (core.w * core.h < kLeastCoreArea)
-        return false;
-    const auto copy =
-        AsUprightCopy(screen_.data() + call.firstVertex, static_cast<int>(call.vertexCount),
-                      indices_.data() + call.firstIndex, static_cast<int>(call.indexCount));
-    if (!copy)
-        return false;
-    const SDL_Color c = copy->color;
-    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    return untinted && DrawAroundOpaqueCore(renderer_, call.texture, core,
-                                            sprites_.OpaqueCoreCopy(call.texture), copy->box);
-}
-
-bool SdlRenderer::DrawScaled(const Call& call, const SDL_Rect& clip, const View& view) {
-    if (!call.texture)
-        return false;
-    const auto copy =
-        AsUprightCopy(screen_.data() + call.firstVertex, static_cast<int>(call.vertexCount),
-                      indices_.data() + call.firstIndex, static_cast<int>(call.indexCount));
-    return copy &&
-           scaled_.Draw(call.texture, call.content, *copy, clip, view.pixelWidth, view.pixelHeight);
+bool SdlRenderer::DrawUpright(const Call& call, const UprightCopy& copy, const SDL_Rect& clip,
+                              const View& view) {
+    const SDL_Color c = copy.color;
+    if (!call.fade && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+        const SDL_Rect core = sprites_.OpaqueCore(call.texture);
+        if (core.w * core.h >= kLeastCoreArea &&
+            DrawAroundOpaqueCore(renderer_, call.texture, core,
+                                 sprites_.OpaqueCoreCopy(call.texture), copy.box)) {
+            return true;
+        }
+    }
+    return scaled_.Draw(call.texture, call.content, copy, clip, view.pixelWidth, view.pixelHeight);
 }
 
 bool SdlRenderer::CoversOutput(const Call& call, const View& view) const {
@@ -239,32 +237,18 @@ bool SdlRenderer::CoversOutput(const Call& call, const View& view) const {
     const SDL_Vertex* v = screen_.data() + call.firstVertex;
     if (!IsUprightQuad(v, call.vertexCount) || v[0].color.a != 255)
         return false;
-    float lox = v[0].position.x, hix = lox, loy = v[0].position.y, hiy = loy;
-    for (uint32_t i = 1; i < call.vertexCount; ++i) {
-        lox = std::min(lox, v[i].position.x);
-        hix = std::max(hix, v[i].position.x);
-        loy = std::min(loy, v[i].position.y);
-        hiy = std::max(hiy, v[i].position.y);
-    }
-    return lox <= 0 && loy <= 0 && hix >= static_cast<float>(view.pixelWidth) &&
-           hiy >= static_cast<float>(view.pixelHeight);
+    const Extent e = ExtentOf(v, call.vertexCount, &SDL_Vertex::position);
+    return e.x0 <= 0 && e.y0 <= 0 && e.x1 >= static_cast<float>(view.pixelWidth) &&
+           e.y1 >= static_cast<float>(view.pixelHeight);
 }
 
 void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count) {
     if (!texture || !IsUprightQuad(v, count))
         return;
-    float lox = v[0].position.x, hix = lox, loy = v[0].position.y, hiy = loy;
-    float lou = v[0].tex_coord.x, hiu = lou, lov = v[0].tex_coord.y, hiv = lov;
-    for (uint32_t i = 1; i < count; ++i) {
-        lox = std::min(lox, v[i].position.x);
-        hix = std::max(hix, v[i].position.x);
-        loy = std::min(loy, v[i].position.y);
-        hiy = std::max(hiy, v[i].position.y);
-        lou = std::min(lou, v[i].tex_coord.x);
-        hiu = std::max(hiu, v[i].tex_coord.x);
-        lov = std::min(lov, v[i].tex_coord.y);
-        hiv = std::max(hiv, v[i].tex_coord.y);
-    }
+    const Extent xy = ExtentOf(v, count, &SDL_Vertex::position);
+    const Extent uv = ExtentOf(v, count, &SDL_Vertex::tex_coord);
+    const float lox = xy.x0, hix = xy.x1, loy = xy.y0, hiy = xy.y1;
+    const float lou = uv.x0, hiu = uv.x1, lov = uv.y0, hiv = uv.y1;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     const float pw = (hiu - lou) * static_cast<float>(w), ph = (hiv - lov) * static_cast<float>(h);

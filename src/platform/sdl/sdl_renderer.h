@@ -67,16 +67,12 @@ class SdlRenderer {
     // whole pixels when `snap`.
     void AddTextQuad(SDL_Texture* texture, uint64_t content, const Affine2D& m, Vec2 lo, Vec2 hi,
                      Uint8 alpha, const View& view, bool snap);
-    // On the software renderer: draws the call as a turned copy when it is a turned picture.
-    bool DrawTurned(const Call& call);
-    // On the software renderer: draws an untinted see-through sprite at its own size as a copy
-    // of its opaque core and a blend of the frame around it, when the core is large enough to
-    // pay for the extra copies.
+    // On the software renderer, an upright whole picture: an untinted see-through sprite at
+    // its own size as a copy of its opaque core (when it is large enough to pay) and a blend of
+    // the frame around it, or one at another size from a copy stretched once.
     static constexpr int kLeastCoreArea = 2048;  // square pixels
-    bool DrawAroundCore(const Call& call);
-    // On the software renderer: draws the call from a copy stretched once when it is an
-    // upright picture drawn at another size than its own.
-    bool DrawScaled(const Call& call, const SDL_Rect& clip, const View& view);
+    bool DrawUpright(const Call& call, const UprightCopy& copy, const SDL_Rect& clip,
+                     const View& view);
     // Whether the call is an opaque upright picture over the whole output.
     bool CoversOutput(const Call& call, const View& view) const;
     // An upright quad drawn within a pixel of its picture's size is moved to whole pixels at

@@ -24,30 +24,6 @@ bool IsSvg(const Sprite& sprite) {
     return ext == ".svg";
 }
 
-// Whether every pixel is fully opaque. Such a picture is drawn as a copy, not a blend (see
-// SdlRenderer::DrawMesh): in software a blend of a picture with an alpha channel costs ten
-// times a copy, and an opaque full-screen backdrop is most of a frame's pixels.
-bool IsOpaque(SDL_Surface& surface) {
-    const SDL_PixelFormat& f = *surface.format;
-    if (f.Amask == 0)
-        return true;
-    if (f.BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0)
-        return false;
-    bool opaque = true;
-    for (int y = 0; y < surface.h && opaque; ++y) {
-        const auto* bytes = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
-        const auto* row = reinterpret_cast<const Uint32*>(bytes);
-        for (int x = 0; x < surface.w; ++x) {
-            if ((row[x] & f.Amask) != f.Amask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(&surface);
-    return opaque;
-}
-
 // The largest upright rectangle of wholly opaque pixels in a 32-bit picture with alpha (empty
 // when there is none): the rows of each column's run of opaque pixels ending at a row, and the
 // widest box under them, by the usual stack over the columns. One pass over the pixels.
@@ -108,28 +84,26 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, float scale, int maxSide, boo
     return surface;
 }
 
-// A rasterised picture made ready for a texture: a wholly opaque one is converted to the
-// window's own format without alpha, any other to ARGB8888 (and `surface` freed). Done where
-// it was rasterised, it leaves only a copy of the pixels to the frame thread. Safe on any thread.
-SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
+// A rasterised picture made ready for a texture, where it was rasterised (any thread), so that
+// the frame thread is left a copy of its pixels: a wholly opaque one in the window's own format
+// without alpha (the software renderer copies its rows rather than blending them), any other
+// in the renderer's order of channels, `core` its opaque core. Frees `surface`.
+SDL_Surface* PrepareForTexture(SDL_Surface* surface, SDL_Rect& core) {
+    core = {0, 0, 0, 0};
     if (!surface || surface->format->format == SDL_PIXELFORMAT_RGB888)
         return surface;
-    if (!IsOpaque(*surface)) {
-        // In the renderer's own order of channels (the rasteriser writes bytes R, G, B, A),
-        // so making the texture is a plain copy.
-        if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
-            return surface;
-        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            SDL_FreeSurface(surface);
-            return argb;
-        }
+    const bool noAlpha = surface->format->Amask == 0;
+    if (!noAlpha)
+        core = FindOpaqueCore(*surface);
+    const bool opaque = noAlpha || (core.w == surface->w && core.h == surface->h);
+    const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    if (opaque)
+        core = {0, 0, 0, 0};
+    if (surface->format->format == format)
         return surface;
-    }
-    // Without an alpha channel, in the window's own format, the software renderer copies rows
-    // as they are: about a tenth of the cost of blending them.
-    if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
         SDL_FreeSurface(surface);
-        return plain;
+        return converted;
     }
     return surface;
 }
@@ -137,8 +111,7 @@ SDL_Surface* PrepareForTexture(SDL_Surface* surface) {
 // An SDL surface as the loader's picture, with its opaque core.
 class SurfacePicture final : public RasterPicture {
   public:
-    explicit SurfacePicture(SDL_Surface* surface)
-        : surface_(surface), core_(FindOpaqueCore(*surface)) {}
+    SurfacePicture(SDL_Surface* surface, SDL_Rect core) : surface_(surface), core_(core) {}
     ~SurfacePicture() override { SDL_FreeSurface(surface_); }
     size_t Bytes() const override {
         return static_cast<size_t>(surface_->h) * static_cast<size_t>(surface_->pitch);
@@ -156,9 +129,10 @@ class SurfaceRasteriser final : public SpriteRasteriser {
     std::unique_ptr<RasterPicture> Rasterise(const Sprite& sprite, float scale,
                                              bool& scalable) override {
         std::string ignored;  // a failure is reported by the cache when the sprite is drawn
+        SDL_Rect core;
         SDL_Surface* surface = PrepareForTexture(
-            RasteriseSprite(sprite, scale, SpriteLoader::kMaxSide, scalable, ignored));
-        return surface ? std::make_unique<SurfacePicture>(surface) : nullptr;
+            RasteriseSprite(sprite, scale, SpriteLoader::kMaxSide, scalable, ignored), core);
+        return surface ? std::make_unique<SurfacePicture>(surface, core) : nullptr;
     }
     // SDL keeps an error message per thread; threads it did not start must hand theirs back.
     void WorkerEnds() override { SDL_TLSCleanup(); }
@@ -252,19 +226,16 @@ SDL_Texture* SpriteTextures::OpaqueCoreCopy(SDL_Texture* texture) {
     return copy;
 }
 
-SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, const SDL_Rect* core) {
-    surface = PrepareForTexture(surface);
-    const SDL_Rect opaqueCore = core ? *core : FindOpaqueCore(*surface);
-    // Prepared, an opaque picture has no alpha channel (should its conversion have failed, it
-    // is blended: drawn the same, only slower).
+SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, const SDL_Rect& core) {
+    // Should an opaque picture's conversion have failed, it is blended: the same, only slower.
     const bool opaque = surface->format->Amask == 0;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        if (!opaque && opaqueCore.w > 0)
-            cores_[texture] = Core{opaqueCore};
+        if (!opaque && core.w > 0)
+            cores_[texture] = Core{core};
     }
     return texture;
 }
@@ -276,8 +247,7 @@ void SpriteTextures::Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> 
     SDL_Surface* surface = made ? made->Release() : nullptr;
     if (!surface)
         return;
-    const SDL_Rect core = made->Core();
-    SDL_Texture* texture = ToTexture(surface, &core);
+    SDL_Texture* texture = ToTexture(surface, made->Core());
     if (!texture)
         return;  // left to Get, which reports why
     pictures_.Made(sprite, texture, scale);
@@ -286,8 +256,10 @@ void SpriteTextures::Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> 
 SDL_Texture* SpriteTextures::Load(const Sprite& sprite, float scale, bool& scalable) {
     ++loads_;
     std::string error;
-    SDL_Surface* surface = RasteriseSprite(sprite, scale, maxTextureSide_, scalable, error);
-    SDL_Texture* texture = surface ? ToTexture(surface) : nullptr;
+    SDL_Rect core;
+    SDL_Surface* surface =
+        PrepareForTexture(RasteriseSprite(sprite, scale, maxTextureSide_, scalable, error), core);
+    SDL_Texture* texture = surface ? ToTexture(surface, core) : nullptr;
     if (surface && !texture)
         error = std::string("cannot make a texture: ") + SDL_GetError();
     if (!texture) {

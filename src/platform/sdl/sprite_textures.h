@@ -77,8 +77,8 @@ class SpriteTextures final : public SpriteCache {
 
   private:
     SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);
-    // Makes the texture and frees `surface`; `core`: its opaque core when already found.
-    SDL_Texture* ToTexture(SDL_Surface* surface, const SDL_Rect* core = nullptr);
+    // Makes the texture of a prepared surface with its opaque core, and frees the surface.
+    SDL_Texture* ToTexture(SDL_Surface* surface, const SDL_Rect& core);
 
     SDL_Renderer* renderer_;
     Log& log_;

@@ -23,62 +23,14 @@ SDL_FPoint TurnShift(double degrees) {
             static_cast<float>(0.5 * (std::sin(a) + std::cos(a)))};
 }
 
-bool SameColor(const SDL_Color& a, const SDL_Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-// The corner's place in the picture: bit 0 its right edge, bit 1 its bottom edge; -1 when it
-// lies inside the picture.
-int PictureCorner(const SDL_FPoint& uv) {
-    if ((uv.x != 0 && uv.x != 1) || (uv.y != 0 && uv.y != 1))
-        return -1;
-    return (uv.x == 1 ? 1 : 0) | (uv.y == 1 ? 2 : 0);
-}
-
-// Whether the six indices are two triangles over the four corners that meet on a diagonal,
-// and so cover the quad.
-bool TwoTrianglesOverQuad(const int* indices, const int* cornerOf) {
-    int uses[4] = {};
-    for (int t = 0; t < 2; ++t) {
-        const int* tri = indices + 3 * t;
-        for (int i = 0; i < 3; ++i) {
-            if (tri[i] < 0 || tri[i] > 3)
-                return false;
-        }
-        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
-            return false;
-        for (int i = 0; i < 3; ++i)
-            ++uses[tri[i]];
-    }
-    // The two corners both triangles use are the diagonal they meet on: opposite corners.
-    int shared[2], n = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (uses[i] == 0)
-            return false;
-        if (uses[i] == 2 && n < 2)
-            shared[n++] = i;
-    }
-    return n == 2 && (cornerOf[shared[0]] ^ cornerOf[shared[1]]) == 3;
-}
-
 }  // namespace
 
 std::optional<TurnedQuad> AsTurnedQuad(const SDL_Vertex* v, int vertexCount, const int* indices,
                                        int indexCount) {
-    if (vertexCount != 4 || indexCount != 6)
+    const auto picture = AsPictureQuad(v, vertexCount, indices, indexCount);
+    if (!picture)
         return std::nullopt;
-    const SDL_Vertex* corner[4] = {};
-    int cornerOf[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        const int at = PictureCorner(v[i].tex_coord);
-        if (at < 0 || corner[at] || !SameColor(v[i].color, v[0].color))
-            return std::nullopt;
-        corner[at] = &v[i];
-        cornerOf[i] = at;
-    }
-    if (!TwoTrianglesOverQuad(indices, cornerOf))
-        return std::nullopt;
-
+    const SDL_Vertex* const* corner = picture->corner;
     const SDL_FPoint o = corner[0]->position;
     const SDL_FPoint across{corner[1]->position.x - o.x, corner[1]->position.y - o.y};
     const SDL_FPoint down{corner[2]->position.x - o.x, corner[2]->position.y - o.y};

@@ -51,15 +51,13 @@ struct DesktopConfig {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     SdlAudioDevice* audio = nullptr;      // opened after the first picture; null: silence
     DesktopServices* services = nullptr;  // for the banner; may be null
-    // The scene the run starts with, already built: its pictures are rasterised on other
-    // threads while SDL opens the window and makes the renderer. May be null.
+    // The scene the run starts with (may be null): its sprites are made while SDL opens.
     const Scene* firstScene = nullptr;
 };
 
 class DesktopApp {
   public:
-    // Time a picture may spend taking sprites rasterised ahead into the cache (copies of their
-    // pixels), so that no picture is stretched by it.
+    // Time after a picture for taking sprites made ahead into the cache, in seconds.
     static constexpr double kUploadBudget = 1e-3;
     // Longest sleep while hidden before SDL is pumped again (pending quit signals included).
     static constexpr int kHiddenWakeMs = 250;
@@ -76,14 +74,12 @@ class DesktopApp {
     // Runs frames (WindowLoop) until a quit arrives or the configured number of frames has run.
     Ending Run(Engine& engine);
 
-    // Paints the current scene and writes it to a PNG file (the last picture, while a scene
-    // just loaded has not run its creation steps); false with `error` set when pictures are off
+    // Paints the current scene into a PNG file; false with `error` set when pictures are off
     // or the file cannot be written.
     bool WriteScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
 
-    // For drivers that run frames themselves (the automation protocol): handles pending window
-    // events (pointer input is dropped: the driver owns input), then draws and presents the
-    // current scene unless the window shows it already. Returns false once a quit has arrived.
+    // For drivers that run frames themselves (the automation protocol, which owns the input):
+    // handles window events, draws and presents the scene unless it is shown. False on quit.
     bool PresentOnce(Engine& engine);
 
     // The view's pixel size follows the output; exposed for the stand-alone drivers above.
@@ -112,9 +108,8 @@ class DesktopApp {
     void SetHidden(bool hidden, Engine& engine);
     void WaitWhileHidden(Engine& engine);
     void ToggleFullscreen();
-    // Draws the current scene; false when it is the picture shown already, or when the scene
-    // has not run its creation steps yet (the last picture stays). `fade`: whether a new
-    // scene's fade-in shows (a screenshot shows the scene itself).
+    // Draws the current scene; false when it is shown already, or when the scene has not run
+    // its creation steps (the last picture stays). `fade`: whether a new scene fades in.
     bool Paint(Engine& engine, bool fade = true);
     void Present();
     // After a picture is presented in the window: the sprites rasterised ahead.

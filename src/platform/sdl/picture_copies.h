@@ -47,9 +47,8 @@ struct CopyRecipe {
 // make it.
 SDL_Texture* MakeCopy(SDL_Renderer* renderer, SDL_Texture* source, const CopyRecipe& recipe);
 
-// What a copy was made of: its source texture, what that shows (equal contents in equal
-// textures are the same picture), the source's size, the copy's size, and one more number
-// for the way it was made (a tint, a turn).
+// What a copy was made of: the source texture, what it shows, its size, the copy's size, and
+// the way it was made (a tint, a turn).
 struct CopyKey {
     SDL_Texture* texture = nullptr;
     uint64_t content = 0;

@@ -62,12 +62,10 @@ class SpriteTextures final : public SpriteCache {
     void Adopt(const Sprite& sprite, std::unique_ptr<RasterPicture> picture, float scale) override;
 
     // The largest upright rectangle of wholly opaque pixels of a see-through sprite's texture
-    // made here (empty for any other texture): drawn at its own size, untinted, those pixels
-    // can be copied rather than blended, for the same result.
+    // made here (empty for any other texture): copied rather than blended, to the same pixels.
     SDL_Rect OpaqueCore(SDL_Texture* texture) const;
-    // That core's pixels in the window's own format (RGB888), for a plain copy of rows; made
-    // through the renderer the first time it is asked for, kept with the texture. Null for a
-    // texture without a core, or when it could not be made.
+    // That core's pixels in the window's format (RGB888), made the first time and kept with the
+    // texture; null without a core, or when it could not be made.
     SDL_Texture* OpaqueCoreCopy(SDL_Texture* texture);
 
     size_t Count() const { return pictures_.Count(); }

@@ -11,10 +11,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 
-// Where SDL's turn puts a picture's middle, off the middle of the box it turns it in (pixels,
-// along the screen's axes): turning, it takes each pixel from the texel half a texel before the
-// one under it (a rounding made for its smooth turn), which moves the picture half a pixel
-// along its own axes. Quarter turns it makes exactly.
+// How far SDL's turn moves a picture off the middle of its box, in pixels: it takes each pixel
+// from the texel half a texel before the one under it, except on quarter turns.
 SDL_FPoint TurnShift(double degrees) {
     if (std::fmod(degrees, 90.0) == 0)
         return {0, 0};
@@ -82,15 +80,11 @@ TurnedCopies::TurnedCopies(SDL_Renderer* renderer)
     : renderer_(renderer),
       turns_(kMostTurns, kMostTurnBytes, [](Turn& t) { SDL_DestroyTexture(t.texture); }) {}
 
-TurnedCopies::~TurnedCopies() = default;
-
 bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad& quad,
                         SDL_Color color) {
     int pictureWidth = 0, pictureHeight = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0)
         return false;
-    // Which way depends on the quad alone, never on what earlier pictures made, so that a
-    // picture is drawn alike whatever was drawn before it.
     if (static_cast<float>(pictureWidth) * static_cast<float>(pictureHeight) <= kMostTurnedArea &&
         pictureWidth <= kMostTurnedSide && pictureHeight <= kMostTurnedSide &&
         DrawTurn(texture, content, quad, color, pictureWidth, pictureHeight)) {
@@ -113,10 +107,8 @@ bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad
     };
     const float w = static_cast<float>(side(quad.width, pictureWidth));
     const float h = static_cast<float>(side(quad.height, pictureHeight));
-    // SDL places the box at whole pixels and turns it about its middle. Turning, it takes each
-    // pixel from the texel half a texel before the one under it (a rounding made for its smooth
-    // turn), which moves the picture half a pixel along its own axes: the box is placed that
-    // much the other way, to the nearest pixel.
+    // SDL places the box at whole pixels and turns it about its middle: placed against its
+    // shift, to the nearest pixel.
     const SDL_FPoint shift = TurnShift(quad.degrees);
     const SDL_FRect box{std::round(quad.centre.x - w / 2 - shift.x),
                         std::round(quad.centre.y - h / 2 - shift.y), w, h};
@@ -151,9 +143,8 @@ bool TurnedCopies::DrawTurn(SDL_Texture* texture, uint64_t content, const Turned
                             SDL_Color color, int w, int h) {
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    // Only a see-through picture is turned ahead (an opaque one would need its corners cut),
-    // and only onto a quad of its proportions, within a pixel along its longer side, and not
-    // much larger than itself (its turn, sampled again, would show its texels).
+    // Only a see-through picture (an opaque one would need its corners cut), onto a quad of its
+    // proportions and not much larger than itself (its turn, stretched, would show its texels).
     if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
         std::abs(quad.width * fh - quad.height * fw) >= std::max(fw, fh) ||
         quad.width > kMostGrowth * fw) {
@@ -215,8 +206,7 @@ const TurnedCopies::Turn* TurnedCopies::TurnOf(SDL_Texture* texture, uint64_t co
         return nullptr;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);  // as the triangles sample
-    // Only the part that is not clear is drawn: a small picture's art rarely fills its box,
-    // let alone its turned box, and SDL's tinted blend costs every pixel it is given.
+    // Only the part that is not clear is drawn: SDL's tinted blend costs every pixel it is given.
     int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
     for (int y = 0; y < bh; ++y) {
         for (int x = 0; x < bw; ++x) {

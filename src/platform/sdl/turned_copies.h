@@ -41,9 +41,6 @@ std::optional<TurnedQuad> AsTurnedQuad(const SDL_Vertex* v, int vertexCount, con
 class TurnedCopies {
   public:
     explicit TurnedCopies(SDL_Renderer* renderer);
-    ~TurnedCopies();
-    TurnedCopies(const TurnedCopies&) = delete;
-    TurnedCopies& operator=(const TurnedCopies&) = delete;
 
     // Turned ahead: see-through pictures of up to kMostTurnedArea texels and kMostTurnedSide a
     // side, on a quad of their proportions at up to kMostGrowth times their size.

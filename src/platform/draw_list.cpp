@@ -258,8 +258,14 @@ void DrawList::AddPieces(const SceneObject* object, const Affine2D& m, const Spr
     // The turned pieces make one mesh; an upright rectangle is a mesh of its own.
     uint32_t first = static_cast<uint32_t>(vertices_.size());
     uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
+    const Vec2 corner = m.Apply(lo.x, hi.y);  // as a whole picture's first corner (AddQuad)
     auto finish = [&] {
+        const size_t items = items_.size();
         FinishMesh(object, first, firstIndex, sprite, color);
+        if (items_.size() > items) {
+            items_.back().piece = true;
+            items_.back().pictureCorner = corner;
+        }
         first = static_cast<uint32_t>(vertices_.size());
         firstIndex = static_cast<uint32_t>(indices_.size());
     };

@@ -75,6 +75,10 @@ struct DrawItem {
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Mesh: a piece of its picture (SpriteRenderer::pieces), drawn in register with the whole
+    // picture, whose texel (0, 0) lies at pictureCorner.
+    bool piece = false;
+    Vec2 pictureCorner;
     bool operator==(const DrawItem&) const = default;
 };
 

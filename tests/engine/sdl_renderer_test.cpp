@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/software_target.h"
@@ -415,6 +416,64 @@ TEST_F(SdlRendererTest, PiecesOfAPictureSideBySideMeetWithoutAGapOrAnOverlap) {
             for (const float x : {-30.0f, -1.0f, 1.0f, 30.0f})
                 ASSERT_EQ(at({x, y}), once) << "at (" << x << ", " << y << ")";
         }
+    }
+}
+
+// Pieces that together make the whole of a picture, reaching its edges, draw what the whole
+// picture draws, pixel for pixel, wherever the picture's edges fall between pixels: each is
+// in register with the picture's texels (a texel off shows in the gradient, a gap the backdrop,
+// an overlap a second blend).
+TEST_F(SdlRendererTest, PiecesOfAPictureDrawWhatTheWholePictureDraws) {
+    const fs::path svg = fs::path(HM_BINARY_DIR) / "sdl_renderer_test_ramp.svg";
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60">)"
+            << R"(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">)"
+            << R"(<stop offset="0" stop-color="#102030"/><stop offset="1" stop-color="#f0e0d0"/>)"
+            << R"svg(</linearGradient></defs><rect width="100" height="60" fill="url(#g)" )svg"
+            << R"(fill-opacity="0.6"/><circle cx="50" cy="30" r="20" fill="#003366"/></svg>)";
+    }
+    Sprite ramp;
+    ramp.path = "Ramp";
+    ramp.file = svg;
+    ramp.width = 100;
+    ramp.height = 60;
+    std::vector<SpritePiece> pieces;
+    for (float y = -30; y < 30; y += 7.3f) {
+        const float top = std::min(y + 7.3f, 30.0f);
+        for (const auto& [x0, x1] : {std::pair{-50.0f, -12.0f}, {-12.0f, 21.0f}, {21.0f, 50.0f}})
+            pieces.push_back({{{x0, top}, {x1, top}, {x1, y}, {x0, y}}});
+    }
+    for (const int width : {360, 396, 450, 500, 563}) {
+        SCOPED_TRACE(testing::Message() << "a window " << width << " wide");
+        const View view{width, width * 16 / 9};
+        auto draw = [&](bool inPieces) {
+            auto target = std::make_unique<test::SoftwareTarget>(view.pixelWidth, view.pixelHeight);
+            SdlRenderer painter(target->renderer, font, log);
+            HeadlessRunner runner;
+            runner.GetEngine().RegisterScene("Ramp", [&](Scene& s) {
+                SceneObject& o = s.CreateObject("ramp");
+                o.SetLocalPosition({0.37f, -0.21f, 0});
+                auto& r = o.AddComponent<SpriteRenderer>(&ramp);
+                if (inPieces)
+                    r.pieces = pieces;
+            });
+            EXPECT_TRUE(runner.GetEngine().StartWith("Ramp"));
+            DrawList list;
+            list.Build(runner.CurrentScene());
+            EXPECT_TRUE(painter.Draw(list, view));
+            SDL_RenderFlush(target->renderer);
+            const auto* px = static_cast<const Uint32*>(target->surface->pixels);
+            return std::vector<Uint32>(px, px + target->surface->h * target->surface->pitch / 4);
+        };
+        const std::vector<Uint32> whole = draw(false), inPieces = draw(true);
+        ASSERT_EQ(whole.size(), inPieces.size());
+        ASSERT_NE(std::count(whole.begin(), whole.end(), whole[0]), std::ssize(whole))
+            << "the picture is drawn";
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            differ += whole[i] != inPieces[i];
+        EXPECT_EQ(differ, 0u);
     }
 }
 

@@ -242,7 +242,8 @@ bool SdlRenderer::CoversOutput(const Call& call, const View& view) const {
            e.y1 >= static_cast<float>(view.pixelHeight);
 }
 
-void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count) {
+void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count,
+                                const SDL_FPoint* pictureCorner) {
     if (!texture || !IsUprightQuad(v, count))
         return;
     const Extent xy = ExtentOf(v, count, &SDL_Vertex::position);
@@ -251,33 +252,38 @@ void SdlRenderer::SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t co
     const float lou = uv.x0, hiu = uv.x1, lov = uv.y0, hiv = uv.y1;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    const float pw = (hiu - lou) * static_cast<float>(w), ph = (hiv - lov) * static_cast<float>(h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const bool part = lou > 0 || hiu < 1 || lov > 0 || hiv < 1;
+    if (pictureCorner && part && hiu > lou && hiv > lov) {
+        // A piece of a picture (pieces side by side): placed texel for texel where the
+        // picture, whole, would be placed, so that pieces sharing an edge meet without a gap or
+        // an overlap and together draw what the whole picture draws. Within a pixel of its own
+        // size and the right way round only; texel edges a quarter texel in, against SDL
+        // truncating the texel rectangle it copies.
+        const float sw = (hix - lox) / (hiu - lou), sh = (hiy - loy) / (hiv - lov);
+        const bool upright = (v[0].position.x == lox) == (v[0].tex_coord.x == lou) &&
+                             (v[0].position.y == loy) == (v[0].tex_coord.y == lov);
+        if (!upright || std::abs(sw - fw) >= 1.0f || std::abs(sh - fh) >= 1.0f)
+            return;
+        const float x0 = std::round(pictureCorner->x), y0 = std::round(pictureCorner->y);
+        const float tu0 = std::round(lou * fw), tu1 = std::round(hiu * fw);
+        const float tv0 = std::round(lov * fh), tv1 = std::round(hiv * fh);
+        auto texel = [](float t, float size) { return t < size ? (t + 0.25f) / size : 1.0f; };
+        for (uint32_t i = 0; i < count; ++i) {
+            const bool left = v[i].position.x == lox, top = v[i].position.y == loy;
+            v[i].position.x = x0 + (left ? tu0 : tu1);
+            v[i].position.y = y0 + (top ? tv0 : tv1);
+            v[i].tex_coord.x = texel(left ? tu0 : tu1, fw);
+            v[i].tex_coord.y = texel(top ? tv0 : tv1, fh);
+        }
+        return;
+    }
+    const float pw = (hiu - lou) * fw, ph = (hiv - lov) * fh;
     // Within a pixel of the picture's own size (a sprite rasterised at whole pixels, drawn at
     // a fraction): drawn at its own size from a whole pixel, a plain copy, rather than
     // stretched by less than a pixel, which would blur it and cost a stretch.
     if (std::abs((hix - lox) - pw) >= 1.0f || std::abs((hiy - loy) - ph) >= 1.0f)
         return;
-    if (lou > 0 && hiu < 1 && lov > 0 && hiv < 1) {
-        // A piece from inside the picture (rows of one picture side by side): each edge on
-        // the pixel and the texel nearest it, so that pieces sharing an edge meet without a
-        // gap or an overlap, and show the picture's texels in register; a quarter texel in,
-        // against SDL truncating the texel rectangle it copies.
-        const float x0 = std::round(lox), x1 = std::round(hix);
-        const float y0 = std::round(loy), y1 = std::round(hiy);
-        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-        const float u0 = (std::round(lou * fw) + 0.25f) / fw;
-        const float u1 = (std::round(hiu * fw) + 0.25f) / fw;
-        const float v0 = (std::round(lov * fh) + 0.25f) / fh;
-        const float v1 = (std::round(hiv * fh) + 0.25f) / fh;
-        for (uint32_t i = 0; i < count; ++i) {
-            const bool left = v[i].position.x == lox, top = v[i].position.y == loy;
-            v[i].position.x = left ? x0 : x1;
-            v[i].position.y = top ? y0 : y1;
-            v[i].tex_coord.x = v[i].tex_coord.x == lou ? u0 : u1;
-            v[i].tex_coord.y = v[i].tex_coord.y == lov ? v0 : v1;
-        }
-        return;
-    }
     const float x0 = std::round(lox), y0 = std::round(loy);
     const float x1 = x0 + std::round(pw), y1 = y0 + std::round(ph);
     for (uint32_t i = 0; i < count; ++i) {
@@ -302,7 +308,9 @@ void SdlRenderer::AddMesh(const DrawList& list, const DrawItem& item, const View
     const DrawVertex* v = list.Vertices().data() + item.firstVertex;
     for (uint32_t i = 0; i < item.vertexCount; ++i)
         screen_.push_back({ToScreen(view, v[i].world), color, {v[i].uv.x, v[i].uv.y}});
-    SnapToPicture(texture, screen_.data() + first, item.vertexCount);
+    const SDL_FPoint corner = ToScreen(view, item.pictureCorner);
+    SnapToPicture(texture, screen_.data() + first, item.vertexCount,
+                  item.piece ? &corner : nullptr);
     const bool opaque = !texture && color.a == 255;
     // Opaque pictures are copied, not blended (SpriteTextures); one that fades needs the blend.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;

@@ -76,8 +76,10 @@ class SdlRenderer {
     // Whether the call is an opaque upright picture over the whole output.
     bool CoversOutput(const Call& call, const View& view) const;
     // An upright quad drawn within a pixel of its picture's size is moved to whole pixels at
-    // exactly that size.
-    static void SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count);
+    // exactly that size; a piece of a picture (`pictureCorner`, on the screen, not null) into
+    // register with the whole picture's texels.
+    static void SnapToPicture(SDL_Texture* texture, SDL_Vertex* v, uint32_t count,
+                              const SDL_FPoint* pictureCorner);
 
     // The soft round dot of particles without a sprite, made on first use.
     SDL_Texture* Dot();

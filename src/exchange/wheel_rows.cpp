@@ -49,4 +49,28 @@ std::vector<engine::SpritePiece> WheelEdgeRows() {
     return RowsAbout(200.5f, 1e6f, 196.5f, 200);
 }
 
+std::vector<engine::SpritePiece> RowsOutside(engine::Vec2 half, engine::Vec2 centre, float radius) {
+    std::vector<engine::SpritePiece> rows;
+    auto down = [&](float x) { return std::floor((x + half.x) / kGrid) * kGrid - half.x; };
+    auto up = [&](float x) { return std::ceil((x + half.x) / kGrid) * kGrid - half.x; };
+    for (float y0 = -half.y; y0 < half.y; y0 += kRow) {
+        const float y1 = std::min(y0 + kRow, half.y);
+        // Within the circle all across the row: the chord at the row's edge farthest from
+        // the centre.
+        const float farY = std::max(std::abs(y0 - centre.y), std::abs(y1 - centre.y));
+        const float chord = farY < radius ? std::sqrt(radius * radius - farY * farY) : 0;
+        const float gap0 = std::max(up(centre.x - chord), -half.x);
+        const float gap1 = std::min(down(centre.x + chord), half.x);
+        if (gap1 <= gap0) {
+            rows.push_back(Row(-half.x, half.x, y0, y1));
+            continue;
+        }
+        if (gap0 > -half.x)
+            rows.push_back(Row(-half.x, gap0, y0, y1));
+        if (gap1 < half.x)
+            rows.push_back(Row(gap1, half.x, y0, y1));
+    }
+    return rows;
+}
+
 }  // namespace game

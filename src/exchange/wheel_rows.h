@@ -1,10 +1,10 @@
 #pragma once
-// Where the exchange wheel's upright outline is drawn, in rows (a renderer's pieces): an upright
-// see-through picture is blended pixel by pixel, clear ones included, and the outline over the
-// turning wheel is a thin ring in a picture as wide as the wheel, so it is drawn only about the
-// ring.
+// Upright pictures about the exchange wheel drawn in rows (a renderer's pieces): an upright
+// see-through picture is blended pixel by pixel, clear ones included, so the outline over the
+// turning wheel (a thin ring in a picture as wide as the wheel) is drawn only about the ring,
+// and the stand behind the wheel only where the wheel's opaque disc leaves it showing.
 //
-// Units: the picture's own (the wheel's 400 across), its centre at the origin, y up.
+// Units: the picture's own, its centre at the origin, y up.
 
 #include <vector>
 
@@ -21,5 +21,11 @@ std::vector<engine::SpritePiece> RowsAbout(float cover, float limit, float hole,
 
 // The rows of the wheel's outline picture (the ring 197..200 and a pixel of its edge).
 std::vector<engine::SpritePiece> WheelEdgeRows();
+
+// Rows of a box of half-size `half` that together cover every point of it outside the circle
+// of `radius` about `centre`, on the same 8-unit rows and 4-unit grid from the box's edges as
+// RowsAbout; what they leave out lies wholly within the circle. Only for a picture that an
+// opaque one drawn over it always hides there.
+std::vector<engine::SpritePiece> RowsOutside(engine::Vec2 half, engine::Vec2 centre, float radius);
 
 }  // namespace game

@@ -46,6 +46,7 @@ using engine::Vec3;
 
 constexpr Vec3 WheelCentre{0, -25, 0};
 constexpr float WheelRadius = 200;
+constexpr float WheelOpaqueRadius = 199;  // the wheel hides what lies behind it within this
 constexpr float HamsterBelowCentre = 150;
 // The hamster's contact circle, a little below its middle: standing, its top stays under the
 // items' circle; its bottom reaches the obstacles' (see the layout note above).
@@ -217,8 +218,13 @@ void BuildExchangeScene(Scene& scene) {
 
     SceneObject& stand = scene.CreateObject("WheelStand");
     stand.SetLocalPosition({0, WheelCentre.y - StandBelowCentre, 0});
-    stand.AddComponent<engine::SpriteRenderer>(res.LoadSprite("Sprites/Exchange/WheelStand"),
-                                               StandOrder);
+    const engine::Sprite* standSprite = res.LoadSprite("Sprites/Exchange/WheelStand");
+    auto& standPicture = stand.AddComponent<engine::SpriteRenderer>(standSprite, StandOrder);
+    // Its legs run up behind the wheel, whose pictures (at rest and turning) are opaque within
+    // WheelOpaqueRadius: the stand is drawn only where it shows.
+    if (standSprite)
+        standPicture.pieces = RowsOutside({standSprite->width / 2, standSprite->height / 2},
+                                          {0, StandBelowCentre}, WheelOpaqueRadius);
 
     SceneObject& wheel = scene.CreateObject("Wheel");
     wheel.SetLocalPosition(WheelCentre);

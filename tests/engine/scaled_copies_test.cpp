@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/software_target.h"
@@ -140,6 +141,26 @@ class ScaledCopiesTest : public ::testing::Test {
         return true;
     }
 
+    // The largest difference in a colour channel between the two outputs.
+    int MostOff() {
+        SDL_RenderFlush(copied.renderer);
+        SDL_RenderFlush(direct.renderer);
+        int most = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* a =
+                static_cast<const Uint32*>(copied.surface->pixels) + y * copied.surface->pitch / 4;
+            const auto* b =
+                static_cast<const Uint32*>(direct.surface->pixels) + y * direct.surface->pitch / 4;
+            for (int x = 0; x < kWidth; ++x) {
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int off = int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff);
+                    most = std::max(most, std::abs(off));
+                }
+            }
+        }
+        return most;
+    }
+
     // The core `rect` of `picture` (drawn on `copied`) in the window's format, written unblended.
     SDL_Texture* CoreCopy(SDL_Texture* picture, const SDL_Rect& rect) {
         SDL_Texture* copy = SDL_CreateTexture(copied.renderer, SDL_PIXELFORMAT_RGB888,
@@ -259,6 +280,7 @@ TEST_F(ScaledCopiesTest, AStretchedCopyPutsTheBytesSdlsStretchPuts) {
         {"shrunk", 30, 40, 31, 22, white},
         {"at fractions of pixels", 20.6f, 15.3f, 55.7f, 41.9f, white},
         {"tinted and see-through", 20, 15, 60, 45, {204, 102, 255, 160}},
+        {"tinted, large", 30, 20, 96, 72, {120, 200, 60, 255}},
         {"past the top left edge", -13.4f, -9.8f, 64, 48, white},
         {"past the bottom right edge", 120, 95, 50, 37, {255, 255, 255, 200}},
         {"opaque, grown", 10, 10, 100, 75, white, true},
@@ -295,6 +317,54 @@ TEST_F(ScaledCopiesTest, AStretchedCopyPutsTheBytesSdlsStretchPuts) {
         SDL_DestroyTexture(picture);
         SDL_DestroyTexture(directPicture);
     }
+}
+
+// A large see-through picture drawn faded comes from a copy made faded and tinted, one for each
+// tint: SDL's colours within two steps of a channel, without its modulated blend.
+TEST_F(ScaledCopiesTest, ALargeFadedPictureIsDrawnFromACopyMadeFaded) {
+    struct Case {
+        const char* what;
+        float x, y, w, h;
+        SDL_Color color;
+    };
+    const std::vector<Case> cases = {
+        {"faded", 10, 10, 100, 75, {255, 255, 255, 90}},
+        {"tinted and faded", 5, 8, 120, 90, {204, 102, 255, 160}},
+        {"past the bottom right edge, faded", 90, 70, 110, 82, {255, 255, 255, 200}},
+    };
+    SDL_Texture* picture = MakePicture(copied.renderer, false);
+    SDL_Texture* directPicture = MakePicture(direct.renderer, false);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    ASSERT_NE(directPicture, nullptr) << SDL_GetError();
+    const SDL_Rect clip{0, 0, kWidth, kHeight};
+    SDL_RenderSetClipRect(copied.renderer, &clip);
+    SDL_RenderSetClipRect(direct.renderer, &clip);
+    for (const Case& c : cases) {
+        ScaledCopies copies(copied.renderer);
+        for (int picture_ = 0; picture_ < 2; ++picture_) {
+            Clear(copied);
+            Clear(direct);
+            const auto v = Quad(c.x, c.y, c.w, c.h, c.color);
+            const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
+            ASSERT_TRUE(copy) << c.what;
+            ASSERT_GE(copy->box.w * copy->box.h, ScaledCopies::kLeastFadedArea) << c.what;
+            ASSERT_TRUE(copies.Draw(picture, 1, *copy, clip, kWidth, kHeight)) << c.what;
+            SDL_RenderGeometry(direct.renderer, directPicture, v.data(), 4, kQuadIndices, 6);
+            EXPECT_LE(MostOff(), 2) << c.what << (picture_ ? ", the copy kept" : "");
+            copies.EndPicture();
+        }
+        EXPECT_EQ(copies.CopyCount(), 1u) << c.what;
+    }
+
+    ScaledCopies copies(copied.renderer);
+    for (const Uint8 alpha : {90, 91, 90}) {
+        const auto v = Quad(10, 10, 100, 75, {255, 255, 255, alpha});
+        ASSERT_TRUE(copies.Draw(picture, 1, *AsUprightCopy(v.data(), 4, kQuadIndices, 6), clip,
+                                kWidth, kHeight));
+    }
+    EXPECT_EQ(copies.CopyCount(), 2u) << "one copy for each tint";
+    SDL_DestroyTexture(picture);
+    SDL_DestroyTexture(directPicture);
 }
 
 // What SDL would not stretch whole, or not stretch at all, is left to it, and nothing drawn.

@@ -60,28 +60,39 @@ bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCop
         box.x < 0 || box.y < 0 || box.x + box.w > outputWidth || box.y + box.h > outputHeight;
     if (!inside && !pastEdge)
         return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint32 format = 0;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const SDL_Color white{255, 255, 255, 255};
+    const bool fadedAhead = copy.color.a < 255 && box.w * box.h >= kLeastFadedArea &&
+                            mode == SDL_BLENDMODE_BLEND && SDL_ISPIXELFORMAT_ALPHA(format);
+    const SDL_Color tint = fadedAhead ? copy.color : white;
+    const uint32_t way = fadedAhead ? uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 |
+                                          uint32_t(tint.b) << 8 | uint32_t(tint.a)
+                                    : 0;
     SDL_Texture* stretched =
-        CopyOf({texture, content, pictureWidth, pictureHeight, box.w, box.h, 0});
+        CopyOf({texture, content, pictureWidth, pictureHeight, box.w, box.h, way}, tint);
     if (!stretched)
         return false;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &mode);
+    const SDL_Color drawn = fadedAhead ? white : copy.color;
     SDL_SetTextureBlendMode(stretched, mode);
-    SDL_SetTextureColorMod(stretched, copy.color.r, copy.color.g, copy.color.b);
-    SDL_SetTextureAlphaMod(stretched, copy.color.a);
+    SDL_SetTextureColorMod(stretched, drawn.r, drawn.g, drawn.b);
+    SDL_SetTextureAlphaMod(stretched, drawn.a);
     return SDL_RenderCopy(renderer_, stretched, nullptr, &box) == 0;
 }
 
-SDL_Texture* ScaledCopies::CopyOf(const CopyKey& key) {
+SDL_Texture* ScaledCopies::CopyOf(const CopyKey& key, SDL_Color tint) {
     const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
     return copies_.Get(key, bytes, [&]() -> SDL_Texture* {
-        // Untinted, the stretch SDL makes into its scratch surface, which covers every pixel of
-        // the copy.
+        // The stretch SDL makes into its scratch surface, which covers every pixel of the copy;
+        // tinted as SDL tints that surface when it blends it.
         CopyRecipe recipe;
         if (SDL_QueryTexture(key.texture, &recipe.format, nullptr, nullptr, nullptr) != 0)
             return nullptr;
         recipe.width = key.width;
         recipe.height = key.height;
+        recipe.tint = tint;
         SDL_Texture* copy = MakeCopy(renderer_, key.texture, recipe);
         if (copy)
             SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // drawn at its own size only

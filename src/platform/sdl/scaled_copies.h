@@ -3,7 +3,7 @@
 /// a see-through picture at its own size around its opaque core (DrawAroundOpaqueCore), and one
 /// at another size from a copy stretched once by SDL and blended at one texel per pixel
 /// (ScaledCopies). Only where SDL stretches the whole picture: a quad the clip cuts within the
-/// output is left to SDL.
+/// output is left to SDL. A large faded picture is the exception to the bytes (see Draw).
 ///
 /// Cost: a hit is a hash lookup and a copy or blend of the quad's pixels; a miss adds SDL's
 /// stretch. Lifetime: borrows the renderer; owns its copies, and must go before the renderer.
@@ -44,14 +44,19 @@ class ScaledCopies {
   public:
     static constexpr uint64_t kKeptPictures = 30;
     static constexpr size_t kMostBytes = 8u << 20;
+    // Pixels from which a faded picture's copy is made faded (see Draw).
+    static constexpr int kLeastFadedArea = 64 * 64;
 
     explicit ScaledCopies(SDL_Renderer* renderer);
 
     // Draws `texture` (showing `content`: equal contents in equal textures are the same picture)
     // as `copy` asks, at its current blend mode, from a copy stretched to the box's size, on an
-    // output of `outputWidth` x `outputHeight` pixels clipped to `clip`. False, with nothing
-    // drawn, when the box is the picture's own size (SDL copies it as it is), when `clip` cuts
-    // it within the output (see above), or when SDL could not make the copy.
+    // output of `outputWidth` x `outputHeight` pixels clipped to `clip`. A faded see-through
+    // picture of kLeastFadedArea or more comes from a copy made faded and tinted (one per
+    // tint) with SDL's plain blend rather than its modulated one (a multiply and a division per
+    // channel and pixel): up to two steps off SDL's in a channel. False, with nothing drawn, when
+    // the box is the picture's own size (SDL copies it as it is), when `clip` cuts it within
+    // the output (see above), or when SDL could not make the copy.
     bool Draw(SDL_Texture* texture, uint64_t content, const UprightCopy& copy, const SDL_Rect& clip,
               int outputWidth, int outputHeight);
     // After a picture: drops the copies the last kKeptPictures pictures did not draw, and the
@@ -63,8 +68,9 @@ class ScaledCopies {
     size_t Bytes() const { return copies_.Bytes(); }
 
   private:
-    // The key's picture stretched to the key's size in its own format, made the first time.
-    SDL_Texture* CopyOf(const CopyKey& key);
+    // The key's picture stretched to the key's size in its own format and tinted by `tint`,
+    // made the first time.
+    SDL_Texture* CopyOf(const CopyKey& key, SDL_Color tint);
 
     SDL_Renderer* renderer_;
     RecentCopies copies_{kKeptPictures, kMostBytes};

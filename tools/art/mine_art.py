@@ -153,8 +153,11 @@ def taper_d(line, w0, w1):
 
 
 class Svg:
-    def __init__(self, w, h, pivot=None):
+    # Drawn in a w x h box; `crop` (x, y, w, h), when given, is the part of it the picture keeps:
+    # the clear margin round the art left out, so that nothing blends or stretches it.
+    def __init__(self, w, h, pivot=None, crop=None):
         self.w, self.h, self.pivot = w, h, pivot
+        self.crop = crop or (0, 0, w, h)
         self.defs = []
         self.body = []
         self.n = 0
@@ -251,9 +254,10 @@ class Svg:
         self.add('<polyline points="%s"%s/>' % (pts(points), self._paint(None, stroke, sw, opacity, "")))
 
     def text(self):
-        piv = ' data-pivot="%s %s"' % (f(self.pivot[0]), f(self.pivot[1])) if self.pivot else ""
-        head = '<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s"%s>' % (
-            f(self.w), f(self.h), f(self.w), f(self.h), piv)
+        piv = ' data-pivot="%g %g"' % self.pivot if self.pivot else ""
+        x, y, w, h = self.crop
+        head = '<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="%s %s %s %s"%s>' % (
+            f(w), f(h), f(x), f(y), f(w), f(h), piv)
         parts = [head]
         if self.defs:
             parts.append("<defs>")
@@ -678,7 +682,10 @@ def socket_gem(svg, kind, x, y, size, rot, pal):
 
 
 def rock001():
-    s = Svg(200, 180)
+    # The rock is stretched and blended on most pictures (worn smaller, punched by each tap): the
+    # picture keeps only the art's box, in whole pixels at the usual window scale (1.25), its
+    # pivot on the middle of the whole 200 x 180 box, where the rock's object stands.
+    s = Svg(200, 180, pivot=(0.5, 0.46875), crop=(8, 12, 184, 166.4))
     s.ellipse(100, 170, 78, 8, fill=OUT, stroke=None, opacity=0.22)
     radii = [1.0, 0.97, 1.02, 0.99, 1.03, 0.98, 1.0, 1.04, 0.97, 1.01, 1.0, 0.96]
     body = polar_blob(100, 92, 91, 78, radii, rot=0.2)

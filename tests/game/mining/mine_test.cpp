@@ -291,8 +291,12 @@ TEST_F(MineTest, TheWornRockShrinksOnItsFootAndItsTapAreaFollows) {
         TapRock();
     Step(20);  // the last punch is over
     const float s = TheMine().miningProgress;
-    const float foot = wholeBottom + 10;  // the shadow's middle, 10 above the picture's edge
-    EXPECT_NEAR(drawnBottom(), foot - 10 * s, 0.01f) << "the foot stays on the floor";
+    // The shadow's middle, the point the picture shrinks onto, a little above its edge.
+    const float foot =
+        Mine::HomePosition.y + rock.GetComponent<engine::SpriteRenderer>()->scaleAnchor.y;
+    ASSERT_LT(wholeBottom, foot);
+    EXPECT_NEAR(drawnBottom(), foot + (wholeBottom - foot) * s, 0.01f)
+        << "the foot stays on the floor";
     const auto* tap = rock.GetComponent<engine::CircleCollider2D>();
     EXPECT_TRUE(tap->OverlapPoint({0, foot + 8})) << "the drawn rock's lowest part";
     EXPECT_TRUE(tap->OverlapPoint({0, Mine::HomePosition.y})) << "the rock's centre";

@@ -270,8 +270,8 @@ void BuildExchangeScene(Scene& scene) {
     // the items caught and the speed, then the time left during a run.
     // The card reaches a little further below its last row than above its first, so the time
     // row's letters stay clear of the bottom border.
-    AddImage(scene, canvas, "StockCard", {0, CardTopRowY - 1.5f * CardRowStep - 4, 0}, "UI/Panel",
-             {352, 4 * CardRowStep + 12});
+    AddImage(scene, canvas, "StockCard", {0, CardTopRowY - 1.5f * CardRowStep - 4, 0},
+             "UI/StockCard", {352, 4 * CardRowStep + 12});
     struct GemSlot {
         const char* name;
         const char* icon;

@@ -220,13 +220,43 @@ def wide_button(w, h, hue, r=13):
     return sp
 
 
-def panel(w, h, r=22, trim="peach"):
-    sp = Sprite(w, h)
+def panel_body(sp, w, h, r=22, trim="peach"):
     sp.path(rrect_d(1.5, 1.5, w - 3, h - 3, r),
             fill=sp.lin([(0, "#fffdf7"), (0.5, "#fff6e6"), (1, "#fcebd2")], 0, 0, 0.3, 1,
                         name="pn"), stroke=OUTLINE)
     sp.path(rrect_d(9, 9, w - 18, h - 18, r - 7), stroke=PAL[trim][1], sw=2.5, opacity=0.9)
     sp.path(rrect_d(16, 5.5, w - 32, 6, 3), fill="#ffffff", opacity=0.8)
+
+
+def panel(w, h, r=22, trim="peach"):
+    sp = Sprite(w, h)
+    panel_body(sp, w, h, r, trim)
+    return sp
+
+
+def stretched_panel(w, h, base_w=300, base_h=220, r=22, trim="peach"):
+    """The panel's art stretched to w x h (its borders thinner along the long sides), drawn at
+    that size: a picture shown at its own size is copied where it is opaque, not blended. The
+    borders are rings filled rather than lines drawn, so that they stretch with the panel (the
+    loader draws a line as wide however a group scales it)."""
+    def ring(inset, width, radius):
+        half = width / 2
+        outer = rrect_d(inset - half, inset - half, base_w - 2 * (inset - half),
+                        base_h - 2 * (inset - half), radius + half)
+        inner = rrect_d(inset + half, inset + half, base_w - 2 * (inset + half),
+                        base_h - 2 * (inset + half), radius - half)
+        return outer + " " + inner
+
+    sp = Sprite(w, h)
+    sp.group(transform="scale(%.6g %.6g)" % (w / base_w, h / base_h))
+    sp.path(rrect_d(1.5, 1.5, base_w - 3, base_h - 3, r),
+            fill=sp.lin([(0, "#fffdf7"), (0.5, "#fff6e6"), (1, "#fcebd2")], 0, 0, 0.3, 1,
+                        name="pn"))
+    sp.add('<path d="%s" fill="%s" fill-rule="evenodd"/>' % (ring(1.5, 3, r), OUTLINE))
+    sp.add('<path d="%s" fill="%s" fill-rule="evenodd" opacity="0.9"/>'
+           % (ring(9, 2.5, r - 7), PAL[trim][1]))
+    sp.path(rrect_d(16, 5.5, base_w - 32, 6, 3), fill="#ffffff", opacity=0.8)
+    sp.end()
     return sp
 
 
@@ -482,6 +512,7 @@ def main():
         "Button_Small_Green": wide_button(120, 50, "green", 12),
         "Panel": panel(300, 220),
         "PanelWide": panel(320, 300),
+        "StockCard": stretched_panel(352, 100),
         "MessageBox": message_box(),
         "ResultWindow": result_window(),
         "Marker_Hand": marker_hand(),

@@ -95,9 +95,10 @@ class ScaledCopiesTest : public ::testing::Test {
     // A picture with every kind of pixel a blend treats apart (clear, solid, see-through) in
     // colours that change along both axes, so that a stretch off by a texel shows. `opaque`:
     // without alpha, drawn as a plain copy, as the game's opaque sprites are.
-    static SDL_Texture* MakePicture(SDL_Renderer* renderer, bool opaque) {
+    static SDL_Texture* MakePicture(SDL_Renderer* renderer, bool opaque, int width = 40,
+                                    int height = 30) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
-            0, 40, 30, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+            0, width, height, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
         if (!s)
             return nullptr;
         for (int y = 0; y < s->h; ++y) {
@@ -356,6 +357,28 @@ TEST_F(ScaledCopiesTest, ALargeFadedPictureIsDrawnFromACopyMadeFaded) {
         EXPECT_EQ(copies.CopyCount(), 1u) << c.what;
     }
 
+    // At its own size too (a dimmed button), the clip cutting it or not.
+    SDL_Texture* large = MakePicture(copied.renderer, false, 80, 60);
+    SDL_Texture* directLarge = MakePicture(direct.renderer, false, 80, 60);
+    ASSERT_NE(large, nullptr) << SDL_GetError();
+    ASSERT_NE(directLarge, nullptr) << SDL_GetError();
+    for (const SDL_Rect& cut : {clip, SDL_Rect{0, 0, 60, 50}}) {
+        ScaledCopies copies(copied.renderer);
+        Clear(copied);
+        Clear(direct);
+        SDL_RenderSetClipRect(copied.renderer, &cut);
+        SDL_RenderSetClipRect(direct.renderer, &cut);
+        const auto v = Quad(20, 15, 80, 60, {255, 255, 255, 77});
+        ASSERT_TRUE(copies.Draw(large, 2, *AsUprightCopy(v.data(), 4, kQuadIndices, 6), cut, kWidth,
+                                kHeight));
+        SDL_RenderGeometry(direct.renderer, directLarge, v.data(), 4, kQuadIndices, 6);
+        EXPECT_LE(MostOff(), 2) << "at its own size, clipped to " << cut.w << " x " << cut.h;
+    }
+    SDL_RenderSetClipRect(copied.renderer, &clip);
+    SDL_RenderSetClipRect(direct.renderer, &clip);
+    SDL_DestroyTexture(large);
+    SDL_DestroyTexture(directLarge);
+
     ScaledCopies copies(copied.renderer);
     for (const Uint8 alpha : {90, 91, 90}) {
         const auto v = Quad(10, 10, 100, 75, {255, 255, 255, alpha});
@@ -372,7 +395,6 @@ TEST_F(ScaledCopiesTest, QuadsSdlDrawsOtherwiseAreLeftAlone) {
     SDL_Texture* picture = MakePicture(copied.renderer, false);
     ASSERT_NE(picture, nullptr) << SDL_GetError();
     ScaledCopies copies(copied.renderer);
-    const SDL_Color white{255, 255, 255, 255};
     const SDL_Rect whole{0, 0, kWidth, kHeight};
     const SDL_Rect bars{20, 0, 120, kHeight};  // a wide window's view between bars
     struct Case {
@@ -380,16 +402,18 @@ TEST_F(ScaledCopiesTest, QuadsSdlDrawsOtherwiseAreLeftAlone) {
         float x, y, w, h;
         SDL_Rect clip;
         bool drawn;
+        Uint8 alpha = 255;
     };
     for (const Case& c : std::vector<Case>{
              {"at its own size", 30, 30, 40, 30, whole, false},
+             {"faded at its own size, small", 30, 30, 40, 30, whole, false, 90},
              {"at its own size from a fraction", 30.5f, 30.5f, 40.2f, 30.7f, whole, false},
              {"cut by the clip within the output", 10, 30, 60, 45, bars, false},
              {"inside the clip", 30, 30, 60, 45, bars, true},
              {"past the output's edge across the clip", 130, 30, 60, 45, bars, true},
          }) {
         Clear(copied);
-        const auto v = Quad(c.x, c.y, c.w, c.h, white);
+        const auto v = Quad(c.x, c.y, c.w, c.h, {255, 255, 255, c.alpha});
         const auto copy = AsUprightCopy(v.data(), 4, kQuadIndices, 6);
         ASSERT_TRUE(copy) << c.what;
         EXPECT_EQ(copies.Draw(picture, 1, *copy, c.clip, kWidth, kHeight), c.drawn) << c.what;

@@ -49,24 +49,26 @@ bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCop
                         const SDL_Rect& clip, int outputWidth, int outputHeight) {
     const SDL_Rect& box = copy.box;
     int pictureWidth = 0, pictureHeight = 0;
+    Uint32 format = 0;
     if (box.w <= 0 || box.h <= 0 ||
-        SDL_QueryTexture(texture, nullptr, nullptr, &pictureWidth, &pictureHeight) != 0 ||
-        (box.w == pictureWidth && box.h == pictureHeight)) {
+        SDL_QueryTexture(texture, &format, nullptr, &pictureWidth, &pictureHeight) != 0) {
         return false;
     }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    const SDL_Color white{255, 255, 255, 255};
+    const bool fadedAhead = copy.color.a < 255 && box.w * box.h >= kLeastFadedArea &&
+                            mode == SDL_BLENDMODE_BLEND && SDL_ISPIXELFORMAT_ALPHA(format);
+    // At its own size SDL stretches nothing: only a faded copy is worth making, clip or not.
+    const bool ownSize = box.w == pictureWidth && box.h == pictureHeight;
+    if (ownSize && !fadedAhead)
+        return false;
     const bool inside = box.x >= clip.x && box.y >= clip.y && box.x + box.w <= clip.x + clip.w &&
                         box.y + box.h <= clip.y + clip.h;
     const bool pastEdge =
         box.x < 0 || box.y < 0 || box.x + box.w > outputWidth || box.y + box.h > outputHeight;
-    if (!inside && !pastEdge)
+    if (!ownSize && !inside && !pastEdge)
         return false;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    Uint32 format = 0;
-    SDL_GetTextureBlendMode(texture, &mode);
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    const SDL_Color white{255, 255, 255, 255};
-    const bool fadedAhead = copy.color.a < 255 && box.w * box.h >= kLeastFadedArea &&
-                            mode == SDL_BLENDMODE_BLEND && SDL_ISPIXELFORMAT_ALPHA(format);
     const SDL_Color tint = fadedAhead ? copy.color : white;
     const uint32_t way = fadedAhead ? uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 |
                                           uint32_t(tint.b) << 8 | uint32_t(tint.a)

@@ -54,9 +54,10 @@ class ScaledCopies {
     // output of `outputWidth` x `outputHeight` pixels clipped to `clip`. A faded see-through
     // picture of kLeastFadedArea or more comes from a copy made faded and tinted (one per
     // tint) with SDL's plain blend rather than its modulated one (a multiply and a division per
-    // channel and pixel): up to two steps off SDL's in a channel. False, with nothing drawn, when
-    // the box is the picture's own size (SDL copies it as it is), when `clip` cuts it within
-    // the output (see above), or when SDL could not make the copy.
+    // channel and pixel), at its own size too: up to two steps off SDL's in a channel. False,
+    // with nothing drawn, when the box is the picture's own size and it is not faded ahead (SDL
+    // copies it as it is), when `clip` cuts a stretched one within the output (see above), or
+    // when SDL could not make the copy.
     bool Draw(SDL_Texture* texture, uint64_t content, const UprightCopy& copy, const SDL_Rect& clip,
               int outputWidth, int outputHeight);
     // After a picture: drops the copies the last kKeptPictures pictures did not draw, and the

@@ -38,9 +38,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Start(const DesktopConfig& config, Log& 
 }
 
 bool DesktopApp::Init(std::string& error) {
-    // A run without pictures (headless, no screenshot) uses nothing of SDL, which is then not
-    // even loaded (late_libraries.cpp), nor the few dozen libraries it brings: the quit signals
-    // are caught by quit_signals there, and the clock is the standard one.
+    // Without pictures nothing of SDL is used, so it is not even loaded (late_libraries.cpp).
     if (!config_.pictures)
         return true;
 
@@ -56,10 +54,8 @@ bool DesktopApp::Init(std::string& error) {
     if (!screen_.StartSdl(SDL_INIT_EVENTS | SDL_INIT_VIDEO, error))
         return false;
 
-    // The libraries, the font, the window and the renderer take a while; the first scene's
-    // pictures are rasterised meanwhile. Not before SDL_Init: that may fork (D-Bus starting a
-    // session bus), and a fork while other threads hold locks can leave the child stuck.
-    // Headless pictures are drawn only at the end, for a screenshot: nothing to make ahead.
+    // The first scene's sprites are made while SDL opens the rest; not before SDL_Init, which
+    // may fork (D-Bus), and a fork while other threads hold locks can leave the child stuck.
     loader_ = SpriteTextures::NewLoader();
     if (!config_.headless && config_.firstScene) {
         View expected;
@@ -273,10 +269,8 @@ void DesktopApp::PollQuit() {
 void DesktopApp::WaitWhileHidden(Engine& engine) {
     SDL_Event e;
     while (hidden_ && !quit_) {
-        // Never an endless wait: SDL turns a quit signal into SDL_QUIT only when it pumps, and a
-        // signal that lands between its pump and its wait on the display would otherwise sleep
-        // until the next window event, which a hidden window may never get. A timeout of
-        // 0 means nothing came; an error too, so neither spins.
+        // Never an endless wait: a quit signal landing between SDL's pump and its wait would
+        // sleep until the next window event, which a hidden window may never get.
         if (SDL_WaitEventTimeout(&e, kHiddenWakeMs))
             Handle(e, engine);
     }

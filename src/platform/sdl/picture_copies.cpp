@@ -96,6 +96,8 @@ SDL_Texture* MakeCopy(SDL_Renderer* renderer, SDL_Texture* source, const CopyRec
         SDL_DestroyTexture(copy);
         return nullptr;
     }
+    SDL_SetTextureBlendMode(copy, recipe.blend);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
     return copy;
 }
 

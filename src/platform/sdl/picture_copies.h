@@ -41,6 +41,9 @@ struct CopyRecipe {
     std::optional<SDL_ScaleMode> sampling;  // the source sampled so while copied
     // When given, receives the copy's pixels, width x height of them, as ARGB8888.
     uint32_t* readBack = nullptr;
+    // The copy's own blend mode; it samples the nearest texel (it is drawn at its own size,
+    // or turned or stretched as SDL's triangles sample).
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
 };
 
 // A new target texture holding the source drawn as `recipe` asks, or null when SDL could not

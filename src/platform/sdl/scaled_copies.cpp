@@ -95,10 +95,7 @@ SDL_Texture* ScaledCopies::CopyOf(const CopyKey& key, SDL_Color tint) {
         recipe.width = key.width;
         recipe.height = key.height;
         recipe.tint = tint;
-        SDL_Texture* copy = MakeCopy(renderer_, key.texture, recipe);
-        if (copy)
-            SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // drawn at its own size only
-        return copy;
+        return MakeCopy(renderer_, key.texture, recipe);
     });
 }
 

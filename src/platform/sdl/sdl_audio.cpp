@@ -19,9 +19,8 @@ namespace {
 #if defined(__linux__) && !defined(__ANDROID__)
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-// ALSA's library prints its own lines ("ALSA lib ... cannot find card '0'") on a machine without
-// a sound card, before SDL reports the failure that the game logs in one line of its own. The
-// library is the one SDL opens; it is opened here first to give it a handler that says nothing.
+// Without a sound card ALSA prints lines of its own before SDL reports the failure, which the
+// game logs in one line: the library SDL opens is given a handler that says nothing first.
 void QuietAlsa() {
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!alsa)

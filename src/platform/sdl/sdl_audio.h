@@ -34,7 +34,6 @@ class SdlAudioDevice : public AudioDevice {
 
     // Opens the audio subsystem and the device once; returns whether sound will be heard.
     bool Open();
-    bool IsOpen() const { return open_; }
     // Stops every sound, frees the clips and closes the device; later sounds are dropped. Must
     // run before SDL itself is shut down (the destructor calls it too).
     void Close();

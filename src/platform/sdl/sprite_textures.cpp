@@ -218,12 +218,9 @@ SDL_Texture* SpriteTextures::OpaqueCoreCopy(SDL_Texture* texture) {
     recipe.width = core.rect.w;
     recipe.height = core.rect.h;
     recipe.part = &core.rect;
-    SDL_Texture* copy = MakeCopy(renderer_, texture, recipe);
-    if (!copy)
-        return nullptr;
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-    core.copy = copy;
-    return copy;
+    recipe.blend = SDL_BLENDMODE_NONE;
+    core.copy = MakeCopy(renderer_, texture, recipe);
+    return core.copy;
 }
 
 SDL_Texture* SpriteTextures::ToTexture(SDL_Surface* surface, const SDL_Rect& core) {

@@ -71,7 +71,6 @@ class SpriteTextures final : public SpriteCache {
     size_t Count() const { return pictures_.Count(); }
     // Files read and rasterised here so far (a test's window into the caching).
     uint64_t Loads() const { return loads_; }
-    int MaxTextureSide() const { return maxTextureSide_; }
 
   private:
     SDL_Texture* Load(const Sprite& sprite, float scale, bool& scalable);

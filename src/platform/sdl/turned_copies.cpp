@@ -90,8 +90,7 @@ bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad
         DrawTurn(texture, content, quad, color, pictureWidth, pictureHeight)) {
         return true;
     }
-    const bool pays = Pays(quad, pictureWidth, pictureHeight);
-    if (!pays)
+    if (!Pays(quad, pictureWidth, pictureHeight))
         return false;
     SDL_Texture* copy = CopyOf(texture, content, color, pictureWidth, pictureHeight);
     if (!copy)
@@ -130,12 +129,7 @@ SDL_Texture* TurnedCopies::CopyOf(SDL_Texture* texture, uint64_t content, SDL_Co
         recipe.place = {kBorder, kBorder, static_cast<float>(w), static_cast<float>(h)};
         recipe.tint = color;
         recipe.clear = true;
-        SDL_Texture* copy = MakeCopy(renderer_, texture, recipe);
-        if (copy) {
-            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // as the triangles sample
-        }
-        return copy;
+        return MakeCopy(renderer_, texture, recipe);
     });
 }
 
@@ -204,8 +198,6 @@ const TurnedCopies::Turn* TurnedCopies::TurnOf(SDL_Texture* texture, uint64_t co
     SDL_Texture* made = MakeCopy(renderer_, texture, recipe);
     if (!made)
         return nullptr;
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);  // as the triangles sample
     // Only the part that is not clear is drawn: SDL's tinted blend costs every pixel it is given.
     int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
     for (int y = 0; y < bh; ++y) {

@@ -76,10 +76,10 @@ class RecentCopies {
     RecentCopies(const RecentCopies&) = delete;
     RecentCopies& operator=(const RecentCopies&) = delete;
 
-    // The copy of `key`, drawn by this picture; made by `make` the first time (null when it
-    // could not be, and then asked again next time).
+    // The copy of `key` (key.width x key.height texels of four bytes), drawn by this picture;
+    // made by `make` the first time (null when it could not be, and then asked again next time).
     template <class Make>
-    SDL_Texture* Get(const CopyKey& key, size_t bytes, Make make) {
+    SDL_Texture* Get(const CopyKey& key, Make make) {
         Copy& entry = copies_[key];
         entry.picture = picture_;
         if (!entry.texture) {
@@ -88,8 +88,8 @@ class RecentCopies {
                 copies_.erase(key);
                 return nullptr;
             }
-            entry.bytes = bytes;
-            bytes_ += bytes;
+            entry.bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+            bytes_ += entry.bytes;
         }
         return entry.texture;
     }

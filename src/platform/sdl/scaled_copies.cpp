@@ -48,17 +48,17 @@ ScaledCopies::ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
 bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCopy& copy,
                         const SDL_Rect& clip, int outputWidth, int outputHeight) {
     const SDL_Rect& box = copy.box;
+    CopyRecipe recipe;  // the stretch SDL makes into its scratch surface
     int pictureWidth = 0, pictureHeight = 0;
-    Uint32 format = 0;
     if (box.w <= 0 || box.h <= 0 ||
-        SDL_QueryTexture(texture, &format, nullptr, &pictureWidth, &pictureHeight) != 0) {
+        SDL_QueryTexture(texture, &recipe.format, nullptr, &pictureWidth, &pictureHeight) != 0) {
         return false;
     }
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
     const SDL_Color white{255, 255, 255, 255};
     const bool fadedAhead = copy.color.a < 255 && box.w * box.h >= kLeastFadedArea &&
-                            mode == SDL_BLENDMODE_BLEND && SDL_ISPIXELFORMAT_ALPHA(format);
+                            mode == SDL_BLENDMODE_BLEND && SDL_ISPIXELFORMAT_ALPHA(recipe.format);
     // At its own size SDL stretches nothing: only a faded copy is worth making, clip or not.
     const bool ownSize = box.w == pictureWidth && box.h == pictureHeight;
     if (ownSize && !fadedAhead)
@@ -69,12 +69,17 @@ bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCop
         box.x < 0 || box.y < 0 || box.x + box.w > outputWidth || box.y + box.h > outputHeight;
     if (!ownSize && !inside && !pastEdge)
         return false;
-    const SDL_Color tint = fadedAhead ? copy.color : white;
+    // Tinted as SDL tints its scratch surface when it blends it.
+    recipe.tint = fadedAhead ? copy.color : white;
+    recipe.width = box.w;
+    recipe.height = box.h;
+    const SDL_Color tint = recipe.tint;
     const uint32_t way = fadedAhead ? uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 |
                                           uint32_t(tint.b) << 8 | uint32_t(tint.a)
                                     : 0;
     SDL_Texture* stretched =
-        CopyOf({texture, content, pictureWidth, pictureHeight, box.w, box.h, way}, tint);
+        copies_.Get({texture, content, pictureWidth, pictureHeight, box.w, box.h, way},
+                    [&] { return MakeCopy(renderer_, texture, recipe); });
     if (!stretched)
         return false;
     const SDL_Color drawn = fadedAhead ? white : copy.color;
@@ -82,21 +87,6 @@ bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCop
     SDL_SetTextureColorMod(stretched, drawn.r, drawn.g, drawn.b);
     SDL_SetTextureAlphaMod(stretched, drawn.a);
     return SDL_RenderCopy(renderer_, stretched, nullptr, &box) == 0;
-}
-
-SDL_Texture* ScaledCopies::CopyOf(const CopyKey& key, SDL_Color tint) {
-    const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-    return copies_.Get(key, bytes, [&]() -> SDL_Texture* {
-        // The stretch SDL makes into its scratch surface, which covers every pixel of the copy;
-        // tinted as SDL tints that surface when it blends it.
-        CopyRecipe recipe;
-        if (SDL_QueryTexture(key.texture, &recipe.format, nullptr, nullptr, nullptr) != 0)
-            return nullptr;
-        recipe.width = key.width;
-        recipe.height = key.height;
-        recipe.tint = tint;
-        return MakeCopy(renderer_, key.texture, recipe);
-    });
 }
 
 void ScaledCopies::EndPicture() {

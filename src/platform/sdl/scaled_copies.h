@@ -69,10 +69,6 @@ class ScaledCopies {
     size_t Bytes() const { return copies_.Bytes(); }
 
   private:
-    // The key's picture stretched to the key's size in its own format and tinted by `tint`,
-    // made the first time.
-    SDL_Texture* CopyOf(const CopyKey& key, SDL_Color tint);
-
     SDL_Renderer* renderer_;
     RecentCopies copies_{kKeptPictures, kMostBytes};
 };

@@ -120,8 +120,7 @@ SDL_Texture* TurnedCopies::CopyOf(SDL_Texture* texture, uint64_t content, SDL_Co
     const uint32_t rgba = uint32_t{color.r} << 24 | uint32_t{color.g} << 16 |
                           uint32_t{color.b} << 8 | uint32_t{color.a};
     const CopyKey key{texture, content, w, h, w + 2 * kBorder, h + 2 * kBorder, rgba};
-    const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-    return copies_.Get(key, bytes, [&]() -> SDL_Texture* {
+    return copies_.Get(key, [&]() -> SDL_Texture* {
         // Its colours and its alpha scaled as a tinted blend scales them; the border clear.
         CopyRecipe recipe;
         recipe.width = key.width;

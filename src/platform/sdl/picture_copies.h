@@ -1,5 +1,7 @@
 #pragma once
-/// Copies of pictures made by SDL's own drawing into a render target (MakeCopy), and kept by key
+/// Which quads show a whole picture (AsPictureQuad); copies of pictures made by SDL's own
+/// drawing into a render target (MakeCopy: the renderer's target, draw colour and blend mode and
+/// the source's blend mode and sampling left as they were, the source untinted), and kept by key
 /// while one of the last few pictures drew them (RecentCopies).
 ///
 /// Cost: making one is one SDL draw of its size; a lookup is a hash lookup. Lifetime: borrows

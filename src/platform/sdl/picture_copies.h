@@ -67,6 +67,10 @@ struct CopyKey {
 struct CopyKeyHash {
     size_t operator()(const CopyKey& k) const;
 };
+// A tint as a copy's way: red, green, blue and alpha from the top byte down.
+inline uint32_t TintWay(SDL_Color c) {
+    return uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | uint32_t{c.a};
+}
 
 class RecentCopies {
   public:

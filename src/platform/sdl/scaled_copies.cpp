@@ -73,10 +73,7 @@ bool ScaledCopies::Draw(SDL_Texture* texture, uint64_t content, const UprightCop
     recipe.tint = fadedAhead ? copy.color : white;
     recipe.width = box.w;
     recipe.height = box.h;
-    const SDL_Color tint = recipe.tint;
-    const uint32_t way = fadedAhead ? uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 |
-                                          uint32_t(tint.b) << 8 | uint32_t(tint.a)
-                                    : 0;
+    const uint32_t way = fadedAhead ? TintWay(recipe.tint) : 0;
     SDL_Texture* stretched =
         copies_.Get({texture, content, pictureWidth, pictureHeight, box.w, box.h, way},
                     [&] { return MakeCopy(renderer_, texture, recipe); });

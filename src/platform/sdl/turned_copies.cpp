@@ -117,9 +117,7 @@ bool TurnedCopies::Draw(SDL_Texture* texture, uint64_t content, const TurnedQuad
 
 SDL_Texture* TurnedCopies::CopyOf(SDL_Texture* texture, uint64_t content, SDL_Color color, int w,
                                   int h) {
-    const uint32_t rgba = uint32_t{color.r} << 24 | uint32_t{color.g} << 16 |
-                          uint32_t{color.b} << 8 | uint32_t{color.a};
-    const CopyKey key{texture, content, w, h, w + 2 * kBorder, h + 2 * kBorder, rgba};
+    const CopyKey key{texture, content, w, h, w + 2 * kBorder, h + 2 * kBorder, TintWay(color)};
     return copies_.Get(key, [&]() -> SDL_Texture* {
         // Its colours and its alpha scaled as a tinted blend scales them; the border clear.
         CopyRecipe recipe;

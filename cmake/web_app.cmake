@@ -31,7 +31,7 @@ set_property(TARGET hamster-mine APPEND PROPERTY LINK_DEPENDS ${HM_PACKED}
 # The page and what it serves beside the game (the privacy page opens as a page of the site;
 # the home-screen icons are the manifest's).
 file(GLOB HM_WEB_PAGE CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
-list(FILTER HM_WEB_PAGE EXCLUDE REGEX "/sw\\.js$")  # written by the offline step below
+list(FILTER HM_WEB_PAGE EXCLUDE REGEX "/(sw|page)\\.js$")  # written by the offline step below
 set(HM_WEB_COPIES "")
 foreach(f ${HM_WEB_PAGE} "${HM_RESOURCE_DIR}/privacy.html")
   get_filename_component(name ${f} NAME)
@@ -53,11 +53,12 @@ find_program(HM_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 file(GLOB HM_WEB_ICONS CONFIGURE_DEPENDS "${HM_GENERATED_DIR}/web/icons/*.png")
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/web-offline.json"
   COMMAND "${HM_PYTHON3}" "${CMAKE_SOURCE_DIR}/tools/web_offline.py" "${CMAKE_BINARY_DIR}"
-    ${HM_WEB_SHIPPED} --template "${CMAKE_SOURCE_DIR}/web/sw.js" --budget 2500000
+    ${HM_WEB_SHIPPED} --template "${CMAKE_SOURCE_DIR}/web/sw.js"
+    --page "${CMAKE_SOURCE_DIR}/web/page.js" --budget 2500000
     --report "${CMAKE_BINARY_DIR}/web-offline.json"
   DEPENDS hamster-mine ${HM_WEB_COPIES} "${CMAKE_SOURCE_DIR}/web/sw.js"
-    "${CMAKE_SOURCE_DIR}/tools/web_offline.py" ${HM_WEB_ICONS}
-  BYPRODUCTS "${CMAKE_BINARY_DIR}/sw.js"
+    "${CMAKE_SOURCE_DIR}/web/page.js" "${CMAKE_SOURCE_DIR}/tools/web_offline.py" ${HM_WEB_ICONS}
+  BYPRODUCTS "${CMAKE_BINARY_DIR}/sw.js" "${CMAKE_BINARY_DIR}/page.js"
   COMMENT "Readying the site: service worker, compressed copies, size"
   VERBATIM)
 add_custom_target(hm_web_offline ALL DEPENDS "${CMAKE_BINARY_DIR}/web-offline.json")

@@ -2,13 +2,16 @@
 """Makes a built browser folder ready to serve: its service worker, its compressed copies and
 its size.
 
-  web_offline.py FOLDER [SHIPPED...] [--template web/sw.js] [--budget BYTES] [--report FILE]
+  web_offline.py FOLDER [SHIPPED...] [--template web/sw.js] [--page web/page.js]
+                [--budget BYTES] [--report FILE]
 
 SHIPPED are the files and folders, relative to FOLDER, that the site serves (a build folder
 holds more); without them, everything in FOLDER.
 
 1. Names the build by a digest of every file it ships, and writes FOLDER/sw.js from the
-   template with that name and the list of those files (the page itself as "./").
+   template with that name and the list of those files (the page itself as "./"). With
+   --page, FOLDER/page.js is written from that file with the name in place of "@BUILD@" (the
+   name is the digest of the file as given, so running again gives the same files).
 2. Writes beside each file that compresses a gzip copy (.gz) and a brotli copy (.br), which the
    static server hands to a browser that accepts them. Already compressed files (PNG, Ogg) and
    files that would not shrink get none.
@@ -35,6 +38,7 @@ COMPRESSED_SUFFIXES = (".gz", ".br")
 COMPRESSIBLE = {".html", ".js", ".mjs", ".wasm", ".data", ".json", ".webmanifest", ".css",
                 ".svg", ".ttf", ".txt", ".wav"}
 DEFAULT_TEMPLATE = pathlib.Path(__file__).resolve().parents[1] / "web" / SERVICE_WORKER
+BUILD_TOKEN = '"@BUILD@"'
 
 
 def shipped_files(folder, shipped=None):
@@ -69,17 +73,22 @@ def build_name(folder, files):
     return digest.hexdigest()[:16]
 
 
-def write_service_worker(folder, files, template):
+def write_service_worker(folder, files, template, name):
     text = pathlib.Path(template).read_text(encoding="utf-8")
     cached = ["./"] + files
-    for token in ('"@BUILD@"', '"@FILES@"'):
+    for token in (BUILD_TOKEN, '"@FILES@"'):
         if text.count(token) != 1:
             raise ValueError(f"{template}: expected {token} exactly once")
-    name = build_name(folder, files)
-    text = text.replace('"@BUILD@"', json.dumps(name))
+    text = text.replace(BUILD_TOKEN, json.dumps(name))
     text = text.replace('"@FILES@"', json.dumps(cached, ensure_ascii=False))
     (folder / SERVICE_WORKER).write_text(text, encoding="utf-8")
-    return name
+
+
+def page_text(page):
+    text = pathlib.Path(page).read_text(encoding="utf-8")
+    if text.count(BUILD_TOKEN) != 1:
+        raise ValueError(f"{page}: expected {BUILD_TOKEN} exactly once")
+    return text
 
 
 def compress(path):
@@ -102,11 +111,19 @@ def compress(path):
     return sizes
 
 
-def prepare(folder, template=DEFAULT_TEMPLATE, shipped=None):
+def prepare(folder, template=DEFAULT_TEMPLATE, shipped=None, page=None):
     """Steps 1 and 2; returns the report: the build's name, per file sizes and the totals."""
     folder = pathlib.Path(folder)
+    if page:
+        # The digest covers the page's script as given; the name goes into its copy after.
+        text = page_text(page)
+        page_copy = folder / pathlib.Path(page).name
+        page_copy.write_text(text, encoding="utf-8")
     files = shipped_files(folder, shipped)
-    name = write_service_worker(folder, files, template)
+    name = build_name(folder, files)
+    if page:
+        page_copy.write_text(text.replace(BUILD_TOKEN, json.dumps(name)), encoding="utf-8")
+    write_service_worker(folder, files, template, name)
     per_file = {rel: compress(folder / rel) for rel in files + [SERVICE_WORKER]}
     totals = {kind: sum(s[kind] for s in per_file.values()) for kind in ("raw", "gzip", "brotli")}
     return {"build": name, "files": per_file, "total": totals}
@@ -117,11 +134,12 @@ def main(argv):
     parser.add_argument("folder")
     parser.add_argument("shipped", nargs="*")
     parser.add_argument("--template", default=str(DEFAULT_TEMPLATE))
+    parser.add_argument("--page", help="the page's script, to be written with the build's name")
     parser.add_argument("--budget", type=int, help="largest first download with brotli, bytes")
     parser.add_argument("--report", help="write the sizes as JSON here")
     args = parser.parse_args(argv)
 
-    report = prepare(args.folder, args.template, args.shipped)
+    report = prepare(args.folder, args.template, args.shipped, args.page)
     if args.report:
         pathlib.Path(args.report).write_text(json.dumps(report, indent=1) + "\n")
     t = report["total"]

@@ -8,11 +8,20 @@
   const kSaveFolder = '/save';
   const kOtherTab = 'ハムスターマインはほかのタブで遊んでいます。\nこのタブを閉じてください。';
   const kCannotStart = 'ゲームを始められませんでした。';
+  // The build's name (filled in by tools/web_offline.py): the first scene's pictures are kept
+  // for this build only.
+  const kBuild = "@BUILD@";
+  const kPicturesPrefix = 'kept-pictures-';
+  const kPictures = kPicturesPrefix + kBuild;
+  const kFirstScene = 'first-scene';
 
   const page = {
     started: false,
     refused: false,
     startedPromise: null,
+    // Resolves (true when kept) once this visit has kept the first scene's pictures for the
+    // next; null when it took them from an earlier visit.
+    picturesKept: null,
     automation: () => JSON.stringify({ok: false, error: 'the game has not started'}),
     // Resolves once every flush so far is in IndexedDB.
     saveWritten: () => new Promise((resolve) => {
@@ -73,6 +82,36 @@
     return args;
   }
 
+  // The first scene's pictures as a returning visit left them (null when none), read while
+  // the game's files are fetched. Cache storage is for secure pages only (https://,
+  // localhost); elsewhere the game rasterises them every time.
+  const keptPictures = (async () => {
+    try {
+      if (!self.caches) return null;
+      const kept = await (await caches.open(kPictures)).match(kFirstScene);
+      return kept ? new Uint8Array(await kept.arrayBuffer()) : null;
+    } catch (err) {
+      console.log('first pictures: could not read the cache: ' + err);
+      return null;
+    }
+  })();
+
+  // Keeps the first scene's pictures for the next visit, once the game shows its first
+  // picture, and drops those of other builds.
+  async function keepPictures(block) {
+    if (!self.caches || !(await started)) return false;
+    try {
+      await (await caches.open(kPictures)).put(kFirstScene, new Response(block));
+      for (const name of await caches.keys()) {
+        if (name.startsWith(kPicturesPrefix) && name !== kPictures) await caches.delete(name);
+      }
+      return true;
+    } catch (err) {
+      console.log('first pictures: could not keep them: ' + err);
+      return false;
+    }
+  }
+
   const started = new Promise((resolveStarted) => {
     window.Module = {
       canvas: document.getElementById('canvas'),
@@ -82,15 +121,27 @@
       preRun: [() => {
         FS.mkdir(kSaveFolder);
         FS.mount(IDBFS, {}, kSaveFolder);
+        Module.addRunDependency('pictures');
+        keptPictures.then((block) => {
+          Module.hmKeptPictures = block;
+          Module.removeRunDependency('pictures');
+        });
         Module.addRunDependency('save');
         FS.syncfs(true, (err) => {
           if (err) console.log('save: could not read the browser\'s storage: ' + err);
           Module.removeRunDependency('save');
         });
       }],
+      hmKeepPictures: (block) => {
+        page.picturesKept = keepPictures(block);
+      },
       hmStarted: () => {
         page.started = true;
-        page.startedAt = performance.now();  // the first picture is up: since navigation, ms
+        page.startedAt = performance.now();  // the first picture is drawn: since navigation, ms
+        // and on the screen by the next animation frame
+        requestAnimationFrame(() => {
+          page.shownAt = performance.now();
+        });
         keepForOffline();
         page.automation = (line) => Module.ccall('hm_automation', 'string', ['string'], [line]);
         resolveStarted(true);

@@ -52,6 +52,20 @@ class WebOfflineTest(unittest.TestCase):
         with self.assertRaises(FileNotFoundError):
             web_offline.prepare(self.folder, shipped=["missing.js"])
 
+    def test_the_page_script_is_given_the_build_name_again_on_every_run(self):
+        page = pathlib.Path(self.tmp.name) / "page.js"
+        page.write_text('const kBuild = "@BUILD@";\n')
+        names = [web_offline.prepare(self.folder, page=page)["build"] for _ in range(2)]
+        self.assertEqual(names[0], names[1])
+        self.assertEqual((self.folder / "page.js").read_text(),
+                         f'const kBuild = "{names[0]}";\n')
+        self.assertIn("page.js", worker_constants(self.folder)[1])
+        page.write_text('const kBuild = "@BUILD@";  // changed\n')
+        self.assertNotEqual(web_offline.prepare(self.folder, page=page)["build"], names[0])
+        page.write_text("no name here\n")
+        with self.assertRaises(ValueError):
+            web_offline.prepare(self.folder, page=page)
+
     def test_the_build_name_changes_with_any_file_and_only_then(self):
         first = web_offline.prepare(self.folder)["build"]
         self.assertEqual(web_offline.prepare(self.folder)["build"], first)  # copies ignored

@@ -118,6 +118,7 @@ class SurfacePicture final : public RasterPicture {
     }
     SDL_Surface* Release() { return std::exchange(surface_, nullptr); }
     SDL_Rect Core() const { return core_; }
+    const SDL_Surface* Surface() const { return surface_; }
 
   private:
     SDL_Surface* surface_;
@@ -175,6 +176,18 @@ void SpriteTextures::SetLoader(std::unique_ptr<SpriteLoader> loader) {
 std::unique_ptr<SpriteLoader> SpriteTextures::NewLoader(unsigned threads, size_t maxAheadBytes) {
     return std::make_unique<SpriteLoader>(std::make_unique<SurfaceRasteriser>(), threads,
                                           maxAheadBytes);
+}
+
+const SDL_Surface* SpriteTextures::SurfaceOf(const RasterPicture& picture, SDL_Rect& core) {
+    const auto* made = dynamic_cast<const SurfacePicture*>(&picture);
+    if (!made)
+        return nullptr;
+    core = made->Core();
+    return made->Surface();
+}
+
+std::unique_ptr<RasterPicture> SpriteTextures::PictureOf(SDL_Surface* surface, SDL_Rect core) {
+    return surface ? std::make_unique<SurfacePicture>(surface, core) : nullptr;
 }
 
 void SpriteTextures::Prepare(const std::vector<const Sprite*>& sprites, float scale) {

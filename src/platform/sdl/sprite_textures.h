@@ -49,6 +49,12 @@ class SpriteTextures final : public SpriteCache {
     static std::unique_ptr<SpriteLoader> NewLoader(
         unsigned threads = SpriteLoader::ForThisMachine(),
         size_t maxAheadBytes = SpriteLoader::kMaxAheadBytes);
+    // A picture of NewLoader's loader as its surface (ready for a texture) and opaque core, to
+    // keep; null for any other picture. The surface stays the picture's.
+    static const SDL_Surface* SurfaceOf(const RasterPicture& picture, SDL_Rect& core);
+    // A picture of NewLoader's form made of `surface` (as SurfaceOf gave one) and its core;
+    // takes the surface.
+    static std::unique_ptr<RasterPicture> PictureOf(SDL_Surface* surface, SDL_Rect core);
     // The loader's Prepare and BetweenPictures into this cache; nothing without a loader.
     void Prepare(const std::vector<const Sprite*>& sprites, float scale);
     void BetweenPictures(Resources& resources, float scale, double budgetSeconds);

@@ -4,8 +4,10 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/engine.h"
+#include "platform/kept_pictures.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -14,10 +16,40 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sprite_textures.h"
 
+// The page's hooks (platform/sdl/web_library.js).
+extern "C" {
+// The block of pictures (KeptPictures) the page kept from an earlier visit of this build, taken
+// from the page: from malloc, for the caller to free; null when there is none.
+uint8_t* hm_take_kept_pictures(size_t* bytes);
+// A block of pictures for the page to keep for the next visit (copied at once).
+void hm_keep_pictures(const uint8_t* block, size_t bytes);
+}
+
 namespace engine {
 
+namespace {
+
+// A kept picture's surface, its pixels left in the kept block; null for one not of the form
+// the sprite textures take.
+SDL_Surface* SurfaceOf(const KeptPicture& kept) {
+    if (kept.format != SDL_PIXELFORMAT_ARGB8888 && kept.format != SDL_PIXELFORMAT_RGB888)
+        return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kept.pixels.data()), kept.width,
+                                              kept.height, 32, kept.pitch, kept.format);
+}
+
+}  // namespace
+
+void WebApp::FreeBlock::operator()(uint8_t* block) const {
+    std::free(block);
+}
+
 WebApp::WebApp(PassKey, const Config& config, Engine& engine, Log& log)
-    : config_(config), engine_(engine), screen_(log), spritesDone_(config.firstSceneSprites) {}
+    : config_(config),
+      engine_(engine),
+      log_(log),
+      screen_(log),
+      spritesDone_(config.firstSceneSprites) {}
 
 WebApp::~WebApp() = default;
 
@@ -57,6 +89,7 @@ bool WebApp::Init(std::string& error) {
             painter.Sprites().Adopt(*sprite, std::move(picture.pixels), picture.scale);
     }
     firstSprites_.clear();
+    keptBlock_.reset();  // after the textures made of its pixels
     UpdateView();
     return true;
 }
@@ -71,18 +104,67 @@ void WebApp::RasteriseFirstScene() {
         return;  // the first picture rasterises its own
     }
     const float scale = view.Scale();
-    const std::unique_ptr<SpriteLoader> loader = SpriteTextures::NewLoader(/*threads=*/0);
     DrawList list;
     list.Build(*scene);
     std::vector<const Sprite*> wanted;
     for (const DrawItem& item : list.Items()) {
-        if (item.sprite && std::find(wanted.begin(), wanted.end(), item.sprite) == wanted.end()) {
+        if (item.sprite && std::find(wanted.begin(), wanted.end(), item.sprite) == wanted.end())
             wanted.push_back(item.sprite);
-            loader->Want(*item.sprite, scale, SpriteLoader::Need::FirstScene);
+    }
+    // A returning visit finds them kept by the page, checked; what is not is rasterised here.
+    size_t keptBytes = 0;
+    keptBlock_.reset(hm_take_kept_pictures(&keptBytes));
+    const std::vector<KeptPicture> kept = keptBlock_
+                                              ? KeptPictures::Decode({keptBlock_.get(), keptBytes})
+                                              : std::vector<KeptPicture>();
+    const std::unique_ptr<SpriteLoader> loader = SpriteTextures::NewLoader(/*threads=*/0);
+    std::vector<const Sprite*> missing;
+    for (const Sprite* sprite : wanted) {
+        const KeptPicture* hit = KeptPictures::Find(kept, sprite->path, scale);
+        if (SDL_Surface* surface = hit ? SurfaceOf(*hit) : nullptr) {
+            const SDL_Rect core{hit->core[0], hit->core[1], hit->core[2], hit->core[3]};
+            SpriteLoader::Picture picture;
+            picture.pixels = SpriteTextures::PictureOf(surface, core);
+            picture.scale = hit->madeScale;
+            firstSprites_.emplace_back(sprite, std::move(picture));
+        } else {
+            loader->Want(*sprite, scale, SpriteLoader::Need::FirstScene);
+            missing.push_back(sprite);
         }
     }
-    for (const Sprite* sprite : wanted)
+    for (const Sprite* sprite : missing)
         firstSprites_.emplace_back(sprite, loader->Await(*sprite));  // made here, no workers
+    log_.Write("first scene: " + std::to_string(wanted.size()) + " pictures, " +
+               std::to_string(wanted.size() - missing.size()) + " kept from an earlier visit");
+    if (!missing.empty())
+        KeepFirstScene(scale);
+}
+
+void WebApp::KeepFirstScene(float scale) {
+    std::vector<KeptPicture> keep;
+    for (const auto& [sprite, picture] : firstSprites_) {
+        SDL_Rect core{};
+        const SDL_Surface* surface =
+            picture.pixels ? SpriteTextures::SurfaceOf(*picture.pixels, core) : nullptr;
+        if (!surface)
+            continue;
+        KeptPicture& k = keep.emplace_back();
+        k.path = sprite->path;
+        k.wantedScale = scale;
+        k.madeScale = picture.scale;
+        k.width = surface->w;
+        k.height = surface->h;
+        k.pitch = surface->pitch;
+        k.format = surface->format->format;
+        k.core[0] = core.x;
+        k.core[1] = core.y;
+        k.core[2] = core.w;
+        k.core[3] = core.h;
+        k.pixels = {static_cast<const uint8_t*>(surface->pixels),
+                    static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h)};
+    }
+    const std::vector<uint8_t> block = KeptPictures::Encode(keep);
+    hm_keep_pictures(block.data(), block.size());
 }
 
 void WebApp::RasteriseLoadedSprites() {

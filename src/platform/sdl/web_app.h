@@ -12,10 +12,12 @@
 ///
 /// Start: the first scene's sprites are rasterised before the WebGL renderer is made (a
 /// browser's first WebGL context waits for its graphics process, which starts with the browser),
-/// and `firstPicture` is called once the first picture is drawn. Every sprite a scene's builder
-/// loaded is rasterised from the picture after the scene's first one on, kAheadBudget's worth a
-/// picture, so that play never waits on a sprite being rasterised. A new scene fades in as on
-/// the desktop.
+/// and `firstPicture` is called once the first picture is drawn. The page keeps those pictures
+/// (KeptPictures, in its cache storage, per build) and a returning visit at the same scale takes
+/// them instead of rasterising; any that is missing or damaged is rasterised as on a first visit.
+/// Every sprite a scene's builder loaded is rasterised from the picture after the scene's first one
+/// on, kAheadBudget's worth a picture, so that play never waits on a sprite being rasterised. A new
+/// scene fades in as on the desktop.
 ///
 /// Automation: while an automation driver owns the frames (DriveByAutomation), the page's
 /// animation frames only paint; the driver runs frames and gives input itself.
@@ -25,6 +27,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,15 +95,23 @@ class WebApp {
     void Handle(const SDL_Event& e);
     void UpdateView();
     void Paint();
-    // The first scene's sprites at the canvas's scale, made before there is a renderer.
+    // The first scene's sprites at the canvas's scale, made before there is a renderer, or
+    // taken from those the page kept from an earlier visit.
     void RasteriseFirstScene();
+    // Hands the first scene's pictures to the page to keep for the next visit.
+    void KeepFirstScene(float scale);
     // Sprites loaded and not yet rasterised, into textures, from a picture after they were
     // noticed on (a new scene's first picture is never held up by them).
     void RasteriseLoadedSprites();
     static double Now();  // seconds of the page's clock
 
+    struct FreeBlock {
+        void operator()(uint8_t* block) const;
+    };
+
     Config config_;
     Engine& engine_;
+    Log& log_;
     SdlScreen screen_;
     DrawList list_;
     PointerMapper pointers_;
@@ -109,6 +120,7 @@ class WebApp {
     bool soundStarted_ = false;
     bool painted_ = false;  // a picture has been drawn
     std::vector<std::pair<const Sprite*, SpriteLoader::Picture>> firstSprites_;
+    std::unique_ptr<uint8_t, FreeBlock> keptBlock_;  // the pixels of kept first pictures
     size_t spritesDone_;           // of Resources::LoadedSprites(), rasterised or left
     bool spritesNoticed_ = false;  // some were left by the last picture
     FrameClock clock_;

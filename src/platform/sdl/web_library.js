@@ -23,6 +23,23 @@ mergeInto(LibraryManager.library, {
     FS.syncfs(false, done);
   },
 
+  // The first scene's pictures page.js read from its cache storage before the program ran
+  // (Module.hmKeptPictures), copied into the program's memory once.
+  hm_take_kept_pictures__deps: ['malloc'],
+  hm_take_kept_pictures: function(bytesOut) {
+    var kept = Module.hmKeptPictures;
+    Module.hmKeptPictures = null;
+    if (!kept || !kept.length) return 0;
+    var block = _malloc(kept.length);
+    if (!block) return 0;
+    HEAPU8.set(kept, block);
+    HEAPU32[bytesOut >> 2] = kept.length;
+    return block;
+  },
+  hm_keep_pictures: function(block, bytes) {
+    if (Module.hmKeepPictures) Module.hmKeepPictures(HEAPU8.slice(block, block + bytes));
+  },
+
   // The page's own hooks (page.js), which tell the player and the tests.
   hm_tell_page_started: function() {
     if (Module.hmStarted) Module.hmStarted();

@@ -1,8 +1,9 @@
 // The browser build's figures, in headless Chromium with SwiftShader (tests/web's harness),
 // each beside the native build's where there is one:
-//   - navigation to the first picture the game draws, on 127.0.0.1: a first visit (a new
-//     profile, the browser launched just before) and a visit answered by the service worker's
-//     cache;
+//   - navigation to the first picture the game draws, on the screen (the animation frame after
+//     it), on 127.0.0.1: a first visit (a new profile, the browser launched just before) and a
+//     returning visit answered by the service worker's cache, with the first scene's pictures
+//     the first visit kept;
 //   - simulation per frame on the same scripted busy mine (a tap every sixth frame, the rest
 //     stepped), through the automation protocol on both sides, so both pay the same replies;
 //   - each animation frame's work (simulation and WebGL submission), per scene, measured by the
@@ -62,9 +63,12 @@ async function startTimes(server) {
       await page.setViewport(h.kPhone);
       await page.goto(server.url, {waitUntil: 'load'});
       await h.waitStarted(page);
-      into.push(await page.evaluate(() => window.hamsterMine.startedAt));
+      await page.waitForFunction(() => window.hamsterMine.shownAt !== undefined);
+      into.push(await page.evaluate(() => window.hamsterMine.shownAt));
       if (into === first) {
+        // A player comes back later: the first scene's pictures are kept by then.
         await page.evaluate(async () => {
+          await window.hamsterMine.picturesKept;
           await navigator.serviceWorker.ready;
           while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
         });
@@ -195,7 +199,9 @@ for (const [scene, r] of scenes) {
   out.push(`| ${scene} | ${f2(m)} | ${f2(p)} | ${r.work.length} | ${f1(r.perSecond)} | ${f1(r.browserCpu * 1000)} | ${m <= 4 && p <= 10 ? 'met' : 'missed'} |`);
 }
 out.push('');
-out.push('The first picture is the first one the game has drawn (page.js hears of it then). ' +
+out.push('The first picture is the first one the game has drawn, taken at the animation ' +
+         'frame after it (it is on the screen by then); a returning visit draws the first ' +
+         'scene from the pictures the first visit kept. ' +
          'The browser is launched just before each first visit: a browser\'s first WebGL ' +
          'context waits for its graphics process to start.', '');
 out.push(`Start times, every run (ms): first visit ${starts.first.map(f1).join(', ')}; ` +

@@ -105,6 +105,13 @@ EMSCRIPTEN_KEEPALIVE const char* hm_automation(const char* line) {
     return web->reply.c_str();
 }
 
+// The page is idle after the start: the first scene's pictures are handed to it to keep for
+// the next visit (`keep`: it can keep them), or freed.
+EMSCRIPTEN_KEEPALIVE void hm_keep_first_scene(int keep) {
+    if (web && web->app)
+        web->app->KeepFirstScene(keep != 0);
+}
+
 // The page was hidden (another tab, the phone locked) or shown again.
 EMSCRIPTEN_KEEPALIVE void hm_page_hidden(int hidden) {
     if (web && web->app)

@@ -19,8 +19,8 @@
     started: false,
     refused: false,
     startedPromise: null,
-    // Resolves (true when kept) once this visit has kept the first scene's pictures for the
-    // next; null when it took them from an earlier visit.
+    // Resolves once this visit has kept the first scene's pictures for the next (true), or
+    // had none to keep (it took them from an earlier one).
     picturesKept: null,
     automation: () => JSON.stringify({ok: false, error: 'the game has not started'}),
     // Resolves once every flush so far is in IndexedDB.
@@ -88,7 +88,7 @@
   const keptPictures = (async () => {
     try {
       if (!self.caches) return null;
-      const kept = await (await caches.open(kPictures)).match(kFirstScene);
+      const kept = await caches.match(kFirstScene, {cacheName: kPictures});  // makes none
       return kept ? new Uint8Array(await kept.arrayBuffer()) : null;
     } catch (err) {
       console.log('first pictures: could not read the cache: ' + err);
@@ -96,10 +96,10 @@
     }
   })();
 
-  // Keeps the first scene's pictures for the next visit, once the game shows its first
-  // picture, and drops those of other builds.
+  // Once the game has shown its first picture and the page is idle (keeping them would hold
+  // up the frames of the start), the game hands over the first scene's pictures when it
+  // rasterised them; they are kept for the next visit, and those of other builds dropped.
   async function keepPictures(block) {
-    if (!self.caches || !(await started)) return false;
     try {
       await (await caches.open(kPictures)).put(kFirstScene, new Response(block));
       for (const name of await caches.keys()) {
@@ -110,6 +110,13 @@
       console.log('first pictures: could not keep them: ' + err);
       return false;
     }
+  }
+  let handedOver = false;  // keepPictures' promise once the game has handed them over
+  function whenIdle() {
+    return new Promise((resolve) => requestAnimationFrame(() => {
+      if (self.requestIdleCallback) requestIdleCallback(resolve, {timeout: 3000});
+      else setTimeout(resolve, 1000);
+    }));
   }
 
   const started = new Promise((resolveStarted) => {
@@ -133,7 +140,7 @@
         });
       }],
       hmKeepPictures: (block) => {
-        page.picturesKept = keepPictures(block);
+        handedOver = keepPictures(block);
       },
       hmStarted: () => {
         page.started = true;
@@ -144,6 +151,10 @@
         });
         keepForOffline();
         page.automation = (line) => Module.ccall('hm_automation', 'string', ['string'], [line]);
+        page.picturesKept = whenIdle().then(() => {
+          Module.ccall('hm_keep_first_scene', null, ['number'], [self.caches ? 1 : 0]);
+          return handedOver;
+        });
         resolveStarted(true);
       },
       hmCannotStart: (why) => {

@@ -111,46 +111,63 @@ void WebApp::RasteriseFirstScene() {
         if (item.sprite && std::find(wanted.begin(), wanted.end(), item.sprite) == wanted.end())
             wanted.push_back(item.sprite);
     }
-    // A returning visit finds them kept by the page, checked; what is not is rasterised here.
+    // A returning visit finds them all kept by the page, checked; otherwise they are rasterised
+    // here, and kept for the next visit once the page is idle (KeepFirstScene).
     size_t keptBytes = 0;
     keptBlock_.reset(hm_take_kept_pictures(&keptBytes));
     const std::vector<KeptPicture> kept = keptBlock_
                                               ? KeptPictures::Decode({keptBlock_.get(), keptBytes})
                                               : std::vector<KeptPicture>();
-    const std::unique_ptr<SpriteLoader> loader = SpriteTextures::NewLoader(/*threads=*/0);
-    std::vector<const Sprite*> missing;
+    std::vector<std::pair<const Sprite*, SDL_Surface*>> found;
     for (const Sprite* sprite : wanted) {
         const KeptPicture* hit = KeptPictures::Find(kept, sprite->path, scale);
-        if (SDL_Surface* surface = hit ? SurfaceOf(*hit) : nullptr) {
-            const SDL_Rect core{hit->core[0], hit->core[1], hit->core[2], hit->core[3]};
-            SpriteLoader::Picture picture;
-            picture.pixels = SpriteTextures::PictureOf(surface, core);
-            picture.scale = hit->madeScale;
-            firstSprites_.emplace_back(sprite, std::move(picture));
-        } else {
-            loader->Want(*sprite, scale, SpriteLoader::Need::FirstScene);
-            missing.push_back(sprite);
-        }
+        SDL_Surface* surface = hit ? SurfaceOf(*hit) : nullptr;
+        if (!surface)
+            break;
+        SpriteLoader::Picture picture;
+        picture.pixels = SpriteTextures::PictureOf(
+            surface, SDL_Rect{hit->core[0], hit->core[1], hit->core[2], hit->core[3]});
+        picture.scale = hit->madeScale;
+        firstSprites_.emplace_back(sprite, std::move(picture));
     }
-    for (const Sprite* sprite : missing)
-        firstSprites_.emplace_back(sprite, loader->Await(*sprite));  // made here, no workers
     log_.Write("first scene: " + std::to_string(wanted.size()) + " pictures, " +
-               std::to_string(wanted.size() - missing.size()) + " kept from an earlier visit");
-    if (!missing.empty())
-        KeepFirstScene(scale);
-}
-
-void WebApp::KeepFirstScene(float scale) {
-    std::vector<KeptPicture> keep;
-    for (const auto& [sprite, picture] : firstSprites_) {
+               std::to_string(firstSprites_.size() == wanted.size() ? wanted.size() : 0) +
+               " kept from an earlier visit");
+    if (firstSprites_.size() == wanted.size())
+        return;
+    firstSprites_.clear();
+    keptBlock_.reset();
+    keepScale_ = scale;
+    const std::unique_ptr<SpriteLoader> loader = SpriteTextures::NewLoader(/*threads=*/0);
+    for (const Sprite* sprite : wanted)
+        loader->Want(*sprite, scale, SpriteLoader::Need::FirstScene);
+    for (const Sprite* sprite : wanted) {
+        SpriteLoader::Picture made = loader->Await(*sprite);  // made here, no workers
         SDL_Rect core{};
         const SDL_Surface* surface =
-            picture.pixels ? SpriteTextures::SurfaceOf(*picture.pixels, core) : nullptr;
+            made.pixels ? SpriteTextures::SurfaceOf(*made.pixels, core) : nullptr;
         if (!surface)
-            continue;
-        KeptPicture& k = keep.emplace_back();
+            continue;  // left to be drawn (and reported) as any sprite
+        // The textures take a picture of the same pixels; this one stays until kept.
+        SpriteLoader::Picture drawn;
+        drawn.pixels = SpriteTextures::PictureOf(
+            SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                               surface->pitch, surface->format->format),
+            core);
+        drawn.scale = made.scale;
+        firstSprites_.emplace_back(sprite, std::move(drawn));
+        toKeep_.emplace_back(sprite, std::move(made));
+    }
+}
+
+void WebApp::KeepFirstScene(bool keep) {
+    std::vector<KeptPicture> pictures;
+    for (const auto& [sprite, picture] : toKeep_) {
+        SDL_Rect core{};
+        const SDL_Surface* surface = SpriteTextures::SurfaceOf(*picture.pixels, core);
+        KeptPicture& k = pictures.emplace_back();
         k.path = sprite->path;
-        k.wantedScale = scale;
+        k.wantedScale = keepScale_;
         k.madeScale = picture.scale;
         k.width = surface->w;
         k.height = surface->h;
@@ -163,8 +180,11 @@ void WebApp::KeepFirstScene(float scale) {
         k.pixels = {static_cast<const uint8_t*>(surface->pixels),
                     static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h)};
     }
-    const std::vector<uint8_t> block = KeptPictures::Encode(keep);
-    hm_keep_pictures(block.data(), block.size());
+    if (keep && !pictures.empty()) {
+        const std::vector<uint8_t> block = KeptPictures::Encode(pictures);
+        hm_keep_pictures(block.data(), block.size());
+    }
+    toKeep_.clear();
 }
 
 void WebApp::RasteriseLoadedSprites() {

@@ -14,7 +14,8 @@
 /// browser's first WebGL context waits for its graphics process, which starts with the browser),
 /// and `firstPicture` is called once the first picture is drawn. The page keeps those pictures
 /// (KeptPictures, in its cache storage, per build) and a returning visit at the same scale takes
-/// them instead of rasterising; any that is missing or damaged is rasterised as on a first visit.
+/// them instead of rasterising; when any is missing or damaged, all are rasterised as on a first
+/// visit and kept again.
 /// Every sprite a scene's builder loaded is rasterised from the picture after the scene's first one
 /// on, kAheadBudget's worth a picture, so that play never waits on a sprite being rasterised. A new
 /// scene fades in as on the desktop.
@@ -83,6 +84,9 @@ class WebApp {
     void PageHidden(bool hidden);
     void PageLeft();
     std::string RendererName() const;
+    // Hands the first scene's pictures, when this visit rasterised them, to the page to keep
+    // for the next visit (`keep`), or only frees them; once, when the page is idle after start.
+    void KeepFirstScene(bool keep);
 
     struct PassKey {
         explicit PassKey() = default;
@@ -98,8 +102,7 @@ class WebApp {
     // The first scene's sprites at the canvas's scale, made before there is a renderer, or
     // taken from those the page kept from an earlier visit.
     void RasteriseFirstScene();
-    // Hands the first scene's pictures to the page to keep for the next visit.
-    void KeepFirstScene(float scale);
+
     // Sprites loaded and not yet rasterised, into textures, from a picture after they were
     // noticed on (a new scene's first picture is never held up by them).
     void RasteriseLoadedSprites();
@@ -121,6 +124,9 @@ class WebApp {
     bool painted_ = false;  // a picture has been drawn
     std::vector<std::pair<const Sprite*, SpriteLoader::Picture>> firstSprites_;
     std::unique_ptr<uint8_t, FreeBlock> keptBlock_;  // the pixels of kept first pictures
+    // The first scene's pictures as rasterised here, at keepScale_, until KeepFirstScene.
+    std::vector<std::pair<const Sprite*, SpriteLoader::Picture>> toKeep_;
+    float keepScale_ = 0;
     size_t spritesDone_;           // of Resources::LoadedSprites(), rasterised or left
     bool spritesNoticed_ = false;  // some were left by the last picture
     FrameClock clock_;

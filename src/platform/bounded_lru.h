@@ -48,14 +48,16 @@ class BoundedLru {
         lru_.push_front(Node{std::move(value), bytes});
         index_.emplace(KeyOf{}(lru_.front().value), lru_.begin());
         bytes_ += bytes;
-        while ((lru_.size() > maxEntries_ || bytes_ > maxBytes_) && lru_.size() > 1) {
-            Node& cold = lru_.back();
-            index_.erase(KeyOf{}(cold.value));
-            bytes_ -= cold.bytes;
-            drop_(cold.value);
-            lru_.pop_back();
-        }
+        while ((lru_.size() > maxEntries_ || bytes_ > maxBytes_) && lru_.size() > 1)
+            DropColdest();
         return lru_.front().value;
+    }
+
+    // Drops values from the least recently used end for as long as `stale(value)` holds.
+    template <class Stale>
+    void DropWhile(Stale stale) {
+        while (!lru_.empty() && stale(std::as_const(lru_.back().value)))
+            DropColdest();
     }
 
     size_t Count() const { return lru_.size(); }
@@ -67,6 +69,14 @@ class BoundedLru {
         size_t bytes = 0;
     };
     using List = std::list<Node>;
+
+    void DropColdest() {
+        Node& cold = lru_.back();
+        index_.erase(KeyOf{}(cold.value));
+        bytes_ -= cold.bytes;
+        drop_(cold.value);
+        lru_.pop_back();
+    }
 
     size_t maxEntries_;
     size_t maxBytes_;

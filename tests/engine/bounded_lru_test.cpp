@@ -76,6 +76,21 @@ TEST(BoundedLruTest, DropsTheLeastRecentlyUsedPastEitherBound) {
     }
 }
 
+// Dropping the stale goes from the least recently used end and stops at the first value that
+// is not: recency is the order, as for the kept copies of pictures, which go by age.
+TEST(BoundedLruTest, DropWhileStopsAtTheFirstValueNotStale) {
+    std::vector<std::string> dropped;
+    Map map(10, 100, [&](Named& v) { dropped.push_back(v.name); });
+    for (const char* name : {"a", "b", "c"})
+        map.Insert({name}, 1);
+    map.Find("a");  // a, c, b from the most recently used
+    map.DropWhile([](const Named& v) { return v.name != "c"; });
+    EXPECT_EQ(dropped, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(map.Count(), 2u);
+    EXPECT_EQ(map.Bytes(), 2u);
+    EXPECT_NE(map.Find("a"), nullptr) << "stale, but behind a value that is not";
+}
+
 TEST(BoundedLruTest, EveryValueIsDroppedOnceAndValuesStayPut) {
     std::vector<std::string> dropped;
     {

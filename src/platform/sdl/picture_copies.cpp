@@ -111,33 +111,4 @@ size_t CopyKeyHash::operator()(const CopyKey& k) const {
     return h;
 }
 
-RecentCopies::~RecentCopies() {
-    for (auto& [key, copy] : copies_)
-        SDL_DestroyTexture(copy.texture);
-}
-
-RecentCopies::Map::iterator RecentCopies::Drop(Map::iterator it) {
-    bytes_ -= it->second.bytes;
-    SDL_DestroyTexture(it->second.texture);
-    return copies_.erase(it);
-}
-
-void RecentCopies::EndPicture() {
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (picture_ - it->second.picture < keptPictures_)
-            ++it;
-        else
-            it = Drop(it);
-    }
-    while (bytes_ > mostBytes_) {
-        auto oldest = copies_.begin();
-        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
-            if (it->second.picture < oldest->second.picture)
-                oldest = it;
-        }
-        Drop(oldest);
-    }
-    ++picture_;
-}
-
 }  // namespace engine

@@ -12,7 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+
+#include "platform/bounded_lru.h"
 
 namespace engine {
 
@@ -77,48 +78,44 @@ class RecentCopies {
     // Copies are kept while one of the last `keptPictures` pictures drew them; past
     // `mostBytes`, the least recently drawn are dropped first.
     RecentCopies(uint64_t keptPictures, size_t mostBytes)
-        : keptPictures_(keptPictures), mostBytes_(mostBytes) {}
-    ~RecentCopies();
-    RecentCopies(const RecentCopies&) = delete;
-    RecentCopies& operator=(const RecentCopies&) = delete;
+        : keptPictures_(keptPictures),
+          copies_(SIZE_MAX, mostBytes, [](Copy& c) { SDL_DestroyTexture(c.texture); }) {}
 
     // The copy of `key` (key.width x key.height texels of four bytes), drawn by this picture;
     // made by `make` the first time (null when it could not be, and then asked again next time).
     template <class Make>
     SDL_Texture* Get(const CopyKey& key, Make make) {
-        Copy& entry = copies_[key];
-        entry.picture = picture_;
-        if (!entry.texture) {
-            entry.texture = make();
-            if (!entry.texture) {
-                copies_.erase(key);
-                return nullptr;
-            }
-            entry.bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-            bytes_ += entry.bytes;
+        if (Copy* found = copies_.Find(key)) {
+            found->picture = picture_;
+            return found->texture;
         }
-        return entry.texture;
+        SDL_Texture* made = make();
+        if (!made)
+            return nullptr;
+        const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+        return copies_.Insert(Copy{key, made, picture_}, bytes).texture;
     }
-    // After a picture: drops the copies the last keptPictures pictures did not draw, and the
-    // least recently drawn past mostBytes.
-    void EndPicture();
+    // After a picture: drops the copies the last keptPictures pictures did not draw.
+    void EndPicture() {
+        copies_.DropWhile([this](const Copy& c) { return picture_ - c.picture >= keptPictures_; });
+        ++picture_;
+    }
 
-    size_t Count() const { return copies_.size(); }
-    size_t Bytes() const { return bytes_; }
+    size_t Count() const { return copies_.Count(); }
+    size_t Bytes() const { return copies_.Bytes(); }
 
   private:
     struct Copy {
+        CopyKey key;
         SDL_Texture* texture = nullptr;
-        size_t bytes = 0;
         uint64_t picture = 0;  // the last picture that drew it
     };
-    using Map = std::unordered_map<CopyKey, Copy, CopyKeyHash>;
-    Map::iterator Drop(Map::iterator it);
+    struct KeyOfCopy {
+        const CopyKey& operator()(const Copy& c) const { return c.key; }
+    };
 
     uint64_t keptPictures_;
-    size_t mostBytes_;
-    Map copies_;
-    size_t bytes_ = 0;
+    BoundedLru<CopyKey, Copy, KeyOfCopy, CopyKeyHash> copies_;  // most recently drawn first
     uint64_t picture_ = 1;
 };
 
